@@ -1,0 +1,59 @@
+#pragma once
+
+#include "config/app_config.h"
+#include "config/timings.h"
+#include "providers/startup_restore.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include "providers/app_container.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AppContainer;
+class PlatformRegistry;
+
+// The start-up view's logic: shows the splash while it initialises the native
+// services, creates the state container and restores the stored state, then
+// becomes ready and the view shows the root view. There is no way back.
+class BootstrapApp : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the application entry")
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+    Q_PROPERTY(AppContainer *container READ container NOTIFY readyChanged)
+    Q_PROPERTY(QVariantMap splashTimings READ splashTimings CONSTANT)
+
+public:
+    // Where the restores come from; by default the container's own.
+    using RestoreSource = std::function<std::vector<StartupRestore>(AppContainer &)>;
+
+    BootstrapApp(PlatformRegistry &platform, AppConfig config, Timings timings,
+                 RestoreSource restores = {}, QObject *parent = nullptr);
+    ~BootstrapApp() override;
+
+    // Runs the start-up sequence; nobody waits for it.
+    void start();
+
+    bool ready() const { return _ready; }
+    AppContainer *container() const { return _ready ? _container.get() : nullptr; }
+    QVariantMap splashTimings() const;
+
+Q_SIGNALS:
+    void readyChanged();
+
+private:
+    QCoro::Task<> _initializeApp();
+
+    PlatformRegistry &_platform;
+    AppConfig _config;
+    Timings _timings;
+    RestoreSource _restores;
+    std::unique_ptr<AppContainer> _container;
+    bool _ready = false;
+};

@@ -1,0 +1,94 @@
+#include "main/lumo_application.h"
+
+#include "platform/platform_registry.h"
+#include "platform/window_manager.h"
+#include "services/window/background_mode_service.h"
+#include "utils/async.h"
+#include "utils/log.h"
+#include "utils/platform_utils.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickView>
+
+namespace {
+
+WindowOptions startupWindowOptions()
+{
+    WindowOptions options;
+    options.size = QSize(450, 800);
+    options.minimumSize = options.size;
+    options.maximumSize = options.size;
+    options.center = true;
+    options.transparentBackground = true;
+    options.skipTaskbar = false;
+    options.title = QStringLiteral("루모뮤직");
+    return options;
+}
+
+} // namespace
+
+LumoApplication::LumoApplication(QQuickView &window, PlatformRegistry &platform, AppConfig config, Timings timings,
+                                 BootstrapApp::RestoreSource restores, QObject *parent)
+    : QObject(parent)
+    , _window(window)
+    , _platform(platform)
+    , _config(std::move(config))
+    , _timings(timings)
+    , _restores(std::move(restores))
+{
+    const QStringList missing = _platform.missing();
+    if (!missing.isEmpty())
+        qCWarning(lcStartup).noquote() << "[Startup] 등록되지 않은 플랫폼 서비스:" << missing.join(u", ");
+}
+
+LumoApplication::~LumoApplication() = default;
+
+void LumoApplication::_initializeUiBinding()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/lucide.ttf")) < 0)
+        qCWarning(lcStartup) << "[Startup] 아이콘 글꼴을 불러오지 못했습니다";
+    _window.engine()->addImportPath(QStringLiteral("qrc:/"));
+}
+
+QCoro::Task<> LumoApplication::main()
+{
+    QPointer<LumoApplication> self(this);
+    _initializeUiBinding();
+
+    if (auto *windowManager = _platform.windowManager()) {
+        co_await windowManager->ensureInitialized();
+        if (!self)
+            co_return;
+        co_await windowManager->waitUntilReadyToShow(startupWindowOptions());
+        if (!self)
+            co_return;
+        windowManager->setResizable(false);
+        windowManager->show();
+        windowManager->focus();
+    }
+
+    co_await PlatformUtils::detectTV();
+    if (!self)
+        co_return;
+    co_await BackgroundModeService::instance().initialize();
+    if (!self)
+        co_return;
+
+    _bootstrap = new BootstrapApp(_platform, _config, _timings, _restores, this);
+    _window.setInitialProperties({{QStringLiteral("bootstrap"), QVariant::fromValue(_bootstrap.data())}});
+    _window.setSource(QUrl(QStringLiteral("qrc:/Lumo/main/BootstrapView.qml")));
+    for (const auto &error : _window.errors())
+        qCWarning(lcStartup).noquote() << error.toString();
+    _bootstrap->start();
+}
+
+int LumoApplication::run(QGuiApplication &app, QQuickView &window, PlatformRegistry &platform)
+{
+    LumoApplication entry(window, platform);
+    fireAndLog(entry.main(), QStringLiteral("앱 시작 실패: "));
+    return app.exec();
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// The splash: the logo fades and grows in inside a slowly breathing glow.
+Rectangle {
+    id: splash
+    objectName: "splashPage"
+
+    property var timings: ({ logoDelay: 300, logoDuration: 800, glowPeriod: 2000, completeAfter: 2600 })
+    property var onComplete: null
+
+    property real fade: 0
+    property real logoScale: 0.85
+    property real glow: 0.3
+
+    color: "#0A0A0B"
+
+    SequentialAnimation on glow {
+        loops: Animation.Infinite
+        running: true
+        NumberAnimation { from: 0.3; to: 0.7; duration: splash.timings.glowPeriod; easing.type: Easing.InOutQuad }
+        NumberAnimation { from: 0.7; to: 0.3; duration: splash.timings.glowPeriod; easing.type: Easing.InOutQuad }
+    }
+
+    ParallelAnimation {
+        id: logoAnimation
+        NumberAnimation { target: splash; property: "fade"; from: 0; to: 1; duration: splash.timings.logoDuration; easing.type: Easing.OutQuad }
+        NumberAnimation { target: splash; property: "logoScale"; from: 0.85; to: 1.0; duration: splash.timings.logoDuration; easing.type: Easing.OutCubic }
+    }
+
+    Timer {
+        interval: splash.timings.logoDelay
+        running: true
+        onTriggered: logoAnimation.start()
+    }
+
+    Timer {
+        interval: splash.timings.completeAfter
+        running: true
+        onTriggered: if (typeof splash.onComplete === "function") splash.onComplete()
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 20
+
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: logo.width
+            height: logo.height
+
+            RectangularGlow {
+                anchors.centerIn: parent
+                width: logo.height
+                height: logo.height
+                cornerRadius: width / 2
+                glowRadius: 60
+                spread: 0.2
+                color: "#2DD4BF"
+                opacity: splash.glow * splash.fade * 0.4
+            }
+
+            Image {
+                id: logo
+                source: "qrc:/assets/images/lumo-logo.png"
+                height: 72
+                fillMode: Image.PreserveAspectFit
+                sourceSize.height: 216
+                smooth: true
+                mipmap: true
+                opacity: splash.fade
+                scale: splash.logoScale
+            }
+        }
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "AI 매장 음악 서비스"
+            color: "#8A8A8E"
+            font.family: "Noto Sans CJK KR"
+            font.pixelSize: 12
+            font.letterSpacing: 2
+            opacity: splash.fade * 0.5
+        }
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "config/timings.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <utility>
+
+#include <optional>
+
+// The application-wide state: the theme mode and the one toast text.
+// Immutable; every change builds a new one with copyWith.
+struct AppState {
+    Q_GADGET
+    Q_PROPERTY(ThemeMode themeMode MEMBER themeMode CONSTANT)
+
+public:
+    enum class ThemeMode { Light, Dark };
+    Q_ENUM(ThemeMode)
+
+    ThemeMode themeMode = ThemeMode::Dark;
+    std::optional<QString> toastMessage;
+
+    // clearToast empties the toast whatever toastMessage says.
+    AppState copyWith(std::optional<ThemeMode> themeMode = std::nullopt,
+                      std::optional<QString> toastMessage = std::nullopt, bool clearToast = false) const;
+
+    bool operator==(const AppState &) const = default;
+};
+
+// Owns the AppState and the toast timer. The container builds one and keeps
+// it for the application's life; the mode is never stored, so every start is
+// dark.
+class AppNotifier : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the state container")
+    Q_PROPERTY(bool isDark READ isDark NOTIFY stateChanged)
+    Q_PROPERTY(AppState::ThemeMode themeMode READ themeMode NOTIFY stateChanged)
+    Q_PROPERTY(bool hasToast READ hasToast NOTIFY stateChanged)
+    Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY stateChanged)
+
+public:
+    explicit AppNotifier(const Timings &timings, QObject *parent = nullptr);
+    ~AppNotifier() override;
+
+    const AppState &state() const { return _state; }
+    bool isDark() const { return _state.themeMode == AppState::ThemeMode::Dark; }
+    AppState::ThemeMode themeMode() const { return _state.themeMode; }
+    bool hasToast() const { return _state.toastMessage.has_value(); }
+    QString toastMessage() const { return _state.toastMessage.value_or(QString()); }
+
+    // Shows the text for the toast duration, counted from the latest call.
+    Q_INVOKABLE void showToast(const QString &message);
+    Q_INVOKABLE void hideToast();
+    Q_INVOKABLE void toggleDarkMode();
+
+Q_SIGNALS:
+    void stateChanged(const AppState &previous, const AppState &current);
+
+private:
+    void _setState(AppState next);
+
+    AppState _state;
+    QTimer _toastTimer;
+};

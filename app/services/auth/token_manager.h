@@ -1,0 +1,89 @@
+#pragma once
+
+#include "models/user.h"
+
+#include <QCoroTask>
+#include <QMap>
+#include <QString>
+
+#include <coroutine>
+#include <deque>
+#include <memory>
+#include <optional>
+
+class SecureKeyStore;
+
+// Everything a signed-in device remembers across restarts, kept as one JSON
+// record under one keychain key, with a copy in memory so that every request
+// reads its token without touching the keychain.
+class TokenManager {
+public:
+    // Tests build their own over an in-memory store; the application uses
+    // the one instance that install() creates.
+    explicit TokenManager(SecureKeyStore &store);
+
+    static void install(SecureKeyStore &store);
+    static TokenManager &instance();
+
+    QCoro::Task<std::optional<QString>> getAccessToken();
+    QCoro::Task<std::optional<QString>> getRefreshToken();
+    QCoro::Task<std::optional<QString>> getDeviceId();
+    QCoro::Task<std::optional<QString>> getStoreId();
+    QCoro::Task<std::optional<User>> getUserInfo();
+    QCoro::Task<bool> hasTokens();
+
+    QCoro::Task<> saveTokens(QString accessToken, QString refreshToken);
+    QCoro::Task<> saveUserId(QString userId);
+    QCoro::Task<> saveUserInfo(User user);
+    QCoro::Task<> saveStoreId(QString storeId);
+    QCoro::Task<> saveDeviceId(QString deviceId);
+    QCoro::Task<> clearTokens();
+
+    static constexpr auto blobKey = "lumo_auth_blob";
+
+private:
+    TokenManager(const TokenManager &) = delete;
+    TokenManager &operator=(const TokenManager &) = delete;
+
+    using Blob = QMap<QString, QString>;
+    using Changes = QList<QPair<QString, std::optional<QString>>>;
+
+    // Hands the keychain to one operation at a time, in the order they ask.
+    // Without it two writes could land out of order (the older record last),
+    // and a read started before a sign-out could bring the old tokens back.
+    class _SerialQueue {
+    public:
+        struct Turn {
+            _SerialQueue &queue;
+            bool await_ready() noexcept;
+            void await_suspend(std::coroutine_handle<> waiting) { queue._waiting.push_back(waiting); }
+            void await_resume() noexcept {}
+        };
+        Turn acquire() { return Turn{*this}; }
+        // Passes the turn to the next waiting operation, which runs from here
+        // until it next suspends.
+        void release();
+
+    private:
+        bool _busy = false;
+        std::deque<std::coroutine_handle<>> _waiting;
+    };
+
+    QCoro::Task<Blob> _readBlob();
+    QCoro::Task<std::optional<QString>> _readField(QString name);
+    QCoro::Task<> _updateBlob(Changes changes);
+
+    QCoro::Task<std::optional<QString>> _keychainRead(QString key);
+    QCoro::Task<> _keychainWrite(QString key, QString value);
+    // Best effort: a failure is swallowed.
+    QCoro::Task<> _keychainRemoveQuietly(QString key);
+
+    SecureKeyStore &_store;
+    std::optional<Blob> _cache;
+    // Raised by every clearTokens: a keychain answer to an operation started
+    // in an earlier generation belongs to the signed-out record.
+    quint64 _generation = 0;
+    _SerialQueue _queue;
+
+    static std::unique_ptr<TokenManager> _instance;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+// Starts work that nobody waits for. A failure is logged with the tag (and
+// "(무시)"), never lost silently inside an abandoned task.
+void fireAndLog(QCoro::Task<> task, QString failureLog);
+
+// Runs the tasks concurrently and completes when all are done or when the
+// time-out passes first, whichever is earlier; true when all finished. Tasks
+// that outlast the time-out keep running. Failures are the tasks' own: wrap
+// them so that they do not throw.
+QCoro::Task<bool> whenAllWithin(std::vector<QCoro::Task<>> tasks, std::chrono::milliseconds timeout);
+
+// Describes an exception caught as std::exception_ptr, for log lines.
+QString describeException(const std::exception_ptr &error);

@@ -1,0 +1,6 @@
+#include "utils/log.h"
+
+Q_LOGGING_CATEGORY(lcApi, "lumo.api")
+Q_LOGGING_CATEGORY(lcAuth, "lumo.auth")
+Q_LOGGING_CATEGORY(lcStartup, "lumo.startup")
+Q_LOGGING_CATEGORY(lcPlatform, "lumo.platform")

@@ -1,0 +1,67 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Lumo
+
+// A network image covering its box; a spinner on the surface-container colour
+// while it loads, the music icon when it cannot be loaded. borderRadius > 0
+// clips the whole box to that corner radius.
+Item {
+    id: box
+
+    property url imageUrl
+    property real borderRadius: 0
+    property int fit: Image.PreserveAspectCrop
+
+    readonly property bool failed: image.status === Image.Error || image.status === Image.Null
+    readonly property bool loading: image.status === Image.Loading
+
+    implicitWidth: 48
+    implicitHeight: 48
+
+    Item {
+        id: content
+        anchors.fill: parent
+        layer.enabled: box.borderRadius > 0
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: content.width
+                height: content.height
+                radius: box.borderRadius
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            visible: box.failed || box.loading
+            color: Theme.surfaceContainer
+        }
+
+        Image {
+            id: image
+            anchors.fill: parent
+            source: box.imageUrl
+            fillMode: box.fit
+            asynchronous: true
+            cache: true
+            visible: status === Image.Ready
+        }
+
+        Spinner {
+            anchors.centerIn: parent
+            visible: box.loading
+            width: 24
+            height: 24
+            strokeWidth: 2
+            color: Theme.primary
+        }
+
+        Icon {
+            objectName: "imageFallbackIcon"
+            anchors.centerIn: parent
+            visible: box.failed
+            code: Icons.music
+            size: 32
+            color: Theme.muted
+        }
+    }
+}

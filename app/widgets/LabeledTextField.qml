@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import Lumo
+
+// A form field with its label above it. `text` stands for the caller's
+// controller: bind it, and listen to textEdited for the user's edits.
+// Without keyboardType the keyboard is "text" for one line and "multiline"
+// otherwise; the other kinds are "number", "phone", "email" and "url".
+Column {
+    id: labeled
+
+    property string label
+    property string hint
+    property string text
+    property int maxLines: 1
+    property string keyboardType: ""
+
+    readonly property string effectiveKeyboardType: keyboardType.length > 0 ? keyboardType
+                                                    : maxLines === 1 ? "text" : "multiline"
+    readonly property int inputMethodHints: {
+        switch (effectiveKeyboardType) {
+        case "multiline": return Qt.ImhMultiLine
+        case "number": return Qt.ImhDigitsOnly
+        case "phone": return Qt.ImhDialableCharactersOnly
+        case "email": return Qt.ImhEmailCharactersOnly
+        case "url": return Qt.ImhUrlCharactersOnly
+        default: return Qt.ImhNone
+        }
+    }
+    readonly property Item field: loader.item ? loader.item.editor : null
+
+    signal textEdited(string text)
+
+    spacing: 8
+
+    Text {
+        text: labeled.label
+        color: Theme.muted
+        font: Theme.withWeight(Theme.bodySmall, Font.DemiBold)
+    }
+
+    Loader {
+        id: loader
+        width: parent.width
+        sourceComponent: labeled.maxLines === 1 ? singleLine : multiLine
+    }
+
+    Component {
+        id: singleLine
+        TextField {
+            id: single
+            readonly property Item editor: single
+            text: labeled.text
+            placeholderText: labeled.hint
+            placeholderTextColor: Theme.muted
+            inputMethodHints: labeled.inputMethodHints
+            color: Theme.onSurface
+            font: Theme.bodyLarge
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 14
+            bottomPadding: 14
+            background: FieldBackground { focused: parent.activeFocus }
+            onTextEdited: {
+                labeled.text = text
+                labeled.textEdited(text)
+            }
+        }
+    }
+
+    Component {
+        id: multiLine
+        ScrollView {
+            readonly property Item editor: area
+            implicitHeight: area.topPadding + area.bottomPadding
+                            + labeled.maxLines * fontMetrics.lineSpacing
+            background: FieldBackground { focused: area.activeFocus }
+
+            FontMetrics {
+                id: fontMetrics
+                font: Theme.bodyLarge
+            }
+
+            TextArea {
+                id: area
+                text: labeled.text
+                placeholderText: labeled.hint
+                placeholderTextColor: Theme.muted
+                inputMethodHints: labeled.inputMethodHints
+                color: Theme.onSurface
+                font: Theme.bodyLarge
+                wrapMode: TextArea.Wrap
+                leftPadding: 16
+                rightPadding: 16
+                topPadding: 14
+                bottomPadding: 14
+                background: null
+                onTextChanged: {
+                    // TextArea has no textEdited: only hand on what differs.
+                    if (text !== labeled.text) {
+                        labeled.text = text
+                        labeled.textEdited(text)
+                    }
+                }
+            }
+        }
+    }
+}

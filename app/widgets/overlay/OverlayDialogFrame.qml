@@ -1,0 +1,111 @@
+import QtQuick
+import Lumo
+
+// One open request on the dialog layer: a scrim that takes every pointer
+// event below the dialog, the dialog (centred) or the sheet (at the bottom),
+// and the back key. It removes itself when the request closes and gives the
+// focus back to where it was.
+FocusScope {
+    id: frame
+
+    property OverlayRequest request: null
+    property bool tvLayout: false
+    property Item returnFocus: null
+
+    readonly property bool isSheet: request !== null && request.kind === OverlayRequest.Sheet
+
+    anchors.fill: parent
+    DirectionalFocus.scope: true
+
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Back || event.key === Qt.Key_Escape) {
+            event.accepted = true
+            if (!event.isAutoRepeat && frame.request)
+                frame.request.back()
+        }
+    }
+
+    Rectangle {
+        objectName: "overlayScrim"
+        anchors.fill: parent
+        color: Theme.scrim
+
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+            onClicked: if (frame.request) frame.request.outsideTap()
+            onWheel: (wheel) => { wheel.accepted = true }
+        }
+    }
+
+    Loader {
+        id: body
+        focus: true
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: frame.isSheet ? undefined : parent.verticalCenter
+        anchors.bottom: frame.isSheet ? parent.bottom : undefined
+        width: frame.isSheet ? parent.width : Math.min(item ? item.implicitWidth : 0, parent.width - 80)
+        height: frame.isSheet ? Math.min(item ? item.implicitHeight : 0, parent.height * 0.9)
+                              : (item ? item.implicitHeight : 0)
+        sourceComponent: {
+            if (!frame.request)
+                return null
+            switch (frame.request.kind) {
+            case OverlayRequest.Confirm: return confirmDialog
+            case OverlayRequest.TvAlert: return tvAlertDialog
+            default: return sheet
+            }
+        }
+
+        // Pointer events on the dialog itself must not reach the scrim.
+        MouseArea {
+            anchors.fill: parent
+            z: -1
+            acceptedButtons: Qt.AllButtons
+        }
+    }
+
+    Component {
+        id: confirmDialog
+        ConfirmDialog {
+            title: frame.request.title
+            message: frame.request.message
+            confirmLabel: frame.request.confirmLabel
+            cancelLabel: frame.request.cancelLabel
+            onAnswered: (value) => frame.request.answer(value)
+        }
+    }
+
+    Component {
+        id: tvAlertDialog
+        TvAlertDialog {
+            focus: true
+            title: frame.request.title
+            message: frame.request.message
+            actions: frame.request.actions
+            tvLayout: frame.tvLayout
+            onTriggered: (index) => frame.request.trigger(index)
+        }
+    }
+
+    Component {
+        id: sheet
+        BottomSheetFrame {
+            focus: true
+            request: frame.request
+        }
+    }
+
+    Connections {
+        target: frame.request
+        function onClosed() {
+            const target = frame.returnFocus
+            frame.request = null
+            frame.visible = false
+            if (target)
+                target.forceActiveFocus()
+            frame.destroy()
+        }
+    }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import Lumo
+
+// Everything above the routed content, inside the 450 x 800 panel (so that
+// background mode keeps dialogs inside the panel's rounded clip). Layers, from
+// the bottom: the content (this item's children), dialogs and bottom sheets
+// in the order they opened, the snack bar, the toast.
+//
+//   OverlayHost {
+//       anchors.fill: parent
+//       controller: container.overlayProvider
+//       appNotifier: container.appProvider
+//       RouterView { anchors.fill: parent }
+//   }
+//
+// It is also where arrow keys that no control used end: DirectionalFocus
+// moves the focus from there.
+FocusScope {
+    id: host
+
+    property OverlayController controller: null
+    property AppNotifier appNotifier: null
+    // Room the snack bar leaves under it (a bottom navigation bar, say).
+    property real snackBarBottomMargin: 0
+    default property alias content: contentLayer.data
+    readonly property Item dialogLayer: dialogLayer
+
+    Keys.onPressed: (event) => {
+        event.accepted = DirectionalFocus.moveFocus(event.key)
+    }
+
+    Item {
+        id: contentLayer
+        anchors.fill: parent
+        focus: true
+    }
+
+    Item {
+        id: dialogLayer
+        anchors.fill: parent
+    }
+
+    Component {
+        id: frameComponent
+        OverlayDialogFrame {}
+    }
+
+    Connections {
+        target: host.controller
+        function onRequestOpened(request) {
+            const returnFocus = host.Window.activeFocusItem
+            const frame = frameComponent.createObject(dialogLayer, {
+                request: request,
+                tvLayout: host.controller.tvLayout,
+                returnFocus: returnFocus
+            })
+            frame.forceActiveFocus()
+        }
+    }
+
+    Rectangle {
+        id: snackBar
+        objectName: "snackBar"
+        visible: host.controller !== null && host.controller.hasSnackBar
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: host.snackBarBottomMargin }
+        height: Math.max(48, snackText.implicitHeight + 28)
+        color: Theme.onSurface
+
+        Text {
+            id: snackText
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: 16 }
+            text: host.controller ? host.controller.snackBarText : ""
+            color: Theme.surface
+            font: Theme.bodyMedium
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Loader {
+        id: toastLoader
+        objectName: "toastLoader"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16; rightMargin: 16; bottomMargin: 96 }
+        active: host.appNotifier !== null && host.appNotifier.hasToast
+        sourceComponent: ToastOverlay {
+            message: host.appNotifier ? host.appNotifier.toastMessage : ""
+            onDismiss: host.appNotifier.hideToast()
+        }
+    }
+}

@@ -1,0 +1,133 @@
+#include "widgets/overlay/overlay_controller.h"
+
+#include "utils/async.h"
+#include "utils/platform_utils.h"
+
+#include <QQmlEngine>
+
+OverlayController::OverlayController(QObject *parent)
+    : QObject(parent)
+{
+    _snackBarTimer.setSingleShot(true);
+    connect(&_snackBarTimer, &QTimer::timeout, this, &OverlayController::hideSnackBar);
+}
+
+OverlayController::~OverlayController()
+{
+    const auto open = _open;
+    for (auto *request : open)
+        request->close();
+}
+
+bool OverlayController::tvLayout() const
+{
+    return PlatformUtils::isTV;
+}
+
+OverlayRequest *OverlayController::_present(OverlayRequest *request)
+{
+    // The views only borrow the request; the controller deletes it once closed.
+    QQmlEngine::setObjectOwnership(request, QQmlEngine::CppOwnership);
+    _open.append(request);
+    connect(request, &OverlayRequest::closed, this, [this, request]() {
+        _open.removeOne(request);
+        request->deleteLater();
+        Q_EMIT openCountChanged();
+    });
+    Q_EMIT openCountChanged();
+    Q_EMIT requestOpened(request);
+    return request;
+}
+
+QCoro::Task<QVariant> OverlayController::_resultOf(OverlayRequest *request)
+{
+    co_return co_await request->untilClosed();
+}
+
+QCoro::Task<std::optional<bool>> OverlayController::confirm(QString title, QString message, QString confirmLabel)
+{
+    const QVariant result = co_await _resultOf(
+        _present(OverlayRequest::confirm(std::move(title), std::move(message), std::move(confirmLabel), this)));
+    if (result.typeId() == QMetaType::Bool)
+        co_return result.toBool();
+    co_return std::nullopt;
+}
+
+QCoro::Task<> OverlayController::tvAlert(QString title, QString message, QList<TvDialogAction> actions,
+                                         std::optional<int> onBackActionIndex)
+{
+    co_await _resultOf(_present(OverlayRequest::tvAlert(std::move(title), std::move(message), std::move(actions),
+                                                     onBackActionIndex, this)));
+}
+
+QCoro::Task<QVariant> OverlayController::sheet(QVariant source, QVariantMap properties)
+{
+    co_return co_await _resultOf(openSheet(source, properties));
+}
+
+QCoro::Task<> OverlayController::_answerToQml(QCoro::Task<std::optional<bool>> answer, QJSValue onAnswer)
+{
+    const std::optional<bool> value = co_await std::move(answer);
+    if (onAnswer.isCallable())
+        onAnswer.call({value ? QJSValue(*value) : QJSValue(QJSValue::UndefinedValue)});
+}
+
+void OverlayController::confirmThen(const QString &title, const QString &message, const QString &confirmLabel,
+                                    const QJSValue &onAnswer)
+{
+    fireAndLog(_answerToQml(confirm(title, message, confirmLabel), onAnswer),
+               QStringLiteral("확인 대화상자 처리 실패: "));
+}
+
+OverlayRequest *OverlayController::openTvAlert(const QString &title, const QString &message,
+                                               const QJSValue &actions, const QVariant &backActionIndex)
+{
+    QList<TvDialogAction> list;
+    const int count = actions.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < count; ++i) {
+        const QJSValue action = actions.property(quint32(i));
+        const QJSValue onPressed = action.property(QStringLiteral("onPressed"));
+        list.append(TvDialogAction{
+            .label = action.property(QStringLiteral("label")).toString(),
+            .onPressed = [onPressed]() {
+                if (onPressed.isCallable())
+                    onPressed.call();
+            },
+            .isDestructive = action.property(QStringLiteral("isDestructive")).toBool(),
+        });
+    }
+    std::optional<int> backIndex;
+    if (backActionIndex.isValid() && !backActionIndex.isNull())
+        backIndex = backActionIndex.toInt();
+    return _present(OverlayRequest::tvAlert(title, message, std::move(list), backIndex, this));
+}
+
+OverlayRequest *OverlayController::openSheet(const QVariant &source, const QVariantMap &properties)
+{
+    return _present(OverlayRequest::sheet(source, properties, this));
+}
+
+bool OverlayController::closeTopDialog()
+{
+    if (_open.isEmpty())
+        return false;
+    _open.last()->close();
+    return true;
+}
+
+void OverlayController::showSnackBar(const QString &text, int durationMs)
+{
+    _snackBarTimer.stop();
+    _snackBarText = text;
+    Q_EMIT snackBarChanged();
+    _snackBarTimer.start(durationMs);
+}
+
+void OverlayController::hideSnackBar()
+{
+    _snackBarTimer.stop();
+    if (_snackBarText.isEmpty())
+        return;
+    _snackBarText.clear();
+    Q_EMIT snackBarChanged();
+}

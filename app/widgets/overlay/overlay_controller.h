@@ -1,0 +1,81 @@
+#pragma once
+
+#include "widgets/overlay/overlay_request.h"
+#include "widgets/tv_dialog_action.h"
+
+#include <QCoroTask>
+#include <QJSValue>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// What C++ flows and screens ask of the overlay inside the application panel:
+// dialogs, bottom sheets and the snack bar. It keeps the open requests in
+// order (the last is on top); the overlay host draws them by listening to
+// requestOpened and each request's closed. Tests answer the requests
+// themselves, so no view is needed to drive a flow.
+class OverlayController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the state container")
+    Q_PROPERTY(QString snackBarText READ snackBarText NOTIFY snackBarChanged)
+    Q_PROPERTY(bool hasSnackBar READ hasSnackBar NOTIFY snackBarChanged)
+    Q_PROPERTY(int openCount READ openCount NOTIFY openCountChanged)
+    Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
+
+public:
+    explicit OverlayController(QObject *parent = nullptr);
+    // Requests still open are closed without an answer, so nobody waits forever.
+    ~OverlayController() override;
+
+    // The two-button confirmation: true for the confirm button, false for
+    // "취소", nothing when dismissed by a tap outside or the back key.
+    QCoro::Task<std::optional<bool>> confirm(QString title, QString message, QString confirmLabel);
+    // A TV alert; completes when it closes. Without a back index the back key
+    // closes it; with one the back key runs that action instead.
+    QCoro::Task<> tvAlert(QString title, QString message, QList<TvDialogAction> actions,
+                          std::optional<int> onBackActionIndex = std::nullopt);
+    // A modal bottom sheet: source is a QML URL or a Component; completes with
+    // what the sheet closed with (invalid when dismissed).
+    QCoro::Task<QVariant> sheet(QVariant source, QVariantMap properties = {});
+
+    // The same for QML. The callbacks receive true, false or undefined.
+    Q_INVOKABLE void confirmThen(const QString &title, const QString &message, const QString &confirmLabel,
+                                 const QJSValue &onAnswer);
+    // actions: [{label, isDestructive, onPressed}]; backActionIndex: a number or undefined.
+    Q_INVOKABLE OverlayRequest *openTvAlert(const QString &title, const QString &message, const QJSValue &actions,
+                                            const QVariant &backActionIndex = QVariant());
+    Q_INVOKABLE OverlayRequest *openSheet(const QVariant &source, const QVariantMap &properties = {});
+
+    // Closes the top-most dialog or sheet without an answer; false when none is open.
+    Q_INVOKABLE bool closeTopDialog();
+
+    // One snack bar at a time; a new one replaces the one shown.
+    Q_INVOKABLE void showSnackBar(const QString &text, int durationMs);
+    Q_INVOKABLE void hideSnackBar();
+
+    QList<OverlayRequest *> openRequests() const { return _open; }
+    OverlayRequest *topRequest() const { return _open.isEmpty() ? nullptr : _open.last(); }
+    int openCount() const { return int(_open.size()); }
+    QString snackBarText() const { return _snackBarText; }
+    bool hasSnackBar() const { return !_snackBarText.isEmpty(); }
+    bool tvLayout() const;
+
+Q_SIGNALS:
+    void requestOpened(OverlayRequest *request);
+    void openCountChanged();
+    void snackBarChanged();
+
+private:
+    OverlayRequest *_present(OverlayRequest *request);
+    static QCoro::Task<QVariant> _resultOf(OverlayRequest *request);
+    static QCoro::Task<> _answerToQml(QCoro::Task<std::optional<bool>> answer, QJSValue onAnswer);
+
+    QList<OverlayRequest *> _open;
+    QString _snackBarText;
+    QTimer _snackBarTimer;
+};

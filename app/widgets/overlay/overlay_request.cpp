@@ -1,0 +1,90 @@
+#include "widgets/overlay/overlay_request.h"
+
+OverlayRequest::OverlayRequest(Kind kind, QObject *parent)
+    : QObject(parent)
+    , _kind(kind)
+{
+}
+
+OverlayRequest::~OverlayRequest()
+{
+    close();
+}
+
+OverlayRequest *OverlayRequest::confirm(QString title, QString message, QString confirmLabel, QObject *parent)
+{
+    auto *request = new OverlayRequest(Kind::Confirm, parent);
+    request->_title = std::move(title);
+    request->_message = std::move(message);
+    request->_confirmLabel = std::move(confirmLabel);
+    return request;
+}
+
+OverlayRequest *OverlayRequest::tvAlert(QString title, QString message, QList<TvDialogAction> actions,
+                                        std::optional<int> backActionIndex, QObject *parent)
+{
+    auto *request = new OverlayRequest(Kind::TvAlert, parent);
+    request->_title = std::move(title);
+    request->_message = std::move(message);
+    request->_actions = std::move(actions);
+    request->_backActionIndex = backActionIndex;
+    return request;
+}
+
+OverlayRequest *OverlayRequest::sheet(QVariant source, QVariantMap properties, QObject *parent)
+{
+    auto *request = new OverlayRequest(Kind::Sheet, parent);
+    request->_source = std::move(source);
+    request->_properties = std::move(properties);
+    return request;
+}
+
+QVariantList OverlayRequest::actionList() const
+{
+    QVariantList list;
+    for (const auto &action : _actions)
+        list.append(QVariantMap{{QStringLiteral("label"), action.label},
+                                {QStringLiteral("isDestructive"), action.isDestructive}});
+    return list;
+}
+
+void OverlayRequest::answer(bool value)
+{
+    close(value);
+}
+
+void OverlayRequest::close(const QVariant &result)
+{
+    if (_closed)
+        return;
+    _closed = true;
+    _result = result;
+    Q_EMIT closed();
+}
+
+void OverlayRequest::back()
+{
+    if (_kind != Kind::TvAlert || !_backActionIndex) {
+        close();
+        return;
+    }
+    // A back index turns the back key into that button; the dialog itself
+    // refuses to close, even when the index names no button.
+    trigger(*_backActionIndex);
+}
+
+void OverlayRequest::outsideTap()
+{
+    if (_kind != Kind::TvAlert)
+        close();
+}
+
+void OverlayRequest::trigger(int index)
+{
+    if (_closed || index < 0 || index >= _actions.size())
+        return;
+    // The callback may close this request, and its owner may delete it later.
+    const auto callback = _actions.at(index).onPressed;
+    if (callback)
+        callback();
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "widgets/tv_dialog_action.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QObject>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <coroutine>
+#include <optional>
+
+// One dialog or sheet that the overlay shows, from opening until it closes.
+// The rules for the back key and for taps outside live here, so that a flow
+// can be driven without any view; the overlay host only draws the request and
+// forwards the user's input.
+class OverlayRequest : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened through OverlayController")
+    Q_PROPERTY(Kind kind READ kind CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString message READ message CONSTANT)
+    Q_PROPERTY(QString confirmLabel READ confirmLabel CONSTANT)
+    Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
+    Q_PROPERTY(QVariantList actions READ actionList CONSTANT)
+    Q_PROPERTY(QVariant source READ source CONSTANT)
+    Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
+    Q_PROPERTY(bool isClosed READ isClosed NOTIFY closed)
+    Q_PROPERTY(QVariant result READ result NOTIFY closed)
+
+public:
+    enum class Kind { Confirm, TvAlert, Sheet };
+    Q_ENUM(Kind)
+
+    static OverlayRequest *confirm(QString title, QString message, QString confirmLabel, QObject *parent);
+    static OverlayRequest *tvAlert(QString title, QString message, QList<TvDialogAction> actions,
+                                   std::optional<int> backActionIndex, QObject *parent);
+    static OverlayRequest *sheet(QVariant source, QVariantMap properties, QObject *parent);
+
+    Kind kind() const { return _kind; }
+    QString title() const { return _title; }
+    QString message() const { return _message; }
+    QString confirmLabel() const { return _confirmLabel; }
+    QString cancelLabel() const { return QStringLiteral("취소"); }
+    QVariantList actionList() const;
+    const QList<TvDialogAction> &actions() const { return _actions; }
+    std::optional<int> backActionIndex() const { return _backActionIndex; }
+    QVariant source() const { return _source; }
+    QVariantMap properties() const { return _properties; }
+    bool isClosed() const { return _closed; }
+    // A confirm answers true, false or nothing (invalid); a sheet whatever it
+    // closed with; a TV alert nothing.
+    QVariant result() const { return _result; }
+
+    // The confirm dialog's buttons.
+    Q_INVOKABLE void answer(bool value);
+    // Closes without an answer; a sheet may pass its result.
+    Q_INVOKABLE void close(const QVariant &result = QVariant());
+    // The back key (Escape inside dialogs).
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void outsideTap();
+    // A TV alert's button at that index.
+    Q_INVOKABLE void trigger(int index);
+
+    // co_await request->untilClosed() gives result(). A waiter resumes on the
+    // next turn of the event loop, never inside the view's input handler
+    // that closed the request.
+    class Closing {
+    public:
+        explicit Closing(OverlayRequest *request)
+            : _request(request)
+        {
+        }
+        bool await_ready()
+        {
+            if (_request && !_request->isClosed())
+                return false;
+            _result = _request ? _request->result() : QVariant();
+            return true;
+        }
+        void await_suspend(std::coroutine_handle<> waiter)
+        {
+            _connection = QObject::connect(_request, &OverlayRequest::closed, _request, [this, waiter]() {
+                QObject::disconnect(_connection);
+                _result = _request->result();
+                if (auto *app = QCoreApplication::instance())
+                    QMetaObject::invokeMethod(app, [waiter]() { waiter.resume(); }, Qt::QueuedConnection);
+                else
+                    waiter.resume();
+            });
+        }
+        QVariant await_resume() { return _result; }
+
+    private:
+        QPointer<OverlayRequest> _request;
+        QVariant _result;
+        QMetaObject::Connection _connection;
+    };
+    Closing untilClosed() { return Closing(this); }
+
+Q_SIGNALS:
+    void closed();
+
+private:
+    OverlayRequest(Kind kind, QObject *parent);
+    // A request that goes away unanswered still releases its waiters.
+    ~OverlayRequest() override;
+
+    Kind _kind;
+    QString _title;
+    QString _message;
+    QString _confirmLabel;
+    QList<TvDialogAction> _actions;
+    std::optional<int> _backActionIndex;
+    QVariant _source;
+    QVariantMap _properties;
+    bool _closed = false;
+    QVariant _result;
+};

@@ -1,0 +1,26 @@
+// lumomusic_app: the host program. It owns the process and the window,
+// registers the platform plug-ins and hands both to the library.
+#include "build_config.h"
+#include "main/lumo_application.h"
+#include "platform/platform_registry.h"
+#include "plugins/linux_platform.h"
+#include "plugins/main_window.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("dalwen"));
+    QGuiApplication::setApplicationName(QStringLiteral("lumomusic"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("루모뮤직"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(LUMO_APP_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.dalwen.lumomusic"));
+    // Closing the window ends the program, also while music plays.
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+
+    MainWindow window;
+    PlatformRegistry platform;
+    registerPlatformPlugins(platform, window);
+    return LumoApplication::run(app, window, platform);
+}

@@ -1,0 +1,38 @@
+#include "plugins/linux_platform.h"
+
+#include "platform/platform_registry.h"
+#include "plugins/appcast_updater.h"
+#include "plugins/desktop_url_opener.h"
+#include "plugins/linux_audio_session.h"
+#include "plugins/linux_push_platform.h"
+#include "plugins/qsettings_preferences.h"
+#include "plugins/qt_screen_query.h"
+#include "plugins/qtkeychain_store.h"
+#include "plugins/quick_window_manager.h"
+#include "plugins/stand_in_plugins.h"
+
+#include <QQuickWindow>
+
+void registerPlatformPlugins(PlatformRegistry &registry, QQuickWindow &window)
+{
+    registry.add<MediaSession>(std::make_unique<StandInMediaSession>(), QStringLiteral("StandInMediaSession"));
+    registry.add<AudioSession>(std::make_unique<LinuxAudioSession>(), QStringLiteral("LinuxAudioSession"));
+    registry.add<Updater>(std::make_unique<AppcastUpdater>(), QStringLiteral("AppcastUpdater"));
+    registry.add<Connectivity>(std::make_unique<StandInConnectivity>(), QStringLiteral("StandInConnectivity"));
+    registry.add<PushPlatform>(std::make_unique<LinuxPushPlatform>(), QStringLiteral("LinuxPushPlatform"));
+    registry.add<PushMessaging>(std::make_unique<StandInPushMessaging>(), QStringLiteral("StandInPushMessaging"));
+    registry.add<LocalNotifications>(std::make_unique<StandInLocalNotifications>(),
+                                     QStringLiteral("StandInLocalNotifications"));
+    registry.add<SecureKeyStore>(std::make_unique<QtKeychainStore>(), QStringLiteral("QtKeychainStore"));
+    registry.add<AudioPlayer>(std::make_unique<StandInAudioPlayer>(), QStringLiteral("StandInAudioPlayer"));
+    // The second video facility and the package information have nothing to
+    // register on Linux: Qt Multimedia serves both videos and the version is
+    // the application's own.
+    registry.add<ScreenQuery>(std::make_unique<QtScreenQuery>(), QStringLiteral("QtScreenQuery"));
+    registry.add<Preferences>(std::make_unique<QSettingsPreferences>(), QStringLiteral("QSettingsPreferences"));
+    // The network-image cache keeps its own files; no database to register.
+    registry.add<UrlOpener>(std::make_unique<DesktopUrlOpener>(), QStringLiteral("DesktopUrlOpener"));
+    registry.add<VideoPlayer>(std::make_unique<StandInVideoPlayer>(), QStringLiteral("StandInVideoPlayer"));
+    registry.add<WakeLock>(std::make_unique<StandInWakeLock>(), QStringLiteral("StandInWakeLock"));
+    registry.add<WindowManager>(std::make_unique<QuickWindowManager>(&window), QStringLiteral("QuickWindowManager"));
+}

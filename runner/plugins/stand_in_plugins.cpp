@@ -1,0 +1,55 @@
+#include "plugins/stand_in_plugins.h"
+
+#include "utils/log.h"
+
+namespace {
+void notBuiltYet(const char *facility)
+{
+    qCDebug(lcPlatform).noquote() << QStringLiteral("[Platform] 아직 없는 기능 (무시): ") + QString::fromUtf8(facility);
+}
+} // namespace
+
+QCoro::Task<> StandInMediaSession::initialize(MediaSessionConfig, MediaSessionHandler *)
+{
+    notBuiltYet("미디어 세션");
+    co_return;
+}
+
+StandInAudioPlayer::StandInAudioPlayer()
+{
+    notBuiltYet("오디오 플레이어");
+}
+
+QCoro::Task<> StandInLocalNotifications::initialize()
+{
+    notBuiltYet("로컬 알림");
+    co_return;
+}
+
+QCoro::Task<> StandInLocalNotifications::show(int, QString, QString, QString)
+{
+    notBuiltYet("로컬 알림");
+    co_return;
+}
+
+void StandInWakeLock::enable()
+{
+    notBuiltYet("화면 켜짐 유지");
+    _enabled = true;
+}
+
+void StandInWakeLock::disable()
+{
+    _enabled = false;
+}
+
+QCoro::Task<bool> StandInPushMessaging::requestPermission()
+{
+    notBuiltYet("푸시 메시지");
+    co_return false;
+}
+
+QCoro::Task<std::optional<QString>> StandInPushMessaging::token()
+{
+    co_return std::nullopt;
+}

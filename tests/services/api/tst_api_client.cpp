@@ -1,0 +1,550 @@
+#include "memory_key_store.h"
+
+#include "dev_server.h"
+#include "services/api/api_client.h"
+#include "services/auth/token_manager.h"
+#include "utils/format_error.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString slowText = QStringLiteral("서버 응답이 너무 느립니다. 잠시 후 다시 시도해주세요.");
+const QString networkText = QStringLiteral("네트워크 연결을 확인해주세요.");
+
+// What one call came to; captured so that several calls can run at once.
+struct Outcome {
+    bool done = false;
+    std::optional<ApiResponse> response;
+    std::optional<ApiException> error;
+    bool formatError = false;
+    bool otherError = false;
+
+    QString dataText(const QString &name) const
+    {
+        return response ? response->body->toObject().value("data").toObject().value(name).toString() : QString();
+    }
+};
+
+QCoro::Task<> capture(QCoro::Task<ApiResponse> call, std::shared_ptr<Outcome> outcome)
+{
+    try {
+        outcome->response = co_await std::move(call);
+    } catch (const ApiException &error) {
+        outcome->error = error;
+    } catch (const FormatError &) {
+        outcome->formatError = true;
+    } catch (...) {
+        outcome->otherError = true;
+    }
+    outcome->done = true;
+}
+
+std::shared_ptr<Outcome> launch(QCoro::Task<ApiResponse> call)
+{
+    auto outcome = std::make_shared<Outcome>();
+    capture(std::move(call), outcome);
+    return outcome;
+}
+
+std::shared_ptr<Outcome> settle(QCoro::Task<ApiResponse> call)
+{
+    auto outcome = launch(std::move(call));
+    if (!QTest::qWaitFor([&] { return outcome->done; }, 5000))
+        qWarning("call did not finish");
+    return outcome;
+}
+
+QString api(const QString &path)
+{
+    return DevServer::api(path);
+}
+
+DevAnswer tokensAnswer(const QString &access, const QString &refresh)
+{
+    return DevAnswer::data(QJsonObject{{"access_token", access}, {"refresh_token", refresh}});
+}
+
+// Answers with the bearer header the request carried.
+DevAnswer echoBearer(const DevRequest &request)
+{
+    return DevAnswer::data(QJsonObject{{"auth", QString::fromLatin1(request.header("Authorization"))}});
+}
+
+QStringList arrivals(const DevServer &server)
+{
+    QStringList lines;
+    for (const auto &request : server.requests())
+        lines << QString::fromLatin1(request.method) + ' ' + request.path;
+    return lines;
+}
+
+Timings testTimings()
+{
+    Timings timings;
+    timings.apiConnectTimeout = 5s;
+    timings.apiReceiveTimeout = 5s;
+    timings.refreshTimeout = 5s;
+    return timings;
+}
+
+struct Fixture {
+    explicit Fixture(Timings timings = testTimings())
+    {
+        started = server.start();
+        client = std::make_unique<ApiClient>(tokens, server.baseUrl(), timings);
+        client->onSessionExpired = [this] { ++expiries; };
+    }
+
+    void saveTokens(const QString &access, const QString &refresh)
+    {
+        QCoro::waitFor(tokens.saveTokens(access, refresh));
+    }
+    std::optional<QString> accessToken() { return QCoro::waitFor(tokens.getAccessToken()); }
+
+    // Answers a held request and returns once the client has taken the
+    // answer in: a 401 is then parked behind the running renewal.
+    bool answerAndWait(DevHold *hold, const DevAnswer &answer)
+    {
+        QNetworkReply *reply = nullptr;
+        for (auto *candidate : client->findChildren<QNetworkReply *>()) {
+            if (!candidate->isFinished() && candidate->url().path() == hold->request().path)
+                reply = candidate;
+        }
+        if (!reply)
+            return false;
+        // Connected after the client's own wait, so it runs after the client
+        // has handled the answer.
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        hold->release(answer);
+        return finished.wait(5000) || finished.count() == 1;
+    }
+
+    int refreshes() const { return int(server.requestsTo("POST", api("/auth/refresh")).size()); }
+
+    MemoryKeyStore store;
+    TokenManager tokens{store};
+    DevServer server;
+    bool started = false;
+    std::unique_ptr<ApiClient> client;
+    int expiries = 0;
+};
+
+} // namespace
+
+class TestApiClient : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void failureMapping_data()
+    {
+        QTest::addColumn<QString>("transport"); // answer, timeout, cancel, destroyed, refused
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body"); // null: no body
+        QTest::addColumn<QString>("type");    // toString(ApiExceptionType), or FormatError
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("code");  // null: none
+        QTest::addColumn<int>("statusCode"); // -1: none
+
+        const QByteArray none;
+        QTest::newRow("code in error object")
+            << "answer" << 404 << QByteArray(R"({"error": {"code": "STORE_NOT_FOUND", "message": "no store"}})")
+            << "notFound" << "매장을 찾을 수 없습니다." << "STORE_NOT_FOUND" << 404;
+        QTest::newRow("top-level code") << "answer" << 409
+                                        << QByteArray(R"({"code": "STORE_ALREADY_EXISTS", "message": "exists"})")
+                                        << "conflict" << "이미 매장이 등록되어 있습니다." << "STORE_ALREADY_EXISTS" << 409;
+        QTest::newRow("error object wins")
+            << "answer" << 403 << QByteArray(R"({"error": {"code": "SUBSCRIPTION_REQUIRED"}, "code": "STORE_NOT_FOUND"})")
+            << "forbidden" << "구독이 필요합니다. 홈페이지에서 구독해주세요." << "SUBSCRIPTION_REQUIRED" << 403;
+        QTest::newRow("error object without code")
+            << "answer" << 400 << QByteArray(R"({"error": {"message": "bad"}, "code": "VALIDATION_ERROR"})")
+            << "badRequest" << "입력 정보를 확인해주세요." << "VALIDATION_ERROR" << 400;
+        QTest::newRow("unknown code falls back")
+            << "answer" << 429 << QByteArray(R"({"error": {"code": "SLOW_DOWN"}})") << "rateLimited"
+            << "요청이 너무 많습니다. 잠시 후 다시 시도해주세요." << "SLOW_DOWN" << 429;
+        QTest::newRow("418 without body") << "answer" << 418 << none << "unknown" << "알 수 없는 오류가 발생했습니다."
+                                          << QString() << 418;
+        QTest::newRow("503 with a text body") << "answer" << 503 << QByteArray("Service Unavailable") << "serverError"
+                                              << "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요." << QString()
+                                              << 503;
+        QTest::newRow("numeric code") << "answer" << 400 << QByteArray(R"({"error": {"code": 42}})") << "FormatError"
+                                      << QString() << QString() << -1;
+        QTest::newRow("time-out") << "timeout" << 0 << none << "timeout" << slowText << QString() << -1;
+        QTest::newRow("cancel") << "cancel" << 0 << none << "unknown" << "요청이 취소되었습니다." << QString() << -1;
+        QTest::newRow("client destroyed") << "destroyed" << 0 << none << "unknown" << "요청이 취소되었습니다."
+                                          << QString() << -1;
+        QTest::newRow("refused connection") << "refused" << 0 << none << "networkError" << networkText << QString() << -1;
+    }
+
+    void failureMapping()
+    {
+        QFETCH(QString, transport);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, type);
+        QFETCH(QString, message);
+        QFETCH(QString, code);
+        QFETCH(int, statusCode);
+
+        Timings timings = testTimings();
+        timings.apiConnectTimeout = 400ms;
+        timings.apiReceiveTimeout = 400ms;
+        Fixture f(timings);
+        QVERIFY(f.started);
+        const QString path = api("/probe");
+        DevHold *hold = nullptr;
+        if (transport == u"answer")
+            f.server.enqueue("GET", path, body.isNull() ? DevAnswer::empty(status) : DevAnswer::raw(status, body));
+        else
+            hold = f.server.holdNext("GET", path);
+        if (transport == u"refused") {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            f.client = std::make_unique<ApiClient>(f.tokens, QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port)),
+                                                   timings);
+        }
+
+        auto outcome = launch(f.client->get("/probe"));
+        if (transport == u"cancel" || transport == u"destroyed") {
+            QTRY_VERIFY(hold->hasArrived());
+            if (transport == u"cancel") {
+                const auto replies = f.client->findChildren<QNetworkReply *>();
+                for (auto *reply : replies)
+                    reply->abort();
+            } else {
+                f.client.reset();
+            }
+        }
+        QTRY_VERIFY(outcome->done);
+
+        if (type == u"FormatError") {
+            QVERIFY(outcome->formatError);
+            return;
+        }
+        QVERIFY(outcome->error);
+        QCOMPARE(toString(outcome->error->type), type);
+        QCOMPARE(outcome->error->message, message);
+        QCOMPARE(outcome->error->code, code.isNull() ? std::nullopt : std::optional<QString>(code));
+        QCOMPARE(outcome->error->statusCode, statusCode < 0 ? std::nullopt : std::optional<int>(statusCode));
+    }
+
+    void textForm()
+    {
+        const ApiException full(QStringLiteral("매장을 찾을 수 없습니다."), QStringLiteral("STORE_NOT_FOUND"), 404,
+                                ApiExceptionType::notFound);
+        QCOMPARE(full.toString(),
+                 QStringLiteral("ApiException(ApiExceptionType.notFound, 404, STORE_NOT_FOUND): 매장을 찾을 수 없습니다."));
+        QCOMPARE(QString::fromUtf8(full.what()), full.toString());
+        const ApiException bare(networkText, std::nullopt, std::nullopt, ApiExceptionType::networkError);
+        QCOMPARE(bare.toString(), "ApiException(ApiExceptionType.networkError, null, null): " + networkText);
+    }
+
+    void requestShape()
+    {
+        Fixture f;
+        QVERIFY(f.started);
+        f.server.route("GET", api("/probe"), [](const DevRequest &) { return DevAnswer::data(QJsonObject{}); });
+        f.server.route("POST", api("/probe"), [](const DevRequest &) { return DevAnswer::data(QJsonObject{}); });
+
+        QVERIFY(settle(f.client->get("/probe", QUrlQuery{{"page", "2"}}))->response);
+        f.saveTokens("access-1", "refresh-1");
+        QVERIFY(settle(f.client->post("/probe", QJsonObject{{"name", "가게"}}))->response);
+
+        const auto requests = f.server.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].query.queryItemValue("page"), "2");
+        QVERIFY(!requests[0].hasHeader("Authorization"));
+        QCOMPARE(requests[0].header("Content-Type"), "application/json");
+        QCOMPARE(requests[1].header("Authorization"), "Bearer access-1");
+        QCOMPARE(requests[1].json(), QJsonValue(QJsonObject{{"name", "가게"}}));
+    }
+
+    void concurrentUnauthorizedRenewOnce()
+    {
+        Fixture f;
+        QVERIFY(f.started);
+        f.saveTokens("old-access", "old-refresh");
+        qDebug() << "DBG stored" << f.store.items << QCoro::waitFor(f.tokens.getRefreshToken()).value_or("none");
+        f.server.route("GET", api("/a"), echoBearer);
+        f.server.route("GET", api("/b"), echoBearer);
+        DevHold *a = f.server.holdNext("GET", api("/a"));
+        DevHold *b = f.server.holdNext("GET", api("/b"));
+        DevHold *refresh = f.server.holdNext("POST", api("/auth/refresh"));
+
+        auto first = launch(f.client->get("/a"));
+        auto second = launch(f.client->get("/b"));
+        QTRY_VERIFY(a->hasArrived() && b->hasArrived());
+        // Qt reports a 401 with a challenge as an error of its own.
+        a->release(DevAnswer::error(401, "TOKEN_EXPIRED").withHeader("WWW-Authenticate", "Bearer"));
+        QTRY_VERIFY(refresh->hasArrived());
+        QVERIFY(f.answerAndWait(b, DevAnswer::error(401, "TOKEN_EXPIRED")));
+        refresh->release(tokensAnswer("new-access", "new-refresh"));
+        QTRY_VERIFY(first->done && second->done);
+
+        QCOMPARE(first->dataText("auth"), "Bearer new-access");
+        QCOMPARE(second->dataText("auth"), "Bearer new-access");
+        QCOMPARE(f.refreshes(), 1);
+        QCOMPARE(refresh->request().json(), QJsonValue(QJsonObject{{"refresh_token", "old-refresh"}}));
+        // The first two went out together; after the renewal the initiator's re-issue goes first.
+        QCOMPARE(arrivals(f.server).mid(2),
+                 (QStringList{"POST /api/v1/auth/refresh", "GET /api/v1/a", "GET /api/v1/b"}));
+        QCOMPARE(f.accessToken(), "new-access");
+        QCOMPARE(QCoro::waitFor(f.tokens.getRefreshToken()), "new-refresh");
+        QCOMPARE(f.expiries, 0);
+    }
+
+    void failedRenewalEndsSession_data()
+    {
+        QTest::addColumn<QString>("refreshToken"); // empty: none stored
+        QTest::addColumn<int>("refreshStatus");
+        QTest::addColumn<QByteArray>("refreshBody");
+
+        const QByteArray both = R"({"data": {"access_token": "n", "refresh_token": "m"}})";
+        QTest::newRow("no refresh token") << "" << 0 << QByteArray();
+        QTest::newRow("201 with both tokens") << "r" << 201 << both;
+        QTest::newRow("200 with one token") << "r" << 200 << QByteArray(R"({"data": {"access_token": "n"}})");
+        QTest::newRow("200 with a token that is not a text")
+            << "r" << 200 << QByteArray(R"({"access_token": "n", "refresh_token": 7})");
+        QTest::newRow("500") << "r" << 500 << QByteArray(R"({"error": {"code": "INTERNAL"}})");
+        QTest::newRow("401") << "r" << 401 << QByteArray(R"({"error": {"code": "TOKEN_INVALID"}})");
+    }
+
+    void failedRenewalEndsSession()
+    {
+        QFETCH(QString, refreshToken);
+        QFETCH(int, refreshStatus);
+        QFETCH(QByteArray, refreshBody);
+
+        Fixture f;
+        QVERIFY(f.started);
+        f.saveTokens("old-access", refreshToken);
+        DevHold *a = f.server.holdNext("GET", api("/a"));
+        DevHold *b = f.server.holdNext("GET", api("/b"));
+        DevHold *refresh = f.server.holdNext("POST", api("/auth/refresh"));
+
+        auto first = launch(f.client->get("/a"));
+        auto second = launch(f.client->get("/b"));
+        QTRY_VERIFY(a->hasArrived() && b->hasArrived());
+        a->release(DevAnswer::error(401, "TOKEN_EXPIRED"));
+        if (refreshToken.isEmpty()) {
+            QTRY_COMPARE(f.expiries, 1);
+            b->release(DevAnswer::error(401, "AUTH_HEADER_MISSING"));
+        } else {
+            QTRY_VERIFY(refresh->hasArrived());
+            QVERIFY(f.answerAndWait(b, DevAnswer::error(401, "AUTH_HEADER_MISSING")));
+            refresh->release(DevAnswer::raw(refreshStatus, refreshBody, "application/json"));
+        }
+        QTRY_VERIFY(first->done && second->done);
+
+        // Each caller sees its own first 401.
+        QVERIFY(first->error && second->error);
+        QCOMPARE(toString(first->error->type), "unauthorized");
+        QCOMPARE(first->error->message, "로그인 세션이 만료되었습니다.");
+        QCOMPARE(toString(second->error->type), "unauthorized");
+        QCOMPARE(second->error->message, "로그인이 필요합니다.");
+        QCOMPARE(f.refreshes(), refreshToken.isEmpty() ? 0 : 1);
+        QCOMPARE(f.server.requestsTo("GET", api("/a")).size(), 1);
+        QCOMPARE(f.server.requestsTo("GET", api("/b")).size(), 1);
+        QCOMPARE(f.accessToken(), std::nullopt);
+        QVERIFY(f.client->isSessionExpired());
+        QCOMPARE(f.expiries, 1);
+    }
+
+    void renewalWithoutAnswerKeepsSession_data()
+    {
+        QTest::addColumn<bool>("drop"); // else: no answer in time
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("connection dropped") << true << "networkError" << networkText;
+        QTest::newRow("no answer in time") << false << "timeout" << slowText;
+    }
+
+    void renewalWithoutAnswerKeepsSession()
+    {
+        QFETCH(bool, drop);
+        QFETCH(QString, type);
+        QFETCH(QString, message);
+
+        Timings timings = testTimings();
+        timings.refreshTimeout = 1s;
+        Fixture f(timings);
+        QVERIFY(f.started);
+        f.saveTokens("old-access", "old-refresh");
+        f.server.route("GET", api("/a"), echoBearer);
+        DevHold *a = f.server.holdNext("GET", api("/a"));
+        DevHold *b = f.server.holdNext("GET", api("/b"));
+        DevHold *refresh = f.server.holdNext("POST", api("/auth/refresh"));
+
+        auto first = launch(f.client->get("/a"));
+        auto second = launch(f.client->get("/b"));
+        QTRY_VERIFY(a->hasArrived() && b->hasArrived());
+        a->release(DevAnswer::error(401, "TOKEN_EXPIRED"));
+        QTRY_VERIFY(refresh->hasArrived());
+        QVERIFY(f.answerAndWait(b, DevAnswer::error(401, "TOKEN_EXPIRED")));
+        if (drop) {
+            // Qt sends a request again on a connection closed under it; drop those too.
+            f.server.route("POST", api("/auth/refresh"), [](const DevRequest &) { return DevAnswer::drop(); });
+            refresh->release(DevAnswer::drop());
+        }
+        QTRY_VERIFY(first->done && second->done);
+
+        for (const auto &outcome : {first, second}) {
+            QVERIFY(outcome->error);
+            QCOMPARE(toString(outcome->error->type), type);
+            QCOMPARE(outcome->error->message, message);
+        }
+        QCOMPARE(f.accessToken(), "old-access");
+        QVERIFY(!f.client->isSessionExpired());
+        QCOMPARE(f.expiries, 0);
+
+        // Nothing is left stuck: the next 401 renews again, with the kept token.
+        const int before = f.refreshes();
+        f.server.route("POST", api("/auth/refresh"), [](const DevRequest &) { return tokensAnswer("new-access", "r2"); });
+        f.server.enqueue("GET", api("/a"), DevAnswer::error(401, "TOKEN_EXPIRED"));
+        QCOMPARE(settle(f.client->get("/a"))->dataText("auth"), "Bearer new-access");
+        QCOMPARE(f.refreshes(), before + 1);
+        QCOMPARE(f.server.requestsTo("POST", api("/auth/refresh")).last().json(),
+                 QJsonValue(QJsonObject{{"refresh_token", "old-refresh"}}));
+    }
+
+    void reissueUnauthorizedFailsPromptly()
+    {
+        Fixture f;
+        QVERIFY(f.started);
+        f.saveTokens("old-access", "old-refresh");
+        DevHold *a = f.server.holdNext("GET", api("/a"));
+        DevHold *b = f.server.holdNext("GET", api("/b"));
+        DevHold *refresh = f.server.holdNext("POST", api("/auth/refresh"));
+        f.server.enqueue("GET", api("/a"), DevAnswer::error(401, "TOKEN_INVALID")); // the re-issue
+
+        auto first = launch(f.client->get("/a"));
+        auto second = launch(f.client->get("/b"));
+        QTRY_VERIFY(a->hasArrived() && b->hasArrived());
+        a->release(DevAnswer::error(401, "TOKEN_EXPIRED"));
+        QTRY_VERIFY(refresh->hasArrived());
+        QVERIFY(f.answerAndWait(b, DevAnswer::error(401, "AUTH_HEADER_MISSING")));
+        refresh->release(tokensAnswer("new-access", "new-refresh"));
+        QTRY_VERIFY_WITH_TIMEOUT(first->done && second->done, 3000);
+
+        QVERIFY(first->error && second->error);
+        QCOMPARE(first->error->code, "TOKEN_EXPIRED"); // its first 401, not the re-issue's
+        QCOMPARE(second->error->code, "AUTH_HEADER_MISSING");
+        QCOMPARE(toString(second->error->type), "unauthorized");
+        QCOMPARE(f.server.requestsTo("GET", api("/a")).size(), 2);
+        QCOMPARE(f.server.requestsTo("GET", api("/b")).size(), 1);
+        QCOMPARE(f.accessToken(), std::nullopt);
+        QVERIFY(f.client->isSessionExpired());
+        QCOMPARE(f.expiries, 1);
+    }
+
+    void sessionLatch()
+    {
+        Fixture f;
+        QVERIFY(f.started);
+        f.server.route("GET", api("/a"), echoBearer);
+        const auto unauthorized = [&] { f.server.enqueue("GET", api("/a"), DevAnswer::error(401, "TOKEN_EXPIRED")); };
+
+        unauthorized();
+        auto expired = settle(f.client->get("/a"));
+        QVERIFY(expired->error);
+        QCOMPARE(toString(expired->error->type), "unauthorized");
+        QCOMPARE(f.expiries, 1);
+
+        // Latched: passed on without renewal or a second callback, even with tokens.
+        f.saveTokens("access-1", "refresh-1");
+        unauthorized();
+        auto again = settle(f.client->get("/a"));
+        QVERIFY(again->error);
+        QCOMPARE(toString(again->error->type), "unauthorized");
+        QCOMPARE(f.refreshes(), 0);
+        QCOMPARE(f.expiries, 1);
+        QCOMPARE(f.accessToken(), "access-1");
+
+        // After the next sign-in the demo server's own tokens renew.
+        f.client->resetSessionExpired();
+        const auto [access, refresh] = f.server.demo().issueTokens();
+        f.saveTokens(access, refresh);
+        unauthorized();
+        auto renewed = settle(f.client->get("/a"));
+        QVERIFY(renewed->response);
+        QCOMPARE(f.refreshes(), 1);
+        QCOMPARE(renewed->dataText("auth"), "Bearer " + *f.accessToken());
+        QVERIFY(*f.accessToken() != access);
+        QCOMPARE(f.expiries, 1);
+    }
+
+    void unwrap_data()
+    {
+        QTest::addColumn<QByteArray>("body"); // empty: none
+        QTest::addColumn<QString>("asObject"); // object, empty, format
+        QTest::addColumn<QString>("asList");   // list, empty, format
+
+        QTest::newRow("object") << QByteArray(R"({"data": {"id": "1"}})") << "object" << "format";
+        QTest::newRow("list") << QByteArray(R"({"data": [1, 2]})") << "format" << "list";
+        QTest::newRow("data null") << QByteArray(R"({"data": null})") << "empty" << "empty";
+        QTest::newRow("no data member") << QByteArray(R"({"items": []})") << "empty" << "empty";
+        QTest::newRow("no body") << QByteArray() << "empty" << "empty";
+        QTest::newRow("body is a list") << QByteArray(R"([{"data": {}}])") << "format" << "format";
+        QTest::newRow("body is a text") << QByteArray(R"("data")") << "format" << "format";
+        QTest::newRow("data is a text") << QByteArray(R"({"data": "x"})") << "format" << "format";
+    }
+
+    void unwrap()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, asObject);
+        QFETCH(QString, asList);
+
+        // Through the client, so that its reading of the body counts too.
+        Fixture f;
+        QVERIFY(f.started);
+        f.server.enqueue("GET", api("/probe"), DevAnswer::raw(200, body, "application/json"));
+        auto fetched = settle(f.client->get("/probe"));
+        QVERIFY(fetched->response);
+        const ApiResponse response = *fetched->response;
+
+        if (asObject == u"object") {
+            QCOMPARE(ApiClient::unwrapData(response), (QJsonObject{{"id", "1"}}));
+        } else if (asObject == u"format") {
+            QVERIFY_THROWS_EXCEPTION(FormatError, ApiClient::unwrapData(response));
+        } else {
+            // The default text, and a caller's own.
+            const auto unwrapWith = [&](const std::optional<QString> &text) {
+                return text ? ApiClient::unwrapData(response, *text) : ApiClient::unwrapData(response);
+            };
+            for (const auto &[text, expected] : {std::pair{std::optional<QString>(), QStringLiteral("서버 응답이 비어있습니다.")},
+                                                 std::pair{std::optional<QString>(QStringLiteral("매장 정보가 없습니다.")),
+                                                           QStringLiteral("매장 정보가 없습니다.")}}) {
+                try {
+                    unwrapWith(text);
+                    QFAIL("no exception");
+                } catch (const ApiException &error) {
+                    QCOMPARE(error.message, expected);
+                    QCOMPARE(toString(error.type), "unknown");
+                    QCOMPARE(error.code, std::nullopt);
+                    QCOMPARE(error.statusCode, std::nullopt);
+                }
+            }
+        }
+
+        if (asList == u"list")
+            QCOMPARE(ApiClient::unwrapDataList(response), (QJsonArray{1, 2}));
+        else if (asList == u"format")
+            QVERIFY_THROWS_EXCEPTION(FormatError, ApiClient::unwrapDataList(response));
+        else
+            QCOMPARE(ApiClient::unwrapDataList(response), QJsonArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiClient)
+#include "tst_api_client.moc"

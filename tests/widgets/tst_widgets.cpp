@@ -1,0 +1,451 @@
+#include "providers/app_notifier.h"
+#include "widgets/overlay/overlay_controller.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// One window and engine per test, with the library's QML module.
+class QmlFixture {
+public:
+    QmlFixture()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
+            for (const auto &error : list)
+                warnings.append(error.toString());
+        });
+        window.resize(450, 800);
+        window.show();
+        window.requestActivate();
+    }
+
+    bool ready() { return QTest::qWaitForWindowActive(&window); }
+
+    QQuickItem *create(const QByteArray &qml, const QVariantMap &properties = {})
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Lumo\n" + qml, QUrl(QStringLiteral("qrc:/tests/inline.qml")));
+        if (component.isError()) {
+            for (const auto &error : component.errors())
+                warnings.append(error.toString());
+            return nullptr;
+        }
+        auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        if (!item)
+            return nullptr;
+        _roots.emplace_back(item);
+        item->setParentItem(window.contentItem());
+        return item;
+    }
+
+    QQuickItem *find(const QString &objectName) const { return find(window.contentItem(), objectName); }
+
+    static QQuickItem *find(QQuickItem *under, const QString &objectName)
+    {
+        for (QQuickItem *child : under->childItems()) {
+            if (child->objectName() == objectName)
+                return child;
+            if (auto *found = find(child, objectName))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void click(QQuickItem *item)
+    {
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    void key(int key, bool autoRepeat = false)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+        QCoreApplication::sendEvent(&window, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), autoRepeat);
+        QCoreApplication::sendEvent(&window, &release);
+    }
+
+    QStringList warnings;
+    QQmlEngine engine;
+    QQuickWindow window;
+
+private:
+    std::vector<std::unique_ptr<QQuickItem>> _roots;
+};
+
+struct ConfirmOutcome {
+    bool done = false;
+    std::optional<bool> answer;
+};
+
+QCoro::Task<> awaitConfirm(OverlayController *controller, std::shared_ptr<ConfirmOutcome> outcome)
+{
+    outcome->answer = co_await controller->confirm(QStringLiteral("앨범 삭제"),
+                                                   QStringLiteral("이 앨범을 삭제하시겠습니까?\n앨범에 포함된 곡은 삭제되지 않습니다."),
+                                                   QStringLiteral("삭제"));
+    outcome->done = true;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<bool>)
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // No GPU under CI: the effects then draw nothing, the views still work.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+
+    void viewsLoadCleanly_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::newRow("AppScaffold") << QByteArray(
+            "AppScaffold { width: 450; height: 800; title: \"공지사항\"\n"
+            "  actions: [IconButton { code: Icons.search }]\n"
+            "  bottomContent: RaisedButton { text: \"저장\"; width: parent.width }\n"
+            "  Item { anchors.fill: parent } }");
+        QTest::newRow("EmptyState") << QByteArray(
+            "EmptyState { width: 450; height: 600; icon: Icons.bell; title: \"알림이 없습니다\"; subtitle: \"새 알림이 오면 보여드려요\" }");
+        QTest::newRow("ConfirmDialog") << QByteArray(
+            "ConfirmDialog { title: \"로그아웃\"; message: \"정말 로그아웃 하시겠습니까?\"; confirmLabel: \"로그아웃\" }");
+        QTest::newRow("SettingSwitchTile") << QByteArray(
+            "SettingSwitchTile { width: 450; title: \"백그라운드 재생\"; subtitle: \"앱을 닫아도 재생\"; icon: Icons.music; indented: true }");
+        QTest::newRow("LabeledTextField multi-line") << QByteArray(
+            "LabeledTextField { width: 400; label: \"내용\"; hint: \"입력\"; maxLines: 5 }");
+        QTest::newRow("TvAlertDialog") << QByteArray(
+            "TvAlertDialog { title: \"앱 종료\"; message: \"앱을 종료하시겠습니까?\"\n"
+            "  actions: [{label: \"취소\"}, {label: \"종료\", isDestructive: true}] }");
+        QTest::newRow("ToastOverlay") << QByteArray("ToastOverlay { width: 418; message: \"저장되었습니다\" }");
+    }
+
+    void viewsLoadCleanly()
+    {
+        QFETCH(QByteArray, qml);
+        QmlFixture qmlFixture;
+        QVERIFY(qmlFixture.ready());
+        QQuickItem *item = qmlFixture.create(qml);
+        QVERIFY2(item, qPrintable(qmlFixture.warnings.join(u'\n')));
+        QTest::qWait(50);
+        QVERIFY2(qmlFixture.warnings.isEmpty(), qPrintable(qmlFixture.warnings.join(u'\n')));
+        QVERIFY(item->implicitHeight() > 0 || item->height() > 0);
+    }
+
+    void themeFollowsTheMode()
+    {
+        QmlFixture qml;
+        QQuickItem *probe = qml.create(
+            "Item { property color page: Theme.pageBackground; property color muted: Theme.muted\n"
+            "  property color error: Theme.error; property color primary: Theme.primary\n"
+            "  property font body: Theme.bodyMedium\n"
+            "  function setDark(dark) { Theme.dark = dark } }");
+        QVERIFY2(probe, qPrintable(qml.warnings.join(u'\n')));
+
+        // Every start is dark.
+        QCOMPARE(probe->property("page").value<QColor>(), QColor(Qt::black));
+        QCOMPARE(probe->property("muted").value<QColor>(), QColor(0xA3, 0xA3, 0xA3));
+        QCOMPARE(probe->property("error").value<QColor>(), QColor(0xCF, 0x66, 0x79));
+        const QFont body = probe->property("body").value<QFont>();
+        QCOMPARE(body.family(), QStringLiteral("Noto Sans CJK KR"));
+        QCOMPARE(body.pixelSize(), 14);
+
+        QMetaObject::invokeMethod(probe, "setDark", Q_ARG(QVariant, false));
+        QCOMPARE(probe->property("page").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(probe->property("muted").value<QColor>(), QColor(0x73, 0x73, 0x73));
+        QCOMPARE(probe->property("error").value<QColor>(), QColor(0xB0, 0x00, 0x20));
+        QCOMPARE(probe->property("primary").value<QColor>(), QColor(0x1E, 0x9D, 0x8C));
+    }
+
+    void confirmDialogAnswers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<std::optional<bool>>("expected");
+        QTest::newRow("confirm button") << "confirm" << std::optional<bool>(true);
+        QTest::newRow("취소") << "cancel" << std::optional<bool>(false);
+        QTest::newRow("tap outside") << "outside" << std::optional<bool>();
+        QTest::newRow("back key") << "back" << std::optional<bool>();
+        QTest::newRow("Escape") << "escape" << std::optional<bool>();
+    }
+
+    void confirmDialogAnswers()
+    {
+        QFETCH(QString, how);
+        QFETCH(std::optional<bool>, expected);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        OverlayController controller;
+        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
+                           {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
+
+        auto outcome = std::make_shared<ConfirmOutcome>();
+        awaitConfirm(&controller, outcome);
+        QTRY_VERIFY(qml.find(QStringLiteral("confirmDialogConfirm")));
+        QQuickItem *confirm = qml.find(QStringLiteral("confirmDialogConfirm"));
+
+        // A tap on the card itself is no tap outside.
+        QTest::mouseClick(&qml.window, Qt::LeftButton, Qt::NoModifier,
+                          confirm->mapToScene(QPointF(-150, -40)).toPoint());
+        QTest::qWait(20);
+        QVERIFY(!outcome->done);
+
+        if (how == u"confirm")
+            qml.click(confirm);
+        else if (how == u"cancel")
+            qml.click(qml.find(QStringLiteral("confirmDialogCancel")));
+        else if (how == u"outside")
+            QTest::mouseClick(&qml.window, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        else
+            qml.key(how == u"back" ? Qt::Key_Back : Qt::Key_Escape);
+
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->answer, expected);
+        QTRY_VERIFY(!qml.find(QStringLiteral("overlayScrim")));
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
+    }
+
+    void tvAlertTakesFocusAndMapsTheBackKey()
+    {
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        OverlayController controller;
+        QQuickItem *host = qml.create(
+            "OverlayHost { width: 450; height: 800\n"
+            "  TvFocusable { objectName: \"page\"; width: 100; height: 60; autofocus: true } }",
+            {{QStringLiteral("controller"), QVariant::fromValue(&controller)}});
+        QVERIFY(host);
+        QTRY_VERIFY(qml.find(QStringLiteral("page"))->hasActiveFocus());
+
+        int cancels = 0;
+        QList<TvDialogAction> actions{
+            {.label = QStringLiteral("취소"), .onPressed = [&]() { controller.closeTopDialog(); ++cancels; }},
+            {.label = QStringLiteral("종료"), .onPressed = []() {}, .isDestructive = true},
+        };
+        auto task = controller.tvAlert(QStringLiteral("앱 종료"), QStringLiteral("앱을 종료하시겠습니까?"), actions, 0);
+        QTRY_VERIFY(qml.find(QStringLiteral("tv_dialog_취소")));
+        QQuickItem *first = qml.find(QStringLiteral("tv_dialog_취소"));
+        QQuickItem *second = qml.find(QStringLiteral("tv_dialog_종료"));
+        QTRY_VERIFY(first->hasActiveFocus());
+
+        // Arrows move between the buttons and never leave the dialog.
+        qml.key(Qt::Key_Right);
+        QVERIFY(second->hasActiveFocus());
+        qml.key(Qt::Key_Up);
+        QVERIFY(second->hasActiveFocus());
+        qml.key(Qt::Key_Left);
+        QVERIFY(first->hasActiveFocus());
+
+        QTest::mouseClick(&qml.window, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QCOMPARE(controller.openCount(), 1);
+
+        qml.key(Qt::Key_Back);
+        QCOMPARE(cancels, 1);
+        QCOMPARE(controller.openCount(), 0);
+        QTRY_VERIFY(!qml.find(QStringLiteral("tv_dialog_취소")));
+        // The focus returns to the page.
+        QTRY_VERIFY(qml.find(QStringLiteral("page"))->hasActiveFocus());
+    }
+
+    void tvFocusableKeyRule_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<bool>("filterTakesEnter");
+        QTest::addColumn<int>("selects");
+        QTest::addColumn<bool>("travelsOn");
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << false << false << 1 << false;
+        QTest::newRow("Return") << int(Qt::Key_Return) << false << false << 1 << false;
+        QTest::newRow("Select") << int(Qt::Key_Select) << false << false << 1 << false;
+        QTest::newRow("held Enter repeats") << int(Qt::Key_Return) << true << false << 0 << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false << false << 0 << true;
+        QTest::newRow("arrow") << int(Qt::Key_Right) << false << false << 0 << true;
+        QTest::newRow("a key filter that handles Enter") << int(Qt::Key_Return) << false << true << 0 << false;
+    }
+
+    void tvFocusableKeyRule()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, autoRepeat);
+        QFETCH(bool, filterTakesEnter);
+        QFETCH(int, selects);
+        QFETCH(bool, travelsOn);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *root = qml.create(
+            "Item { id: root; width: 450; height: 800\n"
+            "  property int selects: 0; property int travelled: 0; property bool filterTakesEnter: false\n"
+            "  Keys.onPressed: (event) => { root.travelled++; event.accepted = true }\n"
+            "  TvFocusable { objectName: \"card\"; width: 100; height: 60; focusScale: 1.08\n"
+            "    keyFilter: root.filterTakesEnter ? function(event, kind) { return event.key === Qt.Key_Return } : null\n"
+            "    onSelect: root.selects++\n"
+            "    Rectangle { anchors.fill: parent } } }",
+            {{QStringLiteral("filterTakesEnter"), filterTakesEnter}});
+        QVERIFY2(root, qPrintable(qml.warnings.join(u'\n')));
+        QQuickItem *card = qml.find(QStringLiteral("card"));
+        card->forceActiveFocus();
+        QVERIFY(card->hasActiveFocus());
+
+        qml.key(key, autoRepeat);
+        QCOMPARE(root->property("selects").toInt(), selects);
+        QCOMPARE(root->property("travelled").toInt() > 0, travelsOn);
+    }
+
+    void tvFocusableAutofocusDoesNotSteal()
+    {
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *root = qml.create(
+            "FocusScope { width: 450; height: 800; property bool later: false\n"
+            "  DirectionalFocus.scope: true\n"
+            "  TvFocusable { objectName: \"rail\"; width: 100; height: 60; autofocus: true }\n"
+            "  Loader { active: parent.later; y: 100; width: 100; height: 60\n"
+            "    sourceComponent: TvFocusable { objectName: \"card\"; width: 100; height: 60; autofocus: true } } }");
+        QVERIFY(root);
+        QTRY_VERIFY(qml.find(QStringLiteral("rail"))->hasActiveFocus());
+        root->setProperty("later", true);
+        QTRY_VERIFY(qml.find(QStringLiteral("card")));
+        QTest::qWait(20);
+        QVERIFY(qml.find(QStringLiteral("rail"))->hasActiveFocus());
+    }
+
+    void imageFallsBackToTheMusicIcon_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("missing file") << "file:///nonexistent/cover.jpg";
+        QTest::newRow("refused connection") << "http://127.0.0.1:1/cover.jpg";
+        QTest::newRow("no address") << "";
+    }
+
+    void imageFallsBackToTheMusicIcon()
+    {
+        QFETCH(QString, url);
+        QmlFixture qml;
+        QQuickItem *box = qml.create("ImageWithFallback { width: 120; height: 80; borderRadius: 12 }",
+                                     {{QStringLiteral("imageUrl"), QUrl(url)}});
+        QVERIFY2(box, qPrintable(qml.warnings.join(u'\n')));
+        QQuickItem *icon = qml.find(QStringLiteral("imageFallbackIcon"));
+        QTRY_VERIFY_WITH_TIMEOUT(icon->isVisible(), 10000);
+        QCOMPARE(box->size(), QSizeF(120, 80));
+    }
+
+    void searchBarClearButton()
+    {
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *search = qml.create(
+            "SearchBarWidget { width: 400; hintText: \"검색\"\n"
+            "  property int edits: 0; property string lastEdit: \"-\"\n"
+            "  onEdited: (text) => { edits++; lastEdit = text } }");
+        QVERIFY2(search, qPrintable(qml.warnings.join(u'\n')));
+        QQuickItem *clear = qml.find(QStringLiteral("searchClearButton"));
+        QVERIFY(!clear->isVisible());
+
+        search->setProperty("text", QStringLiteral("카페"));
+        QVERIFY(clear->isVisible());
+        QCOMPARE(search->property("edits").toInt(), 0);
+
+        qml.click(clear);
+        QCOMPARE(search->property("edits").toInt(), 1);
+        QCOMPARE(search->property("lastEdit").toString(), QString());
+        QCOMPARE(search->property("text").toString(), QString());
+        QVERIFY(!clear->isVisible());
+
+        // A user edit is reported; the caller emptying the text is not.
+        qvariant_cast<QQuickItem *>(search->property("field"))->forceActiveFocus();
+        QTest::keyClick(&qml.window, Qt::Key_A, Qt::NoModifier);
+        QCOMPARE(search->property("edits").toInt(), 2);
+        QCOMPARE(search->property("lastEdit").toString(), QStringLiteral("a"));
+        search->setProperty("text", QString());
+        QVERIFY(!clear->isVisible());
+        QCOMPARE(search->property("edits").toInt(), 2);
+    }
+
+    void emptyStateButtonNeedsLabelAndAction_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<bool>("button");
+        QTest::newRow("both") << QByteArray("actionLabel: \"새로고침\"; action: function() {}") << true;
+        QTest::newRow("label only") << QByteArray("actionLabel: \"새로고침\"") << false;
+        QTest::newRow("action only") << QByteArray("action: function() {}") << false;
+    }
+
+    void emptyStateButtonNeedsLabelAndAction()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, button);
+        QmlFixture qml;
+        QVERIFY(qml.create("EmptyState { width: 450; height: 600; title: \"비어 있음\"; " + extra + " }"));
+        QCOMPARE(qml.find(QStringLiteral("emptyStateButton"))->isVisible(), button);
+    }
+
+    void labeledTextFieldKeyboard_data()
+    {
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QString>("keyboardType");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one line") << 1 << "" << "text";
+        QTest::newRow("five lines") << 5 << "" << "multiline";
+        QTest::newRow("given kind wins") << 1 << "email" << "email";
+    }
+
+    void labeledTextFieldKeyboard()
+    {
+        QFETCH(int, maxLines);
+        QFETCH(QString, keyboardType);
+        QFETCH(QString, expected);
+        QmlFixture qml;
+        QQuickItem *field = qml.create("LabeledTextField { width: 400; label: \"내용\" }",
+                                       {{QStringLiteral("maxLines"), maxLines},
+                                        {QStringLiteral("keyboardType"), keyboardType}});
+        QVERIFY2(field, qPrintable(qml.warnings.join(u'\n')));
+        QCOMPARE(field->property("effectiveKeyboardType").toString(), expected);
+        auto *editor = qvariant_cast<QQuickItem *>(field->property("field"));
+        QVERIFY(editor);
+        const auto hints = Qt::InputMethodHints(editor->property("inputMethodHints").toInt());
+        QCOMPARE(hints.testFlag(Qt::ImhMultiLine), expected == u"multiline");
+    }
+
+    void toastEntersOnceAndLeavesAtOnce()
+    {
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        Timings timings;
+        timings.toastDuration = 60s;
+        AppNotifier notifier(timings);
+        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
+                           {{QStringLiteral("appNotifier"), QVariant::fromValue(&notifier)}}));
+        auto *loader = qml.find(QStringLiteral("toastLoader"));
+        const auto toastItem = [loader]() { return qvariant_cast<QQuickItem *>(loader->property("item")); };
+
+        notifier.showToast(QStringLiteral("큐에 추가했습니다"));
+        QTRY_VERIFY(toastItem());
+        QPointer<QQuickItem> first = toastItem();
+        notifier.showToast(QStringLiteral("앨범에 추가했습니다"));
+        // Same card, new text: no second entrance.
+        QCOMPARE(toastItem(), first.data());
+        QCOMPARE(qml.find(QStringLiteral("toastText"))->property("text").toString(), QStringLiteral("앨범에 추가했습니다"));
+
+        QTest::qWait(450); // let the entrance finish before tapping
+        qml.click(qml.find(QStringLiteral("toastConfirm")));
+        QVERIFY(!notifier.hasToast());
+        QTRY_VERIFY(!first);
+
+        notifier.showToast(QStringLiteral("다시"));
+        QTRY_VERIFY(toastItem());
+        QCOMPARE(toastItem()->opacity() < 1.0, true); // entering again
+    }
+};
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"

@@ -1,0 +1,43 @@
+// lumo-devserver [--port N]: the loopback stand-in of the application server,
+// for running the application without the real one.
+#include "dev_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lumo-devserver"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Loopback stand-in of the application server (127.0.0.1 only)."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (default 3050)."),
+                                        QStringLiteral("N"), QStringLiteral("3050"));
+    parser.addOption(portOption);
+    parser.process(app);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    bool valid = false;
+    const uint port = parser.value(portOption).toUInt(&valid);
+    if (!valid || port > 65535) {
+        err << "lumo-devserver: invalid port: " << parser.value(portOption) << Qt::endl;
+        return 2;
+    }
+
+    DevServer server;
+    if (!server.start(static_cast<quint16>(port))) {
+        err << "lumo-devserver: cannot listen on 127.0.0.1:" << port << Qt::endl;
+        return 1;
+    }
+    out << "lumo-devserver: listening on " << server.rootUrl().toString() << Qt::endl;
+    // The path only: queries and bodies may carry tokens.
+    QObject::connect(&server, &DevServer::answered, &server, [&out](const DevRequest &request, int status) {
+        out << request.method << ' ' << request.path << ' ' << (status == 0 ? QStringLiteral("dropped") : QString::number(status))
+            << Qt::endl;
+    });
+    return app.exec();
+}
