@@ -1,19 +1,33 @@
 import QtQuick
+import Lumo
 
-// The root view. Until the router and its screens land it shows the
-// application's name on the dark background of every start.
+// The root view: the theme follows the application state, and the routed
+// content sits inside the overlay host, which draws dialogs, sheets, the
+// snack bar and the toast above every screen. Until the router lands the
+// content is the application's name.
 Rectangle {
     id: root
     objectName: "lumoMusicApp"
-    property var container: null
+    property AppContainer container: null
 
-    color: "#121212"
+    color: Theme.background
 
-    Text {
-        anchors.centerIn: parent
-        text: "루모뮤직"
-        color: "#FFFFFF"
-        font.family: "Noto Sans CJK KR"
-        font.pixelSize: 24
+    Binding {
+        target: Theme
+        property: "dark"
+        value: root.container ? root.container.appProvider.isDark : true
+    }
+
+    OverlayHost {
+        anchors.fill: parent
+        controller: root.container ? root.container.overlayProvider : null
+        appNotifier: root.container ? root.container.appProvider : null
+
+        Text {
+            anchors.centerIn: parent
+            text: "루모뮤직"
+            color: Theme.onSurface
+            font: Theme.headlineSmall
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "utils/async.h"
 #include "utils/log.h"
 #include "utils/platform_utils.h"
+#include "widgets/image_cache_factory.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -52,6 +53,10 @@ void LumoApplication::_initializeUiBinding()
     if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/lucide.ttf")) < 0)
         qCWarning(lcStartup) << "[Startup] 아이콘 글꼴을 불러오지 못했습니다";
     _window.engine()->addImportPath(QStringLiteral("qrc:/"));
+    // Covers and backgrounds come through the engine's network access; give
+    // it a disk cache. The engine does not own the factory.
+    _imageCache = std::make_unique<ImageCacheFactory>(ImageCacheFactory::defaultDirectory());
+    _window.engine()->setNetworkAccessManagerFactory(_imageCache.get());
 }
 
 QCoro::Task<> LumoApplication::main()

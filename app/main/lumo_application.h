@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
+class ImageCacheFactory;
 class QGuiApplication;
 class QQuickView;
 class PlatformRegistry;
@@ -37,4 +40,5 @@ private:
     Timings _timings;
     BootstrapApp::RestoreSource _restores;
     QPointer<BootstrapApp> _bootstrap;
+    std::unique_ptr<ImageCacheFactory> _imageCache;
 };

@@ -1,10 +1,12 @@
 #include "providers/app_container.h"
 
 #include "platform/platform_registry.h"
+#include "providers/app_notifier.h"
 #include "services/api/api_client.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/token_manager.h"
 #include "utils/log.h"
+#include "widgets/overlay/overlay_controller.h"
 
 AppContainer::AppContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
                            std::unique_ptr<LumoAudioHandler> audioHandler, QObject *parent)
@@ -23,6 +25,20 @@ ApiClient &AppContainer::apiClientProvider()
     if (!_apiClient)
         _apiClient = std::make_unique<ApiClient>(TokenManager::instance(), _config.apiBaseUrl, _timings);
     return *_apiClient;
+}
+
+AppNotifier &AppContainer::appProvider()
+{
+    if (!_appNotifier)
+        _appNotifier = std::make_unique<AppNotifier>(_timings);
+    return *_appNotifier;
+}
+
+OverlayController &AppContainer::overlayProvider()
+{
+    if (!_overlay)
+        _overlay = std::make_unique<OverlayController>();
+    return *_overlay;
 }
 
 std::vector<StartupRestore> AppContainer::startupRestores()

@@ -64,7 +64,8 @@ bool readJson(QIODevice &device, QSettings::SettingsMap &map)
     const auto document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         qCWarning(lcPlatform).noquote() << QStringLiteral("[Preferences] 설정 파일을 읽을 수 없어 빈 설정으로 시작합니다: ")
-                                               + error.errorString();
+                                               + (error.error == QJsonParseError::NoError ? QStringLiteral("not an object")
+                                                                                          : error.errorString());
         return false;
     }
     const QJsonObject json = document.object();

@@ -1,10 +1,12 @@
 #include "providers/app_notifier.h"
 #include "widgets/overlay/overlay_controller.h"
 
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -93,6 +95,12 @@ QCoro::Task<> awaitConfirm(OverlayController *controller, std::shared_ptr<Confir
                                                    QStringLiteral("이 앨범을 삭제하시겠습니까?\n앨범에 포함된 곡은 삭제되지 않습니다."),
                                                    QStringLiteral("삭제"));
     outcome->done = true;
+}
+
+QCoro::Task<> awaitSheet(OverlayController *controller, QUrl source, QVariantMap properties,
+                         std::shared_ptr<std::optional<QVariant>> out)
+{
+    *out = co_await controller->sheet(source, properties);
 }
 
 } // namespace
@@ -255,6 +263,45 @@ private Q_SLOTS:
         QTRY_VERIFY(!qml.find(QStringLiteral("tv_dialog_취소")));
         // The focus returns to the page.
         QTRY_VERIFY(qml.find(QStringLiteral("page"))->hasActiveFocus());
+    }
+
+    void sheetGetsItsRequestAndClosesWithAResult()
+    {
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("PickerSheet.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nimport Lumo\n"
+                   "Item { objectName: \"picker\"; property OverlayRequest overlayRequest; property string first\n"
+                   "  implicitHeight: 240\n"
+                   "  function choose() { overlayRequest.close(first + \"!\") } }");
+        file.close();
+        OverlayController controller;
+        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
+                           {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
+
+        const QUrl source = QUrl::fromLocalFile(file.fileName());
+        const QVariantMap properties{{QStringLiteral("first"), QStringLiteral("앨범")}};
+        auto result = std::make_shared<std::optional<QVariant>>();
+        awaitSheet(&controller, source, properties, result);
+        QTRY_VERIFY(qml.find(QStringLiteral("picker")));
+        QQuickItem *picker = qml.find(QStringLiteral("picker"));
+        // It stands at the bottom edge, sized by its content.
+        QCOMPARE(picker->mapToScene(QPointF(0, picker->height())).y(), 800.0);
+        QCOMPARE(picker->height(), 240.0);
+        QMetaObject::invokeMethod(picker, "choose");
+        QTRY_VERIFY(result->has_value());
+        QCOMPARE(result->value().toString(), QStringLiteral("앨범!"));
+
+        // Back dismisses a sheet without a result.
+        auto dismissed = std::make_shared<std::optional<QVariant>>();
+        awaitSheet(&controller, source, properties, dismissed);
+        QTRY_VERIFY(qml.find(QStringLiteral("picker")));
+        qml.key(Qt::Key_Back);
+        QTRY_VERIFY(dismissed->has_value());
+        QVERIFY(!dismissed->value().isValid());
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
     }
 
     void tvFocusableKeyRule_data()

@@ -205,9 +205,15 @@ struct ApiClient::_PendingRequest {
             handle.resume();
     }
 
-    bool await_ready() const noexcept { return settled; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { waiter = handle; }
-    void await_resume() const noexcept {}
+    // Awaited through a pointer: a compiler may copy an awaitable into the
+    // coroutine frame, and a copy would never be settled.
+    struct Wait {
+        _PendingRequest *pending;
+        bool await_ready() const noexcept { return pending->settled; }
+        void await_suspend(std::coroutine_handle<> handle) noexcept { pending->waiter = handle; }
+        void await_resume() const noexcept {}
+    };
+    Wait wait() { return Wait{this}; }
 };
 
 ApiClient::ApiClient(TokenManager &tokens, QUrl baseUrl, Timings timings, QObject *parent)
@@ -329,7 +335,6 @@ QCoro::Task<RequestOptions> ApiClient::_onRequest(RequestOptions options)
 
 QCoro::Task<ApiResponse> ApiClient::_onError(RequestOptions options, HttpFailure failure, _Attempt attempt)
 {
-    qDebug() << "DBG onError" << options.path << (failure.response ? failure.response->statusCode : -1) << int(attempt) << _isRefreshing;
     if (!failure.response || failure.response->statusCode != 401 || _isSessionExpired)
         throw failure;
     if (options.path.contains("/auth/refresh"_L1)) {
@@ -348,7 +353,7 @@ QCoro::Task<ApiResponse> ApiClient::_waitForRenewal(RequestOptions options, Http
 {
     auto pending = std::make_shared<_PendingRequest>(std::move(options), std::move(failure));
     _pendingRequests.push_back(pending);
-    co_await *pending;
+    co_await pending->wait();
     if (pending->response)
         co_return std::move(*pending->response);
     if (pending->transportFailure)
@@ -361,7 +366,6 @@ QCoro::Task<ApiResponse> ApiClient::_renewAndRetry(RequestOptions options, HttpF
     const auto alive = _alive;
     // Set before the first wait, so that every 401 from now on parks.
     _isRefreshing = true;
-    qDebug() << "DBG renew start";
     _RefreshVerdict verdict = co_await _tryRefreshToken();
     if (!*alive)
         throw cancelled(options);
@@ -411,16 +415,13 @@ QCoro::Task<ApiClient::_RefreshVerdict> ApiClient::_tryRefreshToken()
     const auto alive = _alive;
     std::optional<QString> refreshToken;
     try {
-        std::optional<QString> stored = co_await _tokens.getRefreshToken();
-        qDebug() << "DBG inner" << stored.value_or("none");
-        refreshToken = std::move(stored);
+        refreshToken = co_await _tokens.getRefreshToken();
     } catch (...) {
         qCWarning(lcApi).noquote() << u"토큰 갱신 실패: "_s + describeException(std::current_exception());
         co_return _RefreshVerdict{};
     }
     if (!*alive)
         co_return _RefreshVerdict{};
-    qDebug() << "DBG got refresh" << refreshToken.has_value();
     if (!refreshToken || refreshToken->isEmpty())
         co_return _RefreshVerdict{};
 
@@ -429,9 +430,7 @@ QCoro::Task<ApiClient::_RefreshVerdict> ApiClient::_tryRefreshToken()
     QNetworkReply *reply = _issue(*_refreshHttp, request, _timings.refreshTimeout, _timings.refreshTimeout);
     // The failure record must not keep the refresh token.
     request.body.reset();
-    qDebug() << "DBG refresh issued" << reply->url();
     const _Exchange exchange = co_await collect(reply, request);
-    qDebug() << "DBG refresh done";
     if (!*alive)
         co_return _RefreshVerdict{};
 

@@ -163,7 +163,9 @@ QCoro::Task<TokenManager::Blob> TokenManager::_readBlob()
         if (generation == _generation && !_cache)
             _cache = std::move(blob);
     }
-    co_return *_cache;
+    // A copy on purpose: QCoro's co_return moves from any non-const lvalue,
+    // which would empty the cache itself.
+    co_return Blob(*_cache);
 }
 
 QCoro::Task<std::optional<QString>> TokenManager::_readField(QString name)

@@ -1,31 +1,99 @@
 #include "plugins/qtkeychain_store.h"
 
-#include <QCoroTimer>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
-using namespace std::chrono_literals;
+namespace {
+
+// QCoro::waitFor never returns when the task throws (0.8 drops the
+// exception); this one hands it back.
+template <typename T>
+QCoro::Task<std::optional<T>> catching(QCoro::Task<T> task, std::exception_ptr *failure)
+{
+    try {
+        co_return co_await std::move(task);
+    } catch (...) {
+        *failure = std::current_exception();
+    }
+    co_return std::nullopt;
+}
+
+inline QCoro::Task<std::optional<bool>> catching(QCoro::Task<> task, std::exception_ptr *failure)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *failure = std::current_exception();
+    }
+    co_return true;
+}
+
+template <typename T>
+T wait(QCoro::Task<T> task)
+{
+    std::exception_ptr failure;
+    auto result = QCoro::waitFor(catching(std::move(task), &failure));
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+} // namespace
+
+// The Secret Service's secret: (session, parameters, value, content type).
+struct ServiceSecret {
+    QDBusObjectPath session;
+    QByteArray parameters;
+    QByteArray value;
+    QString contentType;
+};
+Q_DECLARE_METATYPE(ServiceSecret)
+
+QDBusArgument &operator<<(QDBusArgument &argument, const ServiceSecret &secret)
+{
+    argument.beginStructure();
+    argument << secret.session << secret.parameters << secret.value << secret.contentType;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, ServiceSecret &secret)
+{
+    argument.beginStructure();
+    argument >> secret.session >> secret.parameters >> secret.value >> secret.contentType;
+    argument.endStructure();
+    return argument;
+}
 
 // Runs against the real Secret Service of the session bus. Without one, the
-// test starts its own gnome-keyring (unlocked, keyring files in a temporary
-// folder) and stops it at the end.
+// test starts its own gnome-keyring (keyring files in a temporary folder) and
+// stops it at the end.
 class TestQtKeychainStore : public QObject {
     Q_OBJECT
 
 private:
+    static inline const QString secretsName = QStringLiteral("org.freedesktop.secrets");
+    static inline const QString secretsPath = QStringLiteral("/org/freedesktop/secrets");
+
     static bool secretServiceOnBus()
     {
         const auto bus = QDBusConnection::sessionBus().interface();
-        const QString name = QStringLiteral("org.freedesktop.secrets");
-        if (bus->isServiceRegistered(name))
+        if (bus->isServiceRegistered(secretsName))
             return true;
         const QDBusReply<QStringList> activatable = bus->call(QStringLiteral("ListActivatableNames"));
-        return activatable.isValid() && activatable.value().contains(name);
+        return activatable.isValid() && activatable.value().contains(secretsName);
     }
 
     void startKeyring()
@@ -43,9 +111,36 @@ private:
         QVERIFY(_keyring.waitForStarted());
         // The unlock password (empty) comes on standard input.
         _keyring.closeWriteChannel();
-        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                                     QStringLiteral("org.freedesktop.secrets")),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(secretsName), 10000);
+    }
+
+    // gnome-keyring unlocked with an empty password on a fresh home has no
+    // default collection, and creating one normally asks the user through a
+    // prompt, which a headless session cannot show. Its internal interface
+    // creates one without asking.
+    static void ensureDefaultCollection()
+    {
+        auto bus = QDBusConnection::sessionBus();
+        QDBusInterface service(secretsName, secretsPath, QStringLiteral("org.freedesktop.Secret.Service"), bus);
+        const QDBusReply<QDBusObjectPath> alias = service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+        if (!alias.isValid() || alias.value().path() != QLatin1String("/"))
+            return;
+        const QDBusMessage opened = service.call(QStringLiteral("OpenSession"), QStringLiteral("plain"),
+                                                 QVariant::fromValue(QDBusVariant(QString())));
+        QVERIFY2(opened.type() == QDBusMessage::ReplyMessage, qPrintable(opened.errorMessage()));
+        const auto session = opened.arguments().value(1).value<QDBusObjectPath>();
+        qDBusRegisterMetaType<ServiceSecret>();
+        QDBusInterface internal(secretsName, secretsPath,
+                                QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"), bus);
+        const QVariantMap properties{{QStringLiteral("org.freedesktop.Secret.Collection.Label"), QStringLiteral("login")}};
+        const QDBusMessage created =
+            internal.call(QStringLiteral("CreateWithMasterPassword"), properties,
+                          QVariant::fromValue(ServiceSecret{session, {}, {}, QStringLiteral("text/plain")}));
+        QVERIFY2(created.type() == QDBusMessage::ReplyMessage, qPrintable(created.errorMessage()));
+        const auto collection = created.arguments().value(0).value<QDBusObjectPath>();
+        const QDBusMessage aliased =
+            service.call(QStringLiteral("SetAlias"), QStringLiteral("default"), QVariant::fromValue(collection));
+        QVERIFY2(aliased.type() == QDBusMessage::ReplyMessage, qPrintable(aliased.errorMessage()));
     }
 
     QString _key = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -62,15 +157,17 @@ private Q_SLOTS:
             startKeyring();
         if (!secretServiceOnBus())
             QSKIP("no Secret Service on the session bus and no gnome-keyring-daemon to start");
+        ensureDefaultCollection();
     }
 
     void cleanupTestCase()
     {
-        if (QDBusConnection::sessionBus().isConnected())
+        if (QDBusConnection::sessionBus().isConnected() && secretServiceOnBus()) {
             try {
-                QCoro::waitFor(_store.remove(_key));
+                wait(_store.remove(_key));
             } catch (const SecureKeyStoreError &) {
             }
+        }
         if (_keyring.state() != QProcess::NotRunning) {
             _keyring.terminate();
             if (!_keyring.waitForFinished(5000))
@@ -81,27 +178,35 @@ private Q_SLOTS:
 
     void writeReadOverwrite()
     {
-        const QString record = QStringLiteral(R"({"accessToken":"토큰-1","refreshToken":"r"})");
-        QCoro::waitFor(_store.write(_key, record));
-        QCOMPARE(QCoro::waitFor(_store.read(_key)), std::optional(record));
+        try {
+            const QString record = QStringLiteral(R"({"accessToken":"토큰-1","refreshToken":"r"})");
+            wait(_store.write(_key, record));
+            QCOMPARE(wait(_store.read(_key)), std::optional(record));
 
-        QCoro::waitFor(_store.write(_key, QStringLiteral("second")));
-        QCOMPARE(QCoro::waitFor(_store.read(_key)), std::optional<QString>(QStringLiteral("second")));
+            wait(_store.write(_key, QStringLiteral("second")));
+            QCOMPARE(wait(_store.read(_key)), std::optional<QString>(QStringLiteral("second")));
 
-        // Another service name is another item.
-        QtKeychainStore other(QStringLiteral("com.dalwen.lumomusic.test.other"));
-        QCOMPARE(QCoro::waitFor(other.read(_key)), std::nullopt);
+            // Another service name is another item.
+            QtKeychainStore other(QStringLiteral("com.dalwen.lumomusic.test.other"));
+            QCOMPARE(wait(other.read(_key)), std::nullopt);
 
-        QCoro::waitFor(_store.remove(_key));
-        QCOMPARE(QCoro::waitFor(_store.read(_key)), std::nullopt);
+            wait(_store.remove(_key));
+            QCOMPARE(wait(_store.read(_key)), std::nullopt);
+        } catch (const SecureKeyStoreError &error) {
+            QFAIL(error.what());
+        }
     }
 
     void missingKey()
     {
         const QString missing = QStringLiteral("missing-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QCOMPARE(QCoro::waitFor(_store.read(missing)), std::nullopt);
-        // Removing what is not there succeeds, so sign-out without a record works.
-        QCoro::waitFor(_store.remove(missing));
+        try {
+            QCOMPARE(wait(_store.read(missing)), std::nullopt);
+            // Removing what is not there succeeds, so sign-out without a record works.
+            wait(_store.remove(missing));
+        } catch (const SecureKeyStoreError &error) {
+            QFAIL(error.what());
+        }
     }
 };
 

@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "memory_key_store.h"
 
 #include "dev_server.h"
@@ -274,7 +275,6 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.started);
         f.saveTokens("old-access", "old-refresh");
-        qDebug() << "DBG stored" << f.store.items << QCoro::waitFor(f.tokens.getRefreshToken()).value_or("none");
         f.server.route("GET", api("/a"), echoBearer);
         f.server.route("GET", api("/b"), echoBearer);
         DevHold *a = f.server.holdNext("GET", api("/a"));
@@ -310,13 +310,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("refreshBody");
 
         const QByteArray both = R"({"data": {"access_token": "n", "refresh_token": "m"}})";
+        const QString secret = QStringLiteral("secret-refresh");
         QTest::newRow("no refresh token") << "" << 0 << QByteArray();
-        QTest::newRow("201 with both tokens") << "r" << 201 << both;
-        QTest::newRow("200 with one token") << "r" << 200 << QByteArray(R"({"data": {"access_token": "n"}})");
+        QTest::newRow("201 with both tokens") << secret << 201 << both;
+        QTest::newRow("200 with one token") << secret << 200 << QByteArray(R"({"data": {"access_token": "n"}})");
         QTest::newRow("200 with a token that is not a text")
-            << "r" << 200 << QByteArray(R"({"access_token": "n", "refresh_token": 7})");
-        QTest::newRow("500") << "r" << 500 << QByteArray(R"({"error": {"code": "INTERNAL"}})");
-        QTest::newRow("401") << "r" << 401 << QByteArray(R"({"error": {"code": "TOKEN_INVALID"}})");
+            << secret << 200 << QByteArray(R"({"access_token": "n", "refresh_token": 7})");
+        QTest::newRow("500") << secret << 500 << QByteArray(R"({"error": {"code": "INTERNAL", "message": "secret-body"}})");
+        QTest::newRow("401") << secret << 401 << QByteArray(R"({"error": {"code": "TOKEN_INVALID", "message": "secret-body"}})");
     }
 
     void failedRenewalEndsSession()
@@ -325,6 +326,7 @@ private Q_SLOTS:
         QFETCH(int, refreshStatus);
         QFETCH(QByteArray, refreshBody);
 
+        LogCapture logs;
         Fixture f;
         QVERIFY(f.started);
         f.saveTokens("old-access", refreshToken);
@@ -358,6 +360,10 @@ private Q_SLOTS:
         QCOMPARE(f.accessToken(), std::nullopt);
         QVERIFY(f.client->isSessionExpired());
         QCOMPARE(f.expiries, 1);
+        // The failure is logged by its status alone.
+        if (refreshStatus >= 300)
+            QVERIFY(logs.contains(QStringLiteral("토큰 갱신 실패: HTTP %1").arg(refreshStatus)));
+        QVERIFY(!logs.contains("secret-"));
     }
 
     void renewalWithoutAnswerKeepsSession_data()

@@ -9,6 +9,40 @@
 
 namespace {
 
+// QCoro::waitFor never returns when the task throws (0.8 drops the
+// exception); this one hands it back.
+template <typename T>
+QCoro::Task<std::optional<T>> catching(QCoro::Task<T> task, std::exception_ptr *failure)
+{
+    try {
+        co_return co_await std::move(task);
+    } catch (...) {
+        *failure = std::current_exception();
+    }
+    co_return std::nullopt;
+}
+
+inline QCoro::Task<std::optional<bool>> catching(QCoro::Task<> task, std::exception_ptr *failure)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *failure = std::current_exception();
+    }
+    co_return true;
+}
+
+template <typename T>
+T wait(QCoro::Task<T> task)
+{
+    std::exception_ptr failure;
+    auto result = QCoro::waitFor(catching(std::move(task), &failure));
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
 const QString blobKey = QString::fromLatin1(TokenManager::blobKey);
 const QStringList legacyKeys = {"lumo_access_token", "lumo_refresh_token", "lumo_user_id",
                                 "lumo_user_info",    "lumo_store_id",      "lumo_device_id"};
@@ -70,12 +104,12 @@ private Q_SLOTS:
         TokenManager tokens(store);
 
         const auto orNothing = [](const QString &text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
-        QCOMPARE(QCoro::waitFor(tokens.getAccessToken()), orNothing(accessToken));
-        QCOMPARE(QCoro::waitFor(tokens.getRefreshToken()), orNothing(refreshToken));
-        QCOMPARE(QCoro::waitFor(tokens.getStoreId()), orNothing(storeId));
-        QCOMPARE(QCoro::waitFor(tokens.getDeviceId()), std::nullopt);
-        QCOMPARE(QCoro::waitFor(tokens.hasTokens()), !accessToken.isEmpty());
-        const auto user = QCoro::waitFor(tokens.getUserInfo());
+        QCOMPARE(wait(tokens.getAccessToken()), orNothing(accessToken));
+        QCOMPARE(wait(tokens.getRefreshToken()), orNothing(refreshToken));
+        QCOMPARE(wait(tokens.getStoreId()), orNothing(storeId));
+        QCOMPARE(wait(tokens.getDeviceId()), std::nullopt);
+        QCOMPARE(wait(tokens.hasTokens()), !accessToken.isEmpty());
+        const auto user = wait(tokens.getUserInfo());
         QCOMPARE(user.has_value(), hasUser);
         if (hasUser)
             QCOMPARE(*user, someone);
@@ -98,19 +132,19 @@ private Q_SLOTS:
         {
             TokenManager tokens(store);
             if (tokensFirst) {
-                QCoro::waitFor(tokens.saveTokens("a", "r"));
-                QCoro::waitFor(tokens.saveStoreId("s"));
+                wait(tokens.saveTokens("a", "r"));
+                wait(tokens.saveStoreId("s"));
             } else {
-                QCoro::waitFor(tokens.saveStoreId("s"));
-                QCoro::waitFor(tokens.saveTokens("a", "r"));
+                wait(tokens.saveStoreId("s"));
+                wait(tokens.saveTokens("a", "r"));
             }
         }
         // A fresh manager sees what the keychain holds, not an old cache.
         TokenManager restarted(store);
-        QCOMPARE(QCoro::waitFor(restarted.getAccessToken()), std::optional<QString>("a"));
-        QCOMPARE(QCoro::waitFor(restarted.getRefreshToken()), std::optional<QString>("r"));
-        QCOMPARE(QCoro::waitFor(restarted.getStoreId()), std::optional<QString>("s"));
-        QCOMPARE(QCoro::waitFor(restarted.getDeviceId()), std::optional<QString>("d-1"));
+        QCOMPARE(wait(restarted.getAccessToken()), std::optional<QString>("a"));
+        QCOMPARE(wait(restarted.getRefreshToken()), std::optional<QString>("r"));
+        QCOMPARE(wait(restarted.getStoreId()), std::optional<QString>("s"));
+        QCOMPARE(wait(restarted.getDeviceId()), std::optional<QString>("d-1"));
     }
 
     void userInfoRoundTrip()
@@ -119,9 +153,9 @@ private Q_SLOTS:
         TokenManager tokens(store);
         User user = someone;
         user.profileImage = "https://img/1.png";
-        QCoro::waitFor(tokens.saveUserInfo(user));
+        wait(tokens.saveUserInfo(user));
         QCOMPARE(storedRecord(store).value("userInfo").toString(), user.toJsonText());
-        QCOMPARE(QCoro::waitFor(TokenManager(store).getUserInfo()), std::optional(user));
+        QCOMPARE(wait(TokenManager(store).getUserInfo()), std::optional(user));
     }
 
     // Two saves started together: the keychain must end with both, even when
@@ -140,13 +174,13 @@ private Q_SLOTS:
         store.items.insert(blobKey, R"({"userId": "u-1"})");
         TokenManager tokens(store);
         if (cacheLoaded)
-            QCoro::waitFor(tokens.getAccessToken());
+            wait(tokens.getAccessToken());
         store.delaysMs = {40, 0, 40, 0};
 
         auto first = tokens.saveTokens("a", "r");
         auto second = tokens.saveStoreId("s");
-        QCoro::waitFor(first);
-        QCoro::waitFor(second);
+        wait(std::move(first));
+        wait(std::move(second));
 
         const auto record = storedRecord(store);
         QCOMPARE(record.value("accessToken").toString(), "a");
@@ -160,8 +194,8 @@ private Q_SLOTS:
         MemoryKeyStore store;
         store.failingWrites << blobKey;
         TokenManager tokens(store);
-        QVERIFY_THROWS_EXCEPTION(SecureKeyStoreError, QCoro::waitFor(tokens.saveTokens("a", "r")));
-        QCOMPARE(QCoro::waitFor(tokens.getAccessToken()), std::optional<QString>("a"));
+        QVERIFY_THROWS_EXCEPTION(SecureKeyStoreError, wait(tokens.saveTokens("a", "r")));
+        QCOMPARE(wait(tokens.getAccessToken()), std::optional<QString>("a"));
     }
 
     void clearDeletesMainKeyThenOlderKeys_data()
@@ -182,10 +216,10 @@ private Q_SLOTS:
         if (!failingOlderKey.isNull())
             store.failingRemoves << failingOlderKey;
         TokenManager tokens(store);
-        QVERIFY(QCoro::waitFor(tokens.hasTokens()));
+        QVERIFY(wait(tokens.hasTokens()));
         store.calls.clear();
 
-        QCoro::waitFor(tokens.clearTokens());
+        wait(tokens.clearTokens());
 
         QStringList expected{"remove " + blobKey};
         for (const auto &key : legacyKeys)
@@ -194,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(store.items.keys(), failingOlderKey.isNull() ? QStringList() : QStringList{failingOlderKey});
 
         // The cache is gone: the next read asks the keychain again.
-        QCOMPARE(QCoro::waitFor(tokens.getAccessToken()), std::nullopt);
+        QCOMPARE(wait(tokens.getAccessToken()), std::nullopt);
         QCOMPARE(store.calls.last(), "read " + blobKey);
     }
 
@@ -207,23 +241,23 @@ private Q_SLOTS:
         store.items.insert(blobKey, R"({"accessToken": "a", "refreshToken": "r", "storeId": "s"})");
         store.failingRemoves << blobKey;
         TokenManager tokens(store);
-        QVERIFY(QCoro::waitFor(tokens.hasTokens()));
+        QVERIFY(wait(tokens.hasTokens()));
         store.calls.clear();
 
-        QCoro::waitFor(tokens.clearTokens());
+        wait(tokens.clearTokens());
 
         QStringList expected{"remove " + blobKey};
         for (const auto &key : legacyKeys)
             expected << "remove " + key;
         QCOMPARE(store.calls, expected);
         QVERIFY(store.items.contains(blobKey));
-        QVERIFY(!QCoro::waitFor(tokens.hasTokens()));
-        QCOMPARE(QCoro::waitFor(tokens.getRefreshToken()), std::nullopt);
-        QCOMPARE(QCoro::waitFor(tokens.getStoreId()), std::nullopt);
+        QVERIFY(!wait(tokens.hasTokens()));
+        QCOMPARE(wait(tokens.getRefreshToken()), std::nullopt);
+        QCOMPARE(wait(tokens.getStoreId()), std::nullopt);
         QCOMPARE(store.calls, expected);
 
         // The next sign-in replaces the stale item with only its own members.
-        QCoro::waitFor(tokens.saveTokens("a2", "r2"));
+        wait(tokens.saveTokens("a2", "r2"));
         const auto record = storedRecord(store);
         QCOMPARE(record.value("accessToken").toString(), "a2");
         QVERIFY(!record.contains("storeId"));
@@ -259,13 +293,13 @@ private Q_SLOTS:
         auto clear = tokens.clearTokens();
         if (!readFirst)
             read.emplace(tokens.getAccessToken());
-        QCoro::waitFor(clear);
-        const auto racing = QCoro::waitFor(*read);
+        wait(std::move(clear));
+        const auto racing = wait(std::move(*read));
 
         if (!readFirst)
             QCOMPARE(racing, std::nullopt);
-        QCOMPARE(QCoro::waitFor(tokens.getAccessToken()), std::nullopt);
-        QVERIFY(!QCoro::waitFor(tokens.hasTokens()));
+        QCOMPARE(wait(tokens.getAccessToken()), std::nullopt);
+        QVERIFY(!wait(tokens.hasTokens()));
     }
 
     // A save asked for before a sign-out whose first read is still under way
@@ -277,10 +311,10 @@ private Q_SLOTS:
         store.delaysMs = {40};
         auto save = tokens.saveTokens("a", "r");
         auto clear = tokens.clearTokens();
-        QCoro::waitFor(save);
-        QCoro::waitFor(clear);
+        wait(std::move(save));
+        wait(std::move(clear));
         QVERIFY(!store.items.contains(blobKey));
-        QVERIFY(!QCoro::waitFor(tokens.hasTokens()));
+        QVERIFY(!wait(tokens.hasTokens()));
     }
 
     void installReplacesInstance()
@@ -289,9 +323,9 @@ private Q_SLOTS:
         MemoryKeyStore second;
         second.items.insert(blobKey, R"({"accessToken": "b"})");
         TokenManager::install(first);
-        QCOMPARE(QCoro::waitFor(TokenManager::instance().getAccessToken()), std::nullopt);
+        QCOMPARE(wait(TokenManager::instance().getAccessToken()), std::nullopt);
         TokenManager::install(second);
-        QCOMPARE(QCoro::waitFor(TokenManager::instance().getAccessToken()), std::optional<QString>("b"));
+        QCOMPARE(wait(TokenManager::instance().getAccessToken()), std::optional<QString>("b"));
     }
 };
 
