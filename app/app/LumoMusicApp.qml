@@ -4,7 +4,7 @@ import Lumo
 // The root view: the theme follows the application state, and the routed
 // content sits inside the overlay host, which draws dialogs, sheets, the
 // snack bar and the toast above every screen. Until the router lands the
-// content is the application's name.
+// content is the login screen or, once signed in, a plain stand-in.
 Rectangle {
     id: root
     objectName: "lumoMusicApp"
@@ -23,11 +23,30 @@ Rectangle {
         controller: root.container ? root.container.overlayProvider : null
         appNotifier: root.container ? root.container.appProvider : null
 
-        Text {
-            anchors.centerIn: parent
-            text: "루모뮤직"
-            color: Theme.onSurface
-            font: Theme.headlineSmall
+        // Stand-in for the router: the login screen while signed out.
+        Loader {
+            anchors.fill: parent
+            focus: true
+            readonly property AuthNotifier auth: root.container ? root.container.authProvider : null
+            active: auth !== null
+            sourceComponent: auth && auth.isAuthenticated ? signedInView : loginView
+        }
+
+        Component {
+            id: loginView
+            LoginPage { container: root.container }
+        }
+
+        Component {
+            id: signedInView
+            Text {
+                objectName: "signedInStandIn"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: "로그인됨"
+                color: Theme.onSurface
+                font: Theme.headlineSmall
+            }
         }
     }
 }

@@ -2,11 +2,20 @@
 
 #include "platform/platform_registry.h"
 #include "providers/app_notifier.h"
+#include "providers/auth_notifier.h"
+#include "providers/playback_notifier.h"
 #include "services/api/api_client.h"
 #include "services/audio/lumo_audio_handler.h"
+#include "services/auth/auth_service.h"
+#include "services/auth/device_api.h"
 #include "services/auth/token_manager.h"
+#include "services/push/push_service.h"
+#include "services/store/store_service.h"
+#include "utils/async.h"
 #include "utils/log.h"
 #include "widgets/overlay/overlay_controller.h"
+
+using namespace Qt::StringLiterals;
 
 AppContainer::AppContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
                            std::unique_ptr<LumoAudioHandler> audioHandler, QObject *parent)
@@ -41,19 +50,87 @@ OverlayController &AppContainer::overlayProvider()
     return *_overlay;
 }
 
+DeviceApi &AppContainer::deviceApiProvider()
+{
+    if (!_deviceApi)
+        _deviceApi = std::make_unique<DeviceApi>(apiClientProvider());
+    return *_deviceApi;
+}
+
+AuthService &AppContainer::authServiceProvider()
+{
+    if (!_authService)
+        _authService = std::make_unique<AuthService>(apiClientProvider(), TokenManager::instance());
+    return *_authService;
+}
+
+PushService &AppContainer::pushServiceProvider()
+{
+    if (!_pushService)
+        _pushService = std::make_unique<PushService>(deviceApiProvider(), _platform.localNotifications());
+    return *_pushService;
+}
+
+AuthNotifier &AppContainer::authProvider()
+{
+    if (_authNotifier)
+        return *_authNotifier;
+    _authNotifier = std::make_unique<AuthNotifier>(authServiceProvider());
+
+    apiClientProvider().onSessionExpired = [this] {
+        _stopPlaybackWithoutWaiting();
+        _authNotifier->onSessionExpired();
+    };
+
+    PushService &push = pushServiceProvider();
+    _authNotifier->setPushService(&push);
+    push.onForceLogout = [this](const QVariantMap &data) {
+        const QVariant given = data.value(u"message"_s);
+        const QString message = given.typeId() == QMetaType::QString
+            ? given.toString()
+            : u"다른 기기에서 로그인되어 세션이 종료되었습니다"_s;
+        _stopPlaybackWithoutWaiting();
+        fireAndLog(_authNotifier->onForceLogout(message), u"강제 로그아웃 처리 실패 (무시): "_s);
+    };
+    return *_authNotifier;
+}
+
+PlaybackNotifier &AppContainer::playbackProvider()
+{
+    if (!_playback)
+        _playback = std::make_unique<PlaybackNotifier>();
+    return *_playback;
+}
+
+StoreService &AppContainer::storeServiceProvider()
+{
+    if (!_storeService)
+        _storeService = std::make_unique<StoreService>(apiClientProvider(), TokenManager::instance());
+    return *_storeService;
+}
+
+void AppContainer::_stopPlaybackWithoutWaiting()
+{
+    // Signing out never waits for, or fails with, the player.
+    try {
+        fireAndLog(playbackProvider().stopPlayback(), u"재생 정지 실패 (무시): "_s);
+    } catch (...) {
+    }
+}
+
 std::vector<StartupRestore> AppContainer::startupRestores()
 {
-    // The sign-in, welcome-flag and settings restores join here as their
-    // features land; until then each one only says that it has nothing to do.
+    // The welcome-flag and settings restores join here as their features
+    // land; until then each one only says that it has nothing to do.
     const auto standIn = [](const char *what) {
         return [what]() -> QCoro::Task<> {
-            qCDebug(lcStartup).noquote() << QStringLiteral("[Startup] 복원할 것 없음: ") + QString::fromUtf8(what);
+            qCDebug(lcStartup).noquote() << u"[Startup] 복원할 것 없음: "_s + QString::fromUtf8(what);
             co_return;
         };
     };
     return {
-        {QStringLiteral("인증 상태 복원 실패 (무시): "), standIn("인증 상태")},
-        {QStringLiteral("Welcome 플래그 로드 실패 (무시): "), standIn("Welcome 플래그")},
-        {QStringLiteral("설정 로드 실패 (무시): "), standIn("설정")},
+        {u"인증 상태 복원 실패 (무시): "_s, [this] { return authProvider().checkAuthStatus(); }},
+        {u"Welcome 플래그 로드 실패 (무시): "_s, standIn("Welcome 플래그")},
+        {u"설정 로드 실패 (무시): "_s, standIn("설정")},
     };
 }

@@ -3,6 +3,7 @@
 #include "config/app_config.h"
 #include "config/timings.h"
 #include "providers/app_notifier.h"
+#include "providers/auth_notifier.h"
 #include "providers/startup_restore.h"
 #include "widgets/overlay/overlay_controller.h"
 
@@ -13,8 +14,13 @@
 #include <vector>
 
 class ApiClient;
+class AuthService;
+class DeviceApi;
 class LumoAudioHandler;
 class PlatformRegistry;
+class PlaybackNotifier;
+class PushService;
+class StoreService;
 
 // The application's one state container: it builds every shared service and
 // notifier on first use and keeps it until the application ends. Accessors
@@ -25,6 +31,7 @@ class AppContainer : public QObject {
     QML_UNCREATABLE("Created by the start-up")
     Q_PROPERTY(AppNotifier *appProvider READ appProviderObject CONSTANT)
     Q_PROPERTY(OverlayController *overlayProvider READ overlayProviderObject CONSTANT)
+    Q_PROPERTY(AuthNotifier *authProvider READ authProviderObject CONSTANT)
 
 public:
     AppContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
@@ -41,12 +48,26 @@ public:
     OverlayController &overlayProvider();
     LumoAudioHandler &audioHandlerProvider() const { return *_audioHandler; }
 
+    DeviceApi &deviceApiProvider();
+    AuthService &authServiceProvider();
+    // Not yet initialised: the sign-in state starts it.
+    PushService &pushServiceProvider();
+    // The sign-in state; the first read also wires session expiry and the
+    // forced sign-out to it.
+    AuthNotifier &authProvider();
+    PlaybackNotifier &playbackProvider();
+    StoreService &storeServiceProvider();
+
     // The restores of stored state that the start-up runs, in order.
     std::vector<StartupRestore> startupRestores();
 
 private:
     AppNotifier *appProviderObject() { return &appProvider(); }
     OverlayController *overlayProviderObject() { return &overlayProvider(); }
+    AuthNotifier *authProviderObject() { return &authProvider(); }
+    // Started without waiting before a sign-out state is set, so that the
+    // login screen need not wait for the player.
+    void _stopPlaybackWithoutWaiting();
 
     PlatformRegistry &_platform;
     AppConfig _config;
@@ -55,4 +76,12 @@ private:
     std::unique_ptr<ApiClient> _apiClient;
     std::unique_ptr<AppNotifier> _appNotifier;
     std::unique_ptr<OverlayController> _overlay;
+    // Declared after the client so that they go first: the client's end then
+    // resumes their waiting calls with nothing left to touch.
+    std::unique_ptr<DeviceApi> _deviceApi;
+    std::unique_ptr<AuthService> _authService;
+    std::unique_ptr<StoreService> _storeService;
+    std::unique_ptr<PlaybackNotifier> _playback;
+    std::unique_ptr<PushService> _pushService;
+    std::unique_ptr<AuthNotifier> _authNotifier;
 };

@@ -1,11 +1,37 @@
 #pragma once
 
+#include "dev_answer.h"
+#include "dev_request.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <utility>
+#include <variant>
 
 class DevServer;
+
+// One demo account, reached by its device code.
+struct DemoAccount {
+    QString code;
+    QString userId;
+    QString email;
+    QString nickname;
+    QString provider;
+    QString storeId; // empty: no store yet (a new user)
+    QString storeName;
+    bool isNewUser = false;
+    bool playsElsewhere = false; // another device holds the session
+    QString description;         // for the program's start-up print
+
+    QJsonObject userJson() const;
+    QJsonObject storeJson() const;
+};
 
 // The demo server's state and its routes. Each area of the API registers
 // its routes in its own file (demo_<area>_routes.cpp, one install method
@@ -14,18 +40,45 @@ class DemoData {
 public:
     explicit DemoData(DevServer &server);
 
-    // A fresh access and refresh token pair that the demo routes accept.
-    std::pair<QString, QString> issueTokens();
+    // A fresh access and refresh token pair that the demo routes accept,
+    // belonging to the user (none: a token of nobody, which passes the
+    // bearer check but owns nothing).
+    std::pair<QString, QString> issueTokens(const QString &userId = {});
     bool isAccessToken(const QString &token) const { return _accessTokens.contains(token); }
     // Refresh tokens are single-use: a used one is gone.
     bool takeRefreshToken(const QString &token) { return _refreshTokens.remove(token); }
 
+    // The device codes that sign in, and those that are refused, for the
+    // start-up print.
+    const QList<DemoAccount> &accounts() const { return _accounts; }
+    QStringList describeCodes() const;
+
+    // The user id of the request's bearer token (empty for a token of
+    // nobody), or the 401 answer for a missing, unknown or revoked one.
+    std::variant<QString, DevAnswer> authorize(const DevRequest &request) const;
+
 private:
     void installAuthRoutes();   // demo_auth_routes.cpp
     void installUpdateRoutes(); // demo_update_routes.cpp
+    void installDeviceRoutes(); // demo_device_routes.cpp
+    void installStoreRoutes();  // demo_store_routes.cpp
+
+    void setUpAccounts();
+    const DemoAccount *accountOfCode(const QString &code) const;
+    const DemoAccount *accountOfUser(const QString &userId) const;
+    // The refusal of a code that signs nobody in, or nothing for an account's code.
+    std::optional<DevAnswer> refuseCode(const QJsonValue &code) const;
+    DevAnswer signIn(const DemoAccount &account);
+    void revokeAccessToken(const QString &accessToken);
 
     DevServer &_server;
     QSet<QString> _accessTokens;
     QSet<QString> _refreshTokens;
     int _issued = 0;
+
+    QList<DemoAccount> _accounts;
+    QHash<QString, QString> _accessOwners;  // access token -> user id
+    QHash<QString, QString> _refreshOwners; // refresh token -> user id
+    QHash<QString, QString> _refreshOfAccess;
+    QSet<QString> _revokedAccessTokens;
 };

@@ -34,6 +34,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     out << "lumo-devserver: listening on " << server.rootUrl().toString() << Qt::endl;
+    out << "Demo device codes:" << Qt::endl;
+    for (const QString &line : server.demo().describeCodes())
+        out << "  " << line << Qt::endl;
     // The path only: queries and bodies may carry tokens.
     QObject::connect(&server, &DevServer::answered, &server, [&out](const DevRequest &request, int status) {
         out << request.method << ' ' << request.path << ' ' << (status == 0 ? QStringLiteral("dropped") : QString::number(status))

@@ -47,6 +47,7 @@ public:
 
     std::function<void()> onSessionExpired;
     void resetSessionExpired();
+    void markSessionExpired() { _isSessionExpired = true; }
     bool isSessionExpired() const { return _isSessionExpired; }
 
 private:

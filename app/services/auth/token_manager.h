@@ -19,7 +19,8 @@ class SecureKeyStore;
 class TokenManager {
 public:
     // Tests build their own over an in-memory store; the application uses
-    // the one instance that install() creates.
+    // the one instance that install() creates. A second install() replaces
+    // it (tests only): nothing may still be running on the old one.
     explicit TokenManager(SecureKeyStore &store);
 
     static void install(SecureKeyStore &store);

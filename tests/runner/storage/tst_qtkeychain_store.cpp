@@ -1,3 +1,4 @@
+#include "task_wait.h"
 #include "plugins/qtkeychain_store.h"
 
 #include <QDBusArgument>
@@ -16,39 +17,6 @@
 
 namespace {
 
-// QCoro::waitFor never returns when the task throws (0.8 drops the
-// exception); this one hands it back.
-template <typename T>
-QCoro::Task<std::optional<T>> catching(QCoro::Task<T> task, std::exception_ptr *failure)
-{
-    try {
-        co_return co_await std::move(task);
-    } catch (...) {
-        *failure = std::current_exception();
-    }
-    co_return std::nullopt;
-}
-
-inline QCoro::Task<std::optional<bool>> catching(QCoro::Task<> task, std::exception_ptr *failure)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        *failure = std::current_exception();
-    }
-    co_return true;
-}
-
-template <typename T>
-T wait(QCoro::Task<T> task)
-{
-    std::exception_ptr failure;
-    auto result = QCoro::waitFor(catching(std::move(task), &failure));
-    if (failure)
-        std::rethrow_exception(failure);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
 
 } // namespace
 

@@ -1,0 +1,308 @@
+#include "providers/auth_notifier.h"
+
+#include "services/api/api_client.h"
+#include "services/api/api_exception.h"
+#include "services/auth/auth_service.h"
+#include "services/auth/token_manager.h"
+#include "services/push/push_service.h"
+#include "services/store/store_service.h"
+#include "utils/async.h"
+#include "utils/log.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString loginFailedText = u"로그인에 실패했습니다. 다시 시도해주세요."_s;
+
+QString describeCurrent()
+{
+    return describeException(std::current_exception());
+}
+
+QCoro::Task<> initializePush(QPointer<PushService> push)
+{
+    if (!push)
+        co_return;
+    try {
+        co_await push->initialize();
+    } catch (...) {
+        qCWarning(lcAuth).noquote() << u"푸시 초기화 실패 (무시): "_s + describeCurrent();
+    }
+}
+
+AuthState signedIn(std::optional<User> user, bool isNewUser)
+{
+    AuthState state;
+    state.isAuthenticated = true;
+    state.user = std::move(user);
+    state.isNewUser = isNewUser;
+    return state;
+}
+
+} // namespace
+
+AuthNotifier::AuthNotifier(AuthService &service, QObject *parent)
+    : QObject(parent)
+    , _service(service)
+    , _storeService(std::make_unique<StoreService>(service.apiClient(), service.tokenManager()))
+{
+}
+
+AuthNotifier::~AuthNotifier() = default;
+
+void AuthNotifier::setPushService(PushService *push)
+{
+    _pushService = push;
+}
+
+QCoro::Task<> AuthNotifier::checkAuthStatus()
+{
+    QPointer<AuthNotifier> self(this);
+    const bool hasTokens = co_await _service.hasStoredTokens();
+    if (!self || !hasTokens)
+        co_return;
+    const std::optional<User> user = co_await _service.getStoredUserInfo();
+    if (!self)
+        co_return;
+    std::optional<QString> storeId = co_await _service.getStoredStoreId();
+    if (!self)
+        co_return;
+
+    if (!storeId || storeId->isEmpty()) {
+        TokenManager &tokens = _service.tokenManager();
+        bool lookupFailed = false;
+        try {
+            const StoreResponse store = co_await _storeService->getMyStore();
+            if (!self)
+                co_return;
+            co_await tokens.saveStoreId(store.storeId);
+            storeId = store.storeId;
+        } catch (...) {
+            qCWarning(lcAuth).noquote() << u"매장 정보 조회 실패: "_s + describeCurrent();
+            lookupFailed = true;
+        }
+        if (!self)
+            co_return;
+        // A known user whose store could not be read counts as returning; the
+        // push set-up waits for the next start.
+        if (lookupFailed && user) {
+            _setState(signedIn(user, false));
+            co_return;
+        }
+    }
+
+    _setState(signedIn(user, !storeId || storeId->isEmpty()));
+    _initPush();
+}
+
+QCoro::Task<> AuthNotifier::deviceCodeLogin(QString code)
+{
+    QPointer<AuthNotifier> self(this);
+    _setState(_state.copyWith({.isLoading = true, .clearError = true, .clearPending = true}));
+
+    if (_service.isReviewerCode(code)) {
+        try {
+            const ReviewerLoginResult result = co_await _service.loginAsTestUser();
+            if (!self)
+                co_return;
+            co_await _onLoginSuccess(result.authResponse);
+        } catch (...) {
+            if (!self)
+                co_return;
+            qCWarning(lcAuth).noquote() << u"검수자 로그인 실패: "_s + describeCurrent();
+            _setState(_state.copyWith({.isLoading = false, .errorMessage = u"검수자 로그인에 실패했습니다."_s}));
+        }
+        co_return;
+    }
+
+    try {
+        const DeviceCodeLoginResult result = co_await _service.verifyDeviceCode(code);
+        if (!self)
+            co_return;
+        if (result.kind == DeviceCodeLoginResult::Kind::devicePlaying) {
+            // The login screen asks whether to take the session over.
+            _setState(_state.copyWith({.isLoading = false, .pendingDeviceCodeResult = result}));
+            co_return;
+        }
+        co_await _onLoginSuccess(*result.authResponse);
+    } catch (const ApiException &error) {
+        if (!self)
+            co_return;
+        _setState(_state.copyWith({.isLoading = false, .errorMessage = error.message, .errorCode = error.code}));
+    } catch (...) {
+        if (!self)
+            co_return;
+        qCWarning(lcAuth).noquote() << u"로그인 실패: "_s + describeCurrent();
+        _setState(_state.copyWith({.isLoading = false, .errorMessage = loginFailedText}));
+    }
+}
+
+QCoro::Task<> AuthNotifier::confirmDeviceCodeLogin()
+{
+    QPointer<AuthNotifier> self(this);
+    if (!_state.pendingDeviceCodeResult)
+        co_return;
+    const std::optional<QString> code = _state.pendingDeviceCodeResult->deviceCode;
+    if (!code || code->isEmpty()) {
+        _setState(_state.copyWith({.isLoading = false,
+                                   .errorMessage = u"로그인 정보가 만료되었습니다. 다시 시도해주세요."_s,
+                                   .clearPending = true}));
+        co_return;
+    }
+
+    _setState(_state.copyWith({.isLoading = true, .clearPending = true}));
+    try {
+        const AuthResponse response = co_await _service.deviceCodeLoginConfirm(*code);
+        if (!self)
+            co_return;
+        co_await _onLoginSuccess(response);
+    } catch (const ApiException &error) {
+        if (!self)
+            co_return;
+        _setState(_state.copyWith({.isLoading = false, .errorMessage = error.message, .errorCode = error.code}));
+    } catch (...) {
+        if (!self)
+            co_return;
+        qCWarning(lcAuth).noquote() << u"로그인 확인 실패: "_s + describeCurrent();
+        _setState(_state.copyWith({.isLoading = false, .errorMessage = loginFailedText}));
+    }
+}
+
+void AuthNotifier::cancelPendingLogin()
+{
+    _setState(_state.copyWith({.isLoading = false, .clearPending = true}));
+}
+
+QCoro::Task<> AuthNotifier::logout()
+{
+    QPointer<AuthNotifier> self(this);
+    _setState(_state.copyWith({.isLoading = true, .clearError = true}));
+    // Before the server sign-out: removing the push token needs the tokens.
+    if (QPointer<PushService> push = _pushService) {
+        try {
+            co_await push->cleanup();
+        } catch (...) {
+            qCWarning(lcAuth).noquote() << u"푸시 정리 실패 (무시): "_s + describeCurrent();
+        }
+        if (!self)
+            co_return;
+    }
+    try {
+        co_await _service.logout();
+    } catch (...) {
+        qCWarning(lcAuth).noquote() << u"로그아웃 에러 (무시): "_s + describeCurrent();
+    }
+    if (!self)
+        co_return;
+    _setState(AuthState{});
+}
+
+QCoro::Task<> AuthNotifier::deleteAccount()
+{
+    QPointer<AuthNotifier> self(this);
+    _setState(_state.copyWith({.isLoading = true, .clearError = true}));
+    if (QPointer<PushService> push = _pushService) {
+        try {
+            co_await push->cleanup();
+        } catch (...) {
+            qCWarning(lcAuth).noquote() << u"푸시 정리 실패 (무시): "_s + describeCurrent();
+        }
+        if (!self)
+            co_return;
+    }
+    try {
+        co_await _service.deleteAccount();
+        if (!self)
+            co_return;
+        _setState(AuthState{});
+    } catch (const ApiException &error) {
+        if (!self)
+            co_return;
+        _setState(_state.copyWith({.isLoading = false, .errorMessage = error.message}));
+    } catch (...) {
+        if (!self)
+            co_return;
+        qCWarning(lcAuth).noquote() << u"회원 탈퇴 에러: "_s + describeCurrent();
+        _setState(_state.copyWith({.isLoading = false,
+                                   .errorMessage = u"회원 탈퇴에 실패했습니다. 다시 시도해주세요."_s}));
+    }
+}
+
+void AuthNotifier::clearError()
+{
+    _setState(_state.copyWith({.clearError = true}));
+}
+
+void AuthNotifier::clearForceLogoutMessage()
+{
+    _setState(_state.copyWith({.clearForceLogout = true}));
+}
+
+void AuthNotifier::clearNewUserFlag()
+{
+    _setState(_state.copyWith({.isNewUser = false}));
+}
+
+QCoro::Task<> AuthNotifier::onForceLogout(QString message)
+{
+    QPointer<AuthNotifier> self(this);
+    // The tokens are gone from here on: a late 401 (the stopping player's last
+    // heartbeat) must neither try a renewal nor replace this sign-out with a
+    // session expiry. The next sign-in lifts the latch.
+    _service.apiClient().markSessionExpired();
+    try {
+        co_await _service.tokenManager().clearTokens();
+    } catch (...) {
+        // Signed out all the same: the user was told so, and the tokens are
+        // out of the cache.
+        qCWarning(lcAuth).noquote() << u"토큰 삭제 실패: "_s + describeCurrent();
+    }
+    if (!self)
+        co_return;
+    AuthState state;
+    state.forceLogoutMessage = std::move(message);
+    _setState(state);
+}
+
+void AuthNotifier::onSessionExpired()
+{
+    AuthState state;
+    state.sessionExpiredMessage = u"세션이 만료되었습니다. 다시 로그인해주세요."_s;
+    _setState(state);
+}
+
+void AuthNotifier::_setState(AuthState state)
+{
+    if (state == _state)
+        return;
+    AuthState previous = std::exchange(_state, std::move(state));
+    Q_EMIT stateChanged(previous, _state);
+}
+
+QCoro::Task<> AuthNotifier::_onLoginSuccess(AuthResponse response)
+{
+    QPointer<AuthNotifier> self(this);
+    _service.apiClient().resetSessionExpired();
+    if (!response.isNewUser) {
+        TokenManager &tokens = _service.tokenManager();
+        try {
+            const StoreResponse store = co_await _storeService->getMyStore();
+            if (!self)
+                co_return;
+            co_await tokens.saveStoreId(store.storeId);
+        } catch (...) {
+            qCWarning(lcAuth).noquote() << u"매장 정보 조회 실패 (무시): "_s + describeCurrent();
+        }
+        if (!self)
+            co_return;
+    }
+    _setState(signedIn(response.user, response.isNewUser));
+    _initPush();
+}
+
+void AuthNotifier::_initPush()
+{
+    if (_pushService)
+        initializePush(_pushService);
+}

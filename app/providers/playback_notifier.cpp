@@ -1,0 +1,9 @@
+#include "providers/playback_notifier.h"
+
+#include "utils/log.h"
+
+QCoro::Task<> PlaybackNotifier::stopPlayback()
+{
+    qCInfo(lcAuth) << "[Playback] 재생 중인 곡 없음: 정지할 것 없음";
+    co_return;
+}

@@ -1,0 +1,398 @@
+#include "auth_fixture.h"
+#include "log_capture.h"
+#include "task_wait.h"
+
+#include "providers/auth_notifier.h"
+#include "services/auth/device_api.h"
+#include "services/push/push_service.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Counts the push set-up's calls and what the sign-in looked like at each.
+class FakePushService : public PushService {
+public:
+    using PushService::PushService;
+    std::function<void()> onCleanup;
+    bool failCleanup = false;
+    int initializeCalls = 0;
+    int cleanupCalls = 0;
+    bool signedInAtInitialize = false;
+    AuthNotifier *notifier = nullptr;
+
+    QCoro::Task<> initialize() override
+    {
+        ++initializeCalls;
+        signedInAtInitialize = notifier && notifier->isAuthenticated();
+        co_return;
+    }
+    QCoro::Task<> cleanup() override
+    {
+        ++cleanupCalls;
+        if (onCleanup)
+            onCleanup();
+        if (failCleanup)
+            throw std::runtime_error("push down");
+        co_return;
+    }
+};
+
+struct NotifierFixture : AuthFixture {
+    explicit NotifierFixture(QString reviewerCode = {})
+        : AuthFixture(std::move(reviewerCode))
+    {
+        push.notifier = &notifier;
+        notifier.setPushService(&push);
+    }
+
+    DeviceApi devices{api};
+    FakePushService push{devices, nullptr};
+    AuthNotifier notifier{service};
+
+    const AuthState &state() const { return notifier.state(); }
+    int requests(const QByteArray &method, const QString &path) const
+    {
+        return int(server.requestsTo(method, DevServer::api(path)).size());
+    }
+    void signIn(const QString &code = "1234") { wait(notifier.deviceCodeLogin(code)); }
+};
+
+const QString sessionExpiredText = u"세션이 만료되었습니다. 다시 로그인해주세요."_s;
+
+} // namespace
+
+class TestAuthNotifier : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void copyWithKeepsItsRules()
+    {
+        AuthState state;
+        state.isAuthenticated = true;
+        state.user = User{"u", "e", "n", std::nullopt, "p"};
+        state.errorMessage = "old";
+        state.errorCode = "OLD";
+        state.forceLogoutMessage = "forced";
+        state.sessionExpiredMessage = "expired";
+        state.pendingDeviceCodeResult = DeviceCodeLoginResult::devicePlaying({}, "1");
+
+        const AuthState cleared = state.copyWith({.errorMessage = u"new"_s, .errorCode = u"NEW"_s, .clearError = true});
+        QVERIFY(!cleared.errorMessage && !cleared.errorCode && !cleared.sessionExpiredMessage);
+        QCOMPARE(cleared.forceLogoutMessage, u"forced");
+        QVERIFY(cleared.isAuthenticated && cleared.user && cleared.pendingDeviceCodeResult);
+
+        const AuthState replaced = state.copyWith({.errorMessage = std::optional<QString>(), .errorCode = u"NEW"_s});
+        QVERIFY(!replaced.errorMessage);
+        QCOMPARE(replaced.errorCode, u"NEW");
+        QCOMPARE(replaced.sessionExpiredMessage, u"expired");
+
+        const AuthState other = state.copyWith({.pendingDeviceCodeResult = DeviceCodeLoginResult::devicePlaying({}, "2"),
+                                                .clearForceLogout = true, .clearPending = true});
+        QVERIFY(!other.forceLogoutMessage && !other.pendingDeviceCodeResult);
+        QCOMPARE(state.copyWith({}), state);
+    }
+
+    void signInOfAReturningAndANewUser_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("isNewUser");
+        QTest::addColumn<QString>("storeId");
+        QTest::newRow("returning") << "1234" << false << "store-1234";
+        QTest::newRow("new") << "2468" << true << QString();
+    }
+
+    void signInOfAReturningAndANewUser()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, isNewUser);
+        QFETCH(QString, storeId);
+        NotifierFixture f;
+        f.api.markSessionExpired(); // from an earlier session
+        f.signIn(code);
+
+        QVERIFY(f.state().isAuthenticated && !f.state().isLoading);
+        QCOMPARE(f.state().isNewUser, isNewUser);
+        QCOMPARE(f.state().user->userId, u"user-"_s + code);
+        QVERIFY(!f.api.isSessionExpired());
+        QCOMPARE(f.keys.blob().value("storeId").toString(), storeId);
+        // A new user has no store to look up.
+        QCOMPARE(f.requests("GET", "/stores/me"), isNewUser ? 0 : 1);
+        QCOMPARE(f.push.initializeCalls, 1);
+        QVERIFY(f.push.signedInAtInitialize);
+    }
+
+    void failedStoreLookupStillSignsIn()
+    {
+        NotifierFixture f;
+        f.server.enqueue("GET", DevServer::api("/stores/me"), DevAnswer::error(500, "INTERNAL"));
+        LogCapture log;
+        f.signIn("1234");
+        QVERIFY(f.state().isAuthenticated && !f.state().isNewUser);
+        QVERIFY(!f.keys.blob().contains("storeId"));
+        QVERIFY(log.contains(u"매장 정보 조회 실패 (무시): "_s));
+    }
+
+    void rejectedCodesShowTheirText_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("errorCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown") << "9999" << "DEVICE_CODE_INVALID" << "잘못된 코드입니다. 다시 확인해주세요.";
+        QTest::newRow("expired") << "0000" << "DEVICE_CODE_EXPIRED" << "코드가 만료되었습니다. 웹에서 다시 발급해주세요.";
+        QTest::newRow("used") << "1111" << "DEVICE_CODE_USED" << "이미 사용된 코드입니다. 새 코드를 발급해주세요.";
+        QTest::newRow("not digits") << "12a4" << "INVALID_DEVICE_CODE_FORMAT" << "4자리 숫자를 입력해주세요.";
+        QTest::newRow("too short") << "123" << "INVALID_DEVICE_CODE_FORMAT" << "4자리 숫자를 입력해주세요.";
+        // An empty reviewer code must not make the empty input a reviewer sign-in.
+        QTest::newRow("empty") << "" << "INVALID_DEVICE_CODE_FORMAT" << "4자리 숫자를 입력해주세요.";
+        QTest::newRow("too many") << "TOO_MANY" << "DEVICE_CODE_TOO_MANY_ATTEMPTS"
+                                  << "입력 횟수를 초과했습니다. 잠시 후 다시 시도해주세요.";
+        QTest::newRow("malformed answer") << "MALFORMED" << "" << "로그인에 실패했습니다. 다시 시도해주세요.";
+    }
+
+    void rejectedCodesShowTheirText()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, errorCode);
+        QFETCH(QString, message);
+        NotifierFixture f;
+        const QString verify = DevServer::api("/auth/device-code/verify");
+        if (code == u"TOO_MANY")
+            f.server.enqueue("POST", verify, DevAnswer::error(429, "DEVICE_CODE_TOO_MANY_ATTEMPTS"));
+        if (code == u"MALFORMED")
+            f.server.enqueue("POST", verify, DevAnswer::data(QJsonObject{{"access_token", "a"}}));
+
+        f.signIn(code);
+
+        QVERIFY(!f.state().isAuthenticated && !f.state().isLoading && !f.state().pendingDeviceCodeResult);
+        QCOMPARE(f.notifier.errorMessageText(), message);
+        QCOMPARE(f.notifier.errorCodeText(), errorCode);
+        QVERIFY(f.keys.written.isEmpty());
+        // A refused code is no expired session.
+        QCOMPARE(f.requests("POST", "/auth/refresh"), 0);
+        QVERIFY(!f.api.isSessionExpired());
+    }
+
+    void playingElsewhereThenConfirmed_data()
+    {
+        QTest::addColumn<QJsonValue>("serverCode"); // undefined: the answer has none
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("demo answer") << QJsonValue(QJsonValue::Undefined) << "5678";
+        QTest::newRow("server's code") << QJsonValue("1234") << "1234";
+        QTest::newRow("no server code") << QJsonValue(QJsonValue::Null) << "5678";
+    }
+
+    void playingElsewhereThenConfirmed()
+    {
+        QFETCH(QJsonValue, serverCode);
+        QFETCH(QString, posted);
+        NotifierFixture f;
+        if (!serverCode.isUndefined()) {
+            QJsonObject data{{"active_device", QJsonObject{{"was_playing", true}}}};
+            if (serverCode.isString())
+                data.insert("device_code", serverCode);
+            f.server.enqueue("POST", DevServer::api("/auth/device-code/verify"), DevAnswer::data(data));
+        }
+
+        f.signIn("5678");
+        QVERIFY(!f.state().isAuthenticated && !f.state().isLoading);
+        QVERIFY(f.notifier.hasPendingDeviceCodeResult());
+        QVERIFY(f.keys.written.isEmpty());
+        QCOMPARE(f.push.initializeCalls, 0);
+
+        wait(f.notifier.confirmDeviceCodeLogin());
+        QCOMPARE(f.lastBody("POST", "/auth/device-code/verify/confirm"), (QJsonObject{{"code", posted}, {"force", true}}));
+        QVERIFY(f.state().isAuthenticated && !f.state().pendingDeviceCodeResult);
+        QCOMPARE(f.state().user->userId, u"user-"_s + posted);
+        QCOMPARE(f.push.initializeCalls, 1);
+    }
+
+    void pendingSignInCancelledOrWithoutCode()
+    {
+        NotifierFixture f;
+        f.signIn("5678");
+        f.notifier.cancelPendingLogin();
+        QCOMPARE(f.state(), AuthState{});
+        wait(f.notifier.confirmDeviceCodeLogin()); // nothing pending: nothing happens
+        QCOMPARE(f.requests("POST", "/auth/device-code/verify/confirm"), 0);
+
+        f.server.enqueue("POST", DevServer::api("/auth/device-code/verify"),
+                         DevAnswer::data(QJsonObject{{"active_device", QJsonObject{}}, {"device_code", ""}}));
+        f.signIn("5678");
+        wait(f.notifier.confirmDeviceCodeLogin());
+        QCOMPARE(f.notifier.errorMessageText(), u"로그인 정보가 만료되었습니다. 다시 시도해주세요.");
+        QVERIFY(!f.notifier.hasPendingDeviceCodeResult() && !f.state().isLoading);
+        QCOMPARE(f.requests("POST", "/auth/device-code/verify/confirm"), 0);
+    }
+
+    void reviewerCode_data()
+    {
+        QTest::addColumn<bool>("activeDevice");
+        QTest::newRow("tokens") << false;
+        QTest::newRow("active device") << true;
+    }
+
+    void reviewerCode()
+    {
+        QFETCH(bool, activeDevice);
+        NotifierFixture f("4627");
+        if (activeDevice)
+            f.server.enqueue("POST", DevServer::api("/auth/device-code/verify"),
+                             DevAnswer::data(QJsonObject{{"active_device", QJsonObject{}}, {"device_code", "4627"}}));
+        f.signIn("4627");
+        QCOMPARE(f.state().isAuthenticated, !activeDevice);
+        QVERIFY(!f.state().isLoading && !f.state().pendingDeviceCodeResult);
+        QCOMPARE(f.notifier.errorMessageText(), activeDevice ? u"검수자 로그인에 실패했습니다."_s : QString());
+    }
+
+    void restoreAtStart_data()
+    {
+        QTest::addColumn<bool>("tokens");
+        QTest::addColumn<QString>("owner"); // whose tokens: decides what GET /stores/me answers
+        QTest::addColumn<bool>("storedUser");
+        QTest::addColumn<QString>("storedStoreId");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("isNewUser");
+        QTest::addColumn<int>("lookups");
+        QTest::addColumn<int>("pushInits");
+        QTest::addColumn<QString>("storeIdAfter");
+
+        QTest::newRow("no token") << false << "" << true << "" << false << false << 0 << 0 << "";
+        QTest::newRow("store id stored") << true << "user-1234" << true << "store-9" << true << false << 0 << 1 << "store-9";
+        QTest::newRow("lookup finds the store") << true << "user-1234" << false << "" << true << false << 1 << 1
+                                                << "store-1234";
+        QTest::newRow("lookup fails, user stored") << true << "user-2468" << true << "" << true << false << 1 << 0 << "";
+        QTest::newRow("lookup fails, no user") << true << "user-2468" << false << "" << true << true << 1 << 1 << "";
+    }
+
+    void restoreAtStart()
+    {
+        QFETCH(bool, tokens);
+        QFETCH(QString, owner);
+        QFETCH(bool, storedUser);
+        QFETCH(QString, storedStoreId);
+        QFETCH(bool, signedIn);
+        QFETCH(bool, isNewUser);
+        QFETCH(int, lookups);
+        QFETCH(int, pushInits);
+        QFETCH(QString, storeIdAfter);
+        NotifierFixture f;
+        const User user{owner, "e", "n", std::nullopt, "kakao"};
+        if (tokens) {
+            const auto [access, refresh] = f.server.demo().issueTokens(owner);
+            wait(f.tokens.saveTokens(access, refresh));
+        }
+        if (storedUser)
+            wait(f.tokens.saveUserInfo(user));
+        if (!storedStoreId.isEmpty())
+            wait(f.tokens.saveStoreId(storedStoreId));
+
+        wait(f.notifier.checkAuthStatus());
+
+        QCOMPARE(f.state().isAuthenticated, signedIn);
+        QCOMPARE(f.state().isNewUser, isNewUser);
+        QCOMPARE(f.state().user.has_value(), signedIn && storedUser);
+        QCOMPARE(f.requests("GET", "/stores/me"), lookups);
+        QCOMPARE(int(f.server.requests().size()), lookups);
+        QCOMPARE(f.push.initializeCalls, pushInits);
+        QCOMPARE(f.keys.blob().value("storeId").toString(), storeIdAfter);
+    }
+
+    void logoutAlwaysSignsOut_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::newRow("none") << "";
+        QTest::newRow("server down") << "server";
+        QTest::newRow("push clean-up fails") << "push";
+    }
+
+    void logoutAlwaysSignsOut()
+    {
+        QFETCH(QString, trouble);
+        NotifierFixture f;
+        f.signIn("1234");
+        bool tokensAtCleanup = false;
+        int logoutsBeforeCleanup = -1;
+        // The push token's removal needs the bearer: the clean-up comes first.
+        f.push.onCleanup = [&] {
+            tokensAtCleanup = f.keys.blob().contains("accessToken");
+            logoutsBeforeCleanup = f.requests("POST", "/auth/logout");
+        };
+        f.push.failCleanup = trouble == u"push";
+        if (trouble == u"server")
+            f.server.route("POST", DevServer::api("/auth/logout"), [](const DevRequest &) { return DevAnswer::drop(); });
+        LogCapture log;
+
+        wait(f.notifier.logout());
+
+        QCOMPARE(f.state(), AuthState{});
+        QVERIFY(!f.keys.items.contains(TokenManager::blobKey));
+        QVERIFY(tokensAtCleanup);
+        QCOMPARE(logoutsBeforeCleanup, 0);
+        QVERIFY(f.requests("POST", "/auth/logout") >= 1);
+        QCOMPARE(log.contains(u"로그아웃 API 호출 실패 (무시): "_s), trouble == u"server");
+    }
+
+    void accountDeletion_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("deleted") << "" << "";
+        QTest::newRow("server refuses") << "server" << "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.";
+        QTest::newRow("unreadable refusal") << "format" << "회원 탈퇴에 실패했습니다. 다시 시도해주세요.";
+    }
+
+    void accountDeletion()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, message);
+        NotifierFixture f;
+        f.signIn("1234");
+        if (trouble == u"server")
+            f.server.enqueue("DELETE", DevServer::api("/auth/account"), DevAnswer::error(500, "INTERNAL"));
+        if (trouble == u"format") // an error code that is not a text
+            f.server.enqueue("DELETE", DevServer::api("/auth/account"),
+                             DevAnswer::json(400, QJsonObject{{"error", QJsonObject{{"code", 5}}}}));
+
+        wait(f.notifier.deleteAccount());
+
+        QCOMPARE(f.push.cleanupCalls, 1);
+        QCOMPARE(f.state().isAuthenticated, !trouble.isEmpty());
+        QVERIFY(!f.state().isLoading);
+        QCOMPARE(f.notifier.errorMessageText(), message);
+        QCOMPARE(f.keys.items.contains(TokenManager::blobKey), !trouble.isEmpty());
+    }
+
+    void clearErrorKeepsTheForceLogoutMessage()
+    {
+        NotifierFixture f;
+        f.signIn("1234");
+        wait(f.notifier.onForceLogout("다른 기기"));
+        QVERIFY(!f.state().isAuthenticated);
+        QVERIFY(!f.keys.items.contains(TokenManager::blobKey));
+        f.signIn("9999"); // an error on the login screen
+        f.notifier.clearError();
+        QVERIFY(!f.notifier.hasError());
+        QCOMPARE(f.notifier.forceLogoutMessageText(), u"다른 기기");
+        f.notifier.clearForceLogoutMessage();
+        QVERIFY(!f.state().forceLogoutMessage);
+
+        f.notifier.onSessionExpired();
+        QCOMPARE(f.notifier.sessionExpiredMessageText(), sessionExpiredText);
+        f.notifier.clearError();
+        QVERIFY(!f.state().sessionExpiredMessage);
+    }
+
+    void newUserFlagClears()
+    {
+        NotifierFixture f;
+        f.signIn("2468");
+        f.notifier.clearNewUserFlag();
+        QVERIFY(f.state().isAuthenticated && !f.state().isNewUser);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuthNotifier)
+#include "tst_auth_notifier.moc"

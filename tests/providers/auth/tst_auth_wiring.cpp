@@ -1,0 +1,115 @@
+#include "auth_fixture.h"
+#include "fake_platform.h"
+#include "log_capture.h"
+#include "task_wait.h"
+
+#include "providers/app_container.h"
+#include "providers/auth_notifier.h"
+#include "services/audio/lumo_audio_handler.h"
+#include "services/auth/device_api.h"
+#include "services/push/push_service.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString playbackStopped = u"[Playback]"_s;
+
+// The application's container against the loopback server.
+struct ContainerFixture : StartedServer {
+    ContainerFixture()
+        : container(platform.registry,
+                    AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()}, Timings{},
+                    std::make_unique<LumoAudioHandler>())
+    {
+        TokenManager::install(*platform.keyStore);
+    }
+
+    FakePlatform platform;
+    AppContainer container;
+
+    AuthNotifier &auth() { return container.authProvider(); }
+    ApiClient &api() { return container.apiClientProvider(); }
+    int requests(const QByteArray &method, const QString &path) const
+    {
+        return int(server.requestsTo(method, DevServer::api(path)).size());
+    }
+};
+
+} // namespace
+
+class TestAuthWiring : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void unfixable401EndsTheSession()
+    {
+        ContainerFixture f;
+        wait(f.auth().deviceCodeLogin("1234"));
+        QVERIFY(f.auth().isAuthenticated());
+        f.server.enqueue("GET", DevServer::api("/stores/me"), DevAnswer::error(401, "TOKEN_EXPIRED"));
+        f.server.enqueue("POST", DevServer::api("/auth/refresh"), DevAnswer::error(401, "TOKEN_INVALID"));
+        LogCapture log;
+
+        QVERIFY_THROWS_EXCEPTION(ApiException, wait(f.api().get("/stores/me")));
+
+        QVERIFY(!f.auth().isAuthenticated());
+        QCOMPARE(f.auth().sessionExpiredMessageText(), u"세션이 만료되었습니다. 다시 로그인해주세요.");
+        QVERIFY(!f.platform.keyStore->items.contains(TokenManager::blobKey));
+        QVERIFY(log.contains(playbackStopped));
+    }
+
+    void forcedLogoutLatchesTheSession_data()
+    {
+        QTest::addColumn<QVariantMap>("data");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("with message") << QVariantMap{{"message", "관리자가 로그아웃했습니다"}} << "관리자가 로그아웃했습니다";
+        QTest::newRow("without") << QVariantMap{{"type", "force_logout"}} << "다른 기기에서 로그인되어 세션이 종료되었습니다";
+    }
+
+    void forcedLogoutLatchesTheSession()
+    {
+        QFETCH(QVariantMap, data);
+        QFETCH(QString, message);
+        ContainerFixture f;
+        wait(f.auth().deviceCodeLogin("1234"));
+        LogCapture log;
+
+        f.container.pushServiceProvider().onForceLogout(data);
+        QTRY_VERIFY(!f.auth().isAuthenticated());
+        QCOMPARE(f.auth().forceLogoutMessageText(), message);
+        QVERIFY(log.contains(playbackStopped));
+
+        // The stopping player's last heartbeat, sent without tokens now.
+        QVERIFY_THROWS_EXCEPTION(ApiException,
+                                 wait(f.container.deviceApiProvider().sendHeartbeat("device-1", false)));
+        QCOMPARE(f.requests("POST", "/auth/refresh"), 0);
+        QCOMPARE(f.auth().forceLogoutMessageText(), message);
+        QVERIFY(f.auth().sessionExpiredMessageText().isEmpty());
+
+        // The next sign-in lifts the latch: a 401 is renewed again.
+        wait(f.auth().deviceCodeLogin("1234"));
+        QVERIFY(!f.api().isSessionExpired());
+        f.server.enqueue("GET", DevServer::api("/stores/me"), DevAnswer::error(401, "TOKEN_EXPIRED"));
+        wait(f.api().get("/stores/me"));
+        QCOMPARE(f.requests("POST", "/auth/refresh"), 1);
+    }
+
+    void startupRestoresTheSignIn()
+    {
+        ContainerFixture f;
+        const auto [access, refresh] = f.server.demo().issueTokens(u"user-1234"_s);
+        wait(TokenManager::instance().saveTokens(access, refresh));
+        wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
+
+        wait(f.container.startupRestores().front().run());
+
+        QVERIFY(f.auth().isAuthenticated() && !f.auth().isNewUser());
+        QCOMPARE(f.container.property("authProvider").value<AuthNotifier *>(), &f.auth());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuthWiring)
+#include "tst_auth_wiring.moc"
