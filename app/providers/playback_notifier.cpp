@@ -4,6 +4,6 @@
 
 QCoro::Task<> PlaybackNotifier::stopPlayback()
 {
-    qCInfo(lcAuth) << "[Playback] 재생 중인 곡 없음: 정지할 것 없음";
+    qCInfo(lcPlayback) << "[Playback] 재생 중인 곡 없음: 정지할 것 없음";
     co_return;
 }

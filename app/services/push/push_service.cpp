@@ -11,12 +11,12 @@ PushService::PushService(DeviceApi &deviceApi, LocalNotifications *notifications
 
 QCoro::Task<> PushService::initialize()
 {
-    qCInfo(lcAuth) << "[PushService] 푸시 알림은 아직 지원되지 않습니다: 초기화 생략";
+    qCInfo(lcPush) << "[PushService] 푸시 알림은 아직 지원되지 않습니다: 초기화 생략";
     co_return;
 }
 
 QCoro::Task<> PushService::cleanup()
 {
-    qCInfo(lcAuth) << "[PushService] 푸시 알림은 아직 지원되지 않습니다: 정리 생략";
+    qCInfo(lcPush) << "[PushService] 푸시 알림은 아직 지원되지 않습니다: 정리 생략";
     co_return;
 }
