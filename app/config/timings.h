@@ -23,4 +23,7 @@ struct Timings {
 
     // Shared views
     ms toastDuration{3000};
+
+    // Background mode: the panel hides after this long without input.
+    ms backgroundPanelHide{5000};
 };

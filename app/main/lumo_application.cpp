@@ -2,7 +2,9 @@
 
 #include "platform/platform_registry.h"
 #include "platform/window_manager.h"
+#include "services/auth/token_manager.h"
 #include "services/window/background_mode_service.h"
+#include "services/window/keyboard_hub.h"
 #include "utils/async.h"
 #include "utils/log.h"
 #include "utils/platform_utils.h"
@@ -40,6 +42,10 @@ LumoApplication::LumoApplication(QQuickView &window, PlatformRegistry &platform,
     , _timings(timings)
     , _restores(std::move(restores))
 {
+    // The token store is process-wide and must exist before anything reads
+    // the sign-in.
+    if (auto *keyStore = _platform.secureKeyStore())
+        TokenManager::install(*keyStore);
     const QStringList missing = _platform.missing();
     if (!missing.isEmpty())
         qCWarning(lcStartup).noquote() << "[Startup] 등록되지 않은 플랫폼 서비스:" << missing.join(u", ");
@@ -79,7 +85,9 @@ QCoro::Task<> LumoApplication::main()
     co_await PlatformUtils::detectTV();
     if (!self)
         co_return;
-    co_await BackgroundModeService::instance().initialize();
+    // The global key handlers see every key of the window from here on.
+    KeyboardHub::instance().attach(&_window);
+    co_await BackgroundModeService::instance().initialize(_platform.windowManager());
     if (!self)
         co_return;
 

@@ -75,6 +75,8 @@ Rectangle {
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                     mipmap: true
+                    // Decoded off the UI thread; the block fades in anyway.
+                    asynchronous: true
                 }
                 Item { width: 1; height: page.tv ? 8 : 12 }
                 Text {
@@ -244,7 +246,7 @@ Rectangle {
                         }
                         Icon {
                             anchors.verticalCenter: parent.verticalCenter
-                            code: 61941 // chevron-down
+                            code: Icons.chevronDown
                             size: 18
                             color: Theme.muted
                             rotation: page.helpOpen ? 180 : 0
@@ -288,7 +290,7 @@ Rectangle {
                                 Row {
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 8
-                                    Icon { code: 62297; size: 20; color: Theme.primary } // help-circle
+                                    Icon { code: Icons.helpCircle; size: 20; color: Theme.primary }
                                     Text {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: "로그인에 대해 자세히 알아보기"

@@ -31,6 +31,14 @@ public:
     virtual void focus() = 0;
     virtual void setFullScreen(bool fullScreen) = 0;
     virtual bool isFullScreen() const = 0;
+    // Size limits and size in points; they apply while the window is
+    // resizable, and a window made not resizable keeps the size it then has.
+    virtual void setMinimumSize(QSize size) = 0;
+    virtual void setMaximumSize(QSize size) = 0;
+    virtual void setSize(QSize size) = 0;
+    // Puts the window's centre on the centre of the visible area of the
+    // display under the pointer (the primary display when none is).
+    virtual void centre() = 0;
 
 Q_SIGNALS:
     void fullScreenChanged(bool fullScreen);

@@ -1,9 +1,14 @@
 #include "providers/app_container.h"
 
+#include "config/router_refresh_notifier.h"
 #include "platform/platform_registry.h"
 #include "providers/app_notifier.h"
+#include "providers/app_settings_notifier.h"
 #include "providers/auth_notifier.h"
+#include "providers/auto_play_notifier.h"
+#include "providers/notification_notifier.h"
 #include "providers/playback_notifier.h"
+#include "providers/tv_background_notifier.h"
 #include "services/api/api_client.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/auth_service.h"
@@ -13,6 +18,7 @@
 #include "services/store/store_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
+#include "utils/platform_utils.h"
 #include "widgets/overlay/overlay_controller.h"
 
 using namespace Qt::StringLiterals;
@@ -109,6 +115,58 @@ StoreService &AppContainer::storeServiceProvider()
     return *_storeService;
 }
 
+AppSettingsNotifier &AppContainer::appSettingsProvider()
+{
+    if (!_appSettings)
+        _appSettings = std::make_unique<AppSettingsNotifier>();
+    return *_appSettings;
+}
+
+TvBackgroundNotifier &AppContainer::tvBackgroundProvider()
+{
+    if (!_tvBackground)
+        _tvBackground = std::make_unique<TvBackgroundNotifier>();
+    return *_tvBackground;
+}
+
+NotificationNotifier &AppContainer::notificationProvider()
+{
+    if (!_notifications)
+        _notifications = std::make_unique<NotificationNotifier>();
+    return *_notifications;
+}
+
+OnboardingNotifier &AppContainer::onboardingProvider()
+{
+    if (!_onboarding)
+        _onboarding = std::make_unique<OnboardingNotifier>(_platform.preferences());
+    return *_onboarding;
+}
+
+AppRouter &AppContainer::routerProvider()
+{
+    if (_router)
+        return *_router;
+    AuthNotifier &auth = authProvider();
+    OnboardingNotifier &onboarding = onboardingProvider();
+    _router = std::make_unique<AppRouter>(RouteTable::forPlatform(PlatformUtils::isTV), [&auth, &onboarding] {
+        return RedirectState{auth.isAuthenticated(), auth.isNewUser(), onboarding.hasSeenWelcome()};
+    });
+    auto *refresh = new RouterRefreshNotifier(auth, onboarding, _router.get());
+    connect(refresh, &RouterRefreshNotifier::refresh, _router.get(), &AppRouter::refresh);
+    return *_router;
+}
+
+std::shared_ptr<AutoPlayNotifier> AppContainer::autoPlayProvider()
+{
+    auto notifier = _autoPlay.lock();
+    if (!notifier) {
+        notifier = std::make_shared<AutoPlayNotifier>();
+        _autoPlay = notifier;
+    }
+    return notifier;
+}
+
 void AppContainer::_stopPlaybackWithoutWaiting()
 {
     // Signing out never waits for, or fails with, the player.
@@ -120,8 +178,8 @@ void AppContainer::_stopPlaybackWithoutWaiting()
 
 std::vector<StartupRestore> AppContainer::startupRestores()
 {
-    // The welcome-flag and settings restores join here as their features
-    // land; until then each one only says that it has nothing to do.
+    // The settings restore joins here as its feature lands; until then it
+    // only says that it has nothing to do.
     const auto standIn = [](const char *what) {
         return [what]() -> QCoro::Task<> {
             qCDebug(lcStartup).noquote() << u"[Startup] 복원할 것 없음: "_s + QString::fromUtf8(what);
@@ -130,7 +188,7 @@ std::vector<StartupRestore> AppContainer::startupRestores()
     };
     return {
         {u"인증 상태 복원 실패 (무시): "_s, [this] { return authProvider().checkAuthStatus(); }},
-        {u"Welcome 플래그 로드 실패 (무시): "_s, standIn("Welcome 플래그")},
+        {u"Welcome 플래그 로드 실패 (무시): "_s, [this] { return onboardingProvider().loadWelcomeFlag(); }},
         {u"설정 로드 실패 (무시): "_s, standIn("설정")},
     };
 }

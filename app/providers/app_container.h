@@ -1,9 +1,11 @@
 #pragma once
 
 #include "config/app_config.h"
+#include "config/app_router.h"
 #include "config/timings.h"
 #include "providers/app_notifier.h"
 #include "providers/auth_notifier.h"
+#include "providers/onboarding_notifier.h"
 #include "providers/startup_restore.h"
 #include "widgets/overlay/overlay_controller.h"
 
@@ -14,13 +16,17 @@
 #include <vector>
 
 class ApiClient;
+class AppSettingsNotifier;
 class AuthService;
+class AutoPlayNotifier;
 class DeviceApi;
 class LumoAudioHandler;
+class NotificationNotifier;
 class PlatformRegistry;
 class PlaybackNotifier;
 class PushService;
 class StoreService;
+class TvBackgroundNotifier;
 
 // The application's one state container: it builds every shared service and
 // notifier on first use and keeps it until the application ends. Accessors
@@ -32,6 +38,8 @@ class AppContainer : public QObject {
     Q_PROPERTY(AppNotifier *appProvider READ appProviderObject CONSTANT)
     Q_PROPERTY(OverlayController *overlayProvider READ overlayProviderObject CONSTANT)
     Q_PROPERTY(AuthNotifier *authProvider READ authProviderObject CONSTANT)
+    Q_PROPERTY(OnboardingNotifier *onboardingProvider READ onboardingProviderObject CONSTANT)
+    Q_PROPERTY(AppRouter *routerProvider READ routerProviderObject CONSTANT)
 
 public:
     AppContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
@@ -57,6 +65,16 @@ public:
     AuthNotifier &authProvider();
     PlaybackNotifier &playbackProvider();
     StoreService &storeServiceProvider();
+    AppSettingsNotifier &appSettingsProvider();
+    TvBackgroundNotifier &tvBackgroundProvider();
+    NotificationNotifier &notificationProvider();
+
+    OnboardingNotifier &onboardingProvider();
+    // The one router, built on first use from the TV flag of that moment.
+    AppRouter &routerProvider();
+    // Shared by its users and gone with the last of them (the main layout
+    // holds it while it exists), so the next sign-in counts afresh.
+    std::shared_ptr<AutoPlayNotifier> autoPlayProvider();
 
     // The restores of stored state that the start-up runs, in order.
     std::vector<StartupRestore> startupRestores();
@@ -65,6 +83,8 @@ private:
     AppNotifier *appProviderObject() { return &appProvider(); }
     OverlayController *overlayProviderObject() { return &overlayProvider(); }
     AuthNotifier *authProviderObject() { return &authProvider(); }
+    OnboardingNotifier *onboardingProviderObject() { return &onboardingProvider(); }
+    AppRouter *routerProviderObject() { return &routerProvider(); }
     // Started without waiting before a sign-out state is set, so that the
     // login screen need not wait for the player.
     void _stopPlaybackWithoutWaiting();
@@ -84,4 +104,11 @@ private:
     std::unique_ptr<PlaybackNotifier> _playback;
     std::unique_ptr<PushService> _pushService;
     std::unique_ptr<AuthNotifier> _authNotifier;
+    std::unique_ptr<OnboardingNotifier> _onboarding;
+    // After the states it reads, so that it goes first.
+    std::unique_ptr<AppRouter> _router;
+    std::weak_ptr<AutoPlayNotifier> _autoPlay;
+    std::unique_ptr<AppSettingsNotifier> _appSettings;
+    std::unique_ptr<TvBackgroundNotifier> _tvBackground;
+    std::unique_ptr<NotificationNotifier> _notifications;
 };

@@ -11,4 +11,16 @@ public:
     using QObject::QObject;
 
     QCoro::Task<> stopPlayback();
+
+    // The playing flag. Until the engine plays, only tests set it (setPlaying)
+    // and a pause clears it.
+    bool isPlaying() const { return _isPlaying; }
+    void setPlaying(bool playing);
+    QCoro::Task<> pause();
+
+Q_SIGNALS:
+    void playingChanged(bool playing);
+
+private:
+    bool _isPlaying = false;
 };

@@ -5,6 +5,8 @@
 #include <QCoroTimer>
 #include <QQuickWindow>
 
+#include <utility>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -124,6 +126,39 @@ bool QuickWindowManager::isFullScreen() const
     return _window && (_window->windowStates() & Qt::WindowFullScreen);
 }
 
+void QuickWindowManager::setMinimumSize(QSize size)
+{
+    _minimumSize = size;
+    _applyLimits();
+}
+
+void QuickWindowManager::setMaximumSize(QSize size)
+{
+    _maximumSize = size;
+    _applyLimits();
+}
+
+void QuickWindowManager::setSize(QSize size)
+{
+    if (!_window || !size.isValid())
+        return;
+    if (!_resizable) {
+        _fixedSize = size;
+        _applyLimits();
+    }
+    _window->resize(size);
+}
+
+void QuickWindowManager::centre()
+{
+    if (!_window)
+        return;
+    _centreOnLeave = _reportedFullScreen && !isFullScreen();
+    const QRect area = _screens.displayAreaUnderPointer();
+    if (area.isValid())
+        _window->setPosition(QtScreenQuery::centredTopLeft(_window->size(), area));
+}
+
 void QuickWindowManager::_applyLimits()
 {
     if (!_window || isFullScreen())
@@ -156,11 +191,14 @@ void QuickWindowManager::_reportFullScreen()
     if (fullScreen == _reportedFullScreen)
         return;
     _reportedFullScreen = fullScreen;
+    const bool centreAgain = std::exchange(_centreOnLeave, false);
     if (!fullScreen) {
         // Also when the user or the desktop ended full screen: the window goes
         // back to the limits it had before.
         _applyLimits();
         _restoreFixedSize();
+        if (centreAgain)
+            centre();
     }
     Q_EMIT fullScreenChanged(fullScreen);
 }

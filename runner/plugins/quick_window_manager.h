@@ -28,6 +28,10 @@ public:
     void focus() override;
     void setFullScreen(bool fullScreen) override;
     bool isFullScreen() const override;
+    void setMinimumSize(QSize size) override;
+    void setMaximumSize(QSize size) override;
+    void setSize(QSize size) override;
+    void centre() override;
 
 private:
     void _applyLimits();
@@ -52,4 +56,8 @@ private:
     // Window managers (and the desktop's own "restore" after full screen) may
     // set a size after ours; a fixed window is put back on the next turn.
     QTimer _sizeGuard;
+    // Centring asked for before the leave from full screen was confirmed: X11
+    // desktops put back the position from before full screen after our call,
+    // so it is done once more when the leave is reported.
+    bool _centreOnLeave = false;
 };

@@ -72,6 +72,56 @@ public:
     void checkForUpdatesInBackground() override { ++backgroundChecks; }
 };
 
+// Records every window call as "name:value" in order; a call whose name is
+// failAt throws instead. Full-screen changes are reported at once
+// (synchronously, as offscreen Qt does) unless reportLater is set; then they
+// come on the next turn of the event loop, as X11 reports them.
+class FakeWindowManager : public WindowManager {
+public:
+    QStringList calls;
+    QString failAt;
+    bool reportLater = false;
+    bool fullScreen = false;
+
+    QCoro::Task<> ensureInitialized() override { co_return; }
+    QCoro::Task<> waitUntilReadyToShow(WindowOptions) override { co_return; }
+    void setResizable(bool resizable) override { record(QStringLiteral("resizable"), resizable ? QStringLiteral("true") : QStringLiteral("false")); }
+    void show() override { record(QStringLiteral("show"), {}); }
+    void focus() override { record(QStringLiteral("focus"), {}); }
+    void setFullScreen(bool on) override
+    {
+        record(QStringLiteral("fullScreen"), on ? QStringLiteral("true") : QStringLiteral("false"));
+        if (fullScreen == on)
+            return;
+        fullScreen = on;
+        if (reportLater)
+            QMetaObject::invokeMethod(this, [this, on] { Q_EMIT fullScreenChanged(on); }, Qt::QueuedConnection);
+        else
+            Q_EMIT fullScreenChanged(on);
+    }
+    bool isFullScreen() const override { return fullScreen; }
+    void setMinimumSize(QSize size) override { record(QStringLiteral("min"), sizeText(size)); }
+    void setMaximumSize(QSize size) override { record(QStringLiteral("max"), sizeText(size)); }
+    void setSize(QSize size) override { record(QStringLiteral("size"), sizeText(size)); }
+    void centre() override { record(QStringLiteral("centre"), {}); }
+
+    // The user or the desktop ends full screen.
+    void leaveFullScreenBySystem()
+    {
+        fullScreen = false;
+        Q_EMIT fullScreenChanged(false);
+    }
+
+private:
+    static QString sizeText(QSize size) { return QString::number(size.width()) + u'x' + QString::number(size.height()); }
+    void record(const QString &name, const QString &value)
+    {
+        if (name == failAt)
+            throw FakeFailure(name.toStdString());
+        calls.append(value.isEmpty() ? name : name + u':' + value);
+    }
+};
+
 // A registry with a fake or stand-in for every facility except the window
 // manager and the screen query (tests that need a window add the real ones).
 struct FakePlatform {

@@ -1,3 +1,4 @@
+#include "qml_fixture.h"
 #include "providers/app_notifier.h"
 #include "widgets/overlay/overlay_controller.h"
 
@@ -15,74 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// One window and engine per test, with the library's QML module.
-class QmlFixture {
-public:
-    QmlFixture()
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            for (const auto &error : list)
-                warnings.append(error.toString());
-        });
-        window.resize(450, 800);
-        window.show();
-        window.requestActivate();
-    }
-
-    bool ready() { return QTest::qWaitForWindowActive(&window); }
-
-    QQuickItem *create(const QByteArray &qml, const QVariantMap &properties = {})
-    {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Lumo\n" + qml, QUrl(QStringLiteral("qrc:/tests/inline.qml")));
-        if (component.isError()) {
-            for (const auto &error : component.errors())
-                warnings.append(error.toString());
-            return nullptr;
-        }
-        auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
-        if (!item)
-            return nullptr;
-        _roots.emplace_back(item);
-        item->setParentItem(window.contentItem());
-        return item;
-    }
-
-    QQuickItem *find(const QString &objectName) const { return find(window.contentItem(), objectName); }
-
-    static QQuickItem *find(QQuickItem *under, const QString &objectName)
-    {
-        for (QQuickItem *child : under->childItems()) {
-            if (child->objectName() == objectName)
-                return child;
-            if (auto *found = find(child, objectName))
-                return found;
-        }
-        return nullptr;
-    }
-
-    void click(QQuickItem *item)
-    {
-        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
-
-    void key(int key, bool autoRepeat = false)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
-        QCoreApplication::sendEvent(&window, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), autoRepeat);
-        QCoreApplication::sendEvent(&window, &release);
-    }
-
-    QStringList warnings;
-    QQmlEngine engine;
-    QQuickWindow window;
-
-private:
-    std::vector<std::unique_ptr<QQuickItem>> _roots;
-};
 
 struct ConfirmOutcome {
     bool done = false;

@@ -24,6 +24,10 @@ public:
 
     // Set by the sign-in state; called with the message's data.
     std::function<void(const QVariantMap &data)> onForceLogout;
+    // Set by the root view: a tap on a notification, with the message's data,
+    // and a message that arrived while the application is in front.
+    std::function<void(const QVariantMap &data)> onNotificationTap;
+    std::function<void(const QVariantMap &data)> onForegroundNotification;
 
 protected:
     DeviceApi &_deviceApi;

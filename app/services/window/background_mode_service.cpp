@@ -1,15 +1,155 @@
 #include "services/window/background_mode_service.h"
 
+#include "platform/window_manager.h"
+#include "utils/async.h"
 #include "utils/log.h"
+
+#include <QKeyEvent>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QSize panelSize(450, 800);
+const QSize noMinimum(0, 0);
+const QSize noMaximum(99999, 99999);
+
+// Clears a flag when the scope ends, also when a window call throws.
+struct FlagScope {
+    explicit FlagScope(bool &flag)
+        : _flag(flag)
+    {
+        _flag = true;
+    }
+    ~FlagScope() { _flag = false; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+    bool &_flag;
+};
+
+} // namespace
+
+BackgroundModeService::BackgroundModeService(KeyboardHub &keyboard, QObject *parent)
+    : QObject(parent)
+    , _keyboard(keyboard)
+{
+}
+
+BackgroundModeService::~BackgroundModeService()
+{
+    if (_keyHandlerId)
+        _keyboard.removeHandler(_keyHandlerId);
+}
 
 BackgroundModeService &BackgroundModeService::instance()
 {
-    static BackgroundModeService service;
-    return service;
+    // Never destroyed, like the hub it registers with.
+    static auto *service = new BackgroundModeService(KeyboardHub::instance());
+    return *service;
 }
 
-QCoro::Task<> BackgroundModeService::initialize()
+QCoro::Task<> BackgroundModeService::initialize(WindowManager *windowManager)
 {
-    qCDebug(lcStartup) << "[BackgroundMode] 아직 없는 기능: 초기화만 건너뜀";
+    if (_initialized)
+        co_return;
+    _initialized = true;
+    _windowManager = windowManager;
+    if (_windowManager)
+        connect(_windowManager, &WindowManager::fullScreenChanged, this, &BackgroundModeService::_onFullScreenChanged);
+    else
+        qCWarning(lcPlatform) << "[BackgroundMode] 창 관리자 없음: 배경 모드를 쓸 수 없습니다";
+    _keyHandlerId = _keyboard.addHandler(
+        [this](const QKeyEvent &event, KeyEventKind kind) { return _handleHardwareKey(event, kind); });
     co_return;
+}
+
+QCoro::Task<> BackgroundModeService::toggle()
+{
+    if (_on)
+        co_await disableBackgroundMode();
+    else
+        co_await enableBackgroundMode();
+}
+
+QCoro::Task<> BackgroundModeService::enableBackgroundMode()
+{
+    if (_on || _switching || !_windowManager)
+        co_return;
+    FlagScope switching(_switching);
+    _ownExitPending = false;
+    WindowManager &window = *_windowManager;
+    window.setResizable(true);
+    window.setMinimumSize(noMinimum);
+    window.setMaximumSize(noMaximum);
+    window.setFullScreen(true);
+    _setOn(true);
+    co_return;
+}
+
+QCoro::Task<> BackgroundModeService::disableBackgroundMode()
+{
+    if (!_on || _switching || !_windowManager)
+        co_return;
+    FlagScope switching(_switching);
+    WindowManager &window = *_windowManager;
+    _ownExitPending = window.isFullScreen();
+    window.setFullScreen(false);
+    window.setMinimumSize(panelSize);
+    window.setMaximumSize(panelSize);
+    window.setSize(panelSize);
+    window.setResizable(false);
+    window.centre();
+    _setOn(false);
+    co_return;
+}
+
+void BackgroundModeService::onWindowLeaveFullScreen()
+{
+    // The window keeps the free limits of background mode until the next
+    // disable; only the flag follows the window.
+    if (_on)
+        _setOn(false);
+}
+
+bool BackgroundModeService::_handleHardwareKey(const QKeyEvent &event, KeyEventKind kind)
+{
+    if (kind != KeyEventKind::down)
+        return false;
+    if (_keyboard.isTextFieldFocused())
+        return false;
+    switch (event.key()) {
+    case Qt::Key_F11:
+        fireAndLog(toggle(), u"배경 모드 전환 실패: "_s);
+        return true;
+    case Qt::Key_Escape:
+        if (!_on)
+            return false;
+        fireAndLog(disableBackgroundMode(), u"배경 모드 해제 실패: "_s);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void BackgroundModeService::_onFullScreenChanged(bool fullScreen)
+{
+    if (fullScreen)
+        return;
+    if (std::exchange(_ownExitPending, false) || _switching)
+        return;
+    // A stale report: the window is full screen again by now.
+    if (_windowManager && _windowManager->isFullScreen())
+        return;
+    onWindowLeaveFullScreen();
+}
+
+void BackgroundModeService::_setOn(bool on)
+{
+    if (_on == on)
+        return;
+    _on = on;
+    qCInfo(lcPlatform) << "[BackgroundMode]" << (on ? "배경 모드 켜짐" : "배경 모드 꺼짐");
+    Q_EMIT changed(on);
 }

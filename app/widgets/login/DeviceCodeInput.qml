@@ -227,8 +227,9 @@ Item {
                 }
 
                 Rectangle {
-                    width: 64
-                    height: 64
+                    // TvFocusable sizes itself from its content's implicit size.
+                    implicitWidth: 64
+                    implicitHeight: 64
                     radius: 12
                     color: cell.isConfirm && input._complete ? input._tint(Theme.primary, 0.4)
                                                              : Qt.rgba(1, 1, 1, 0.08)
@@ -247,7 +248,7 @@ Item {
                         anchors.centerIn: parent
                         visible: !cell.isDigit
                         // backspace ("delete") and check of the icon font
-                        code: cell.isConfirm ? Icons.check : 62062
+                        code: cell.isConfirm ? Icons.check : Icons.backspace
                         size: 22
                         color: cell.isConfirm && !input._complete ? Qt.rgba(1, 1, 1, 0.4) : "white"
                     }

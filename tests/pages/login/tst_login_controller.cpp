@@ -81,6 +81,15 @@ struct LoginFixture {
                                                        QUrl(QStringLiteral("https://web.example/")));
     }
 
+    // Dialogs left open release their waiting flows on the next turn of the
+    // event loop; let them finish while everything is still alive.
+    ~LoginFixture()
+    {
+        while (overlay.closeTopDialog()) {
+        }
+        QCoreApplication::processEvents();
+    }
+
     void typeAndSubmit(const QString &code)
     {
         controller->changeCode(code);
@@ -173,8 +182,8 @@ private Q_SLOTS:
             return;
         }
 
-        QTRY_VERIFY(!f.auth->isLoading());
-        QCOMPARE(f.server.requestsTo("POST", confirmPath).size(), 1);
+        QTRY_COMPARE(f.server.requestsTo("POST", confirmPath).size(), 1);
+        QTRY_VERIFY(f.auth->isAuthenticated() || f.auth->hasError());
         QCOMPARE(f.auth->isAuthenticated(), signedInWithToast);
         QCOMPARE(f.auth->hasError(), !signedInWithToast);
         QCOMPARE(f.app.toastMessage(), signedInWithToast ? QStringLiteral("로그인되었습니다") : QString());

@@ -1,7 +1,259 @@
+#include "qml_fixture.h"
+#include "fake_platform.h"
+
+#include "dev_server.h"
+#include "pages/login_controller.h"
+#include "providers/app_container.h"
+#include "services/audio/lumo_audio_handler.h"
+#include "services/auth/token_manager.h"
+#include "utils/platform_utils.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString verifyPath = DevServer::api(QStringLiteral("/auth/device-code/verify"));
+
+
+// The input with a caller that keeps the code and counts the calls.
+const QByteArray inputHarness = R"(
+Item {
+    id: harness
+    width: 450; height: 600
+    property string code: ""
+    property var changes: []
+    property int submits: 0
+    property bool inputEnabled: true
+    property bool tvLayout: false
+    DeviceCodeInput {
+        width: parent.width
+        code: harness.code
+        inputEnabled: harness.inputEnabled
+        tvLayout: harness.tvLayout
+        onChanged: (digits) => { harness.changes = harness.changes.concat([digits]); harness.code = digits }
+        onSubmit: harness.submits++
+    }
+}
+)";
+
+QStringList changesOf(QQuickItem *harness)
+{
+    return harness->property("changes").toStringList();
+}
+
+} // namespace
 
 class TestLoginViews : public QObject {
     Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void cleanup() { PlatformUtils::isTV = false; }
+
+    void desktopFieldEdits_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<int>("submits");
+        QTest::newRow("three digits") << "" << true << "type" << "123" << QStringList{"1", "12", "123"} << 0;
+        QTest::newRow("fourth digit submits") << "" << true << "type" << "1234"
+                                              << QStringList{"1", "12", "123", "1234"} << 1;
+        QTest::newRow("fifth digit refused") << "" << true << "type" << "12345"
+                                             << QStringList{"1", "12", "123", "1234"} << 1;
+        QTest::newRow("letters refused") << "" << true << "type" << "1a2" << QStringList{"1", "12"} << 0;
+        QTest::newRow("backspace") << "12" << true << "backspace" << "" << QStringList{"1"} << 0;
+        QTest::newRow("paste with separator") << "" << true << "paste" << "12-34" << QStringList{"1234"} << 1;
+        QTest::newRow("paste six digits") << "" << true << "paste" << "123456" << QStringList{"1234"} << 1;
+        QTest::newRow("disabled typing") << "" << false << "type" << "12" << QStringList{} << 0;
+        QTest::newRow("disabled paste") << "" << false << "paste" << "1234" << QStringList{} << 0;
+    }
+
+    void desktopFieldEdits()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, enabled);
+        QFETCH(QString, action);
+        QFETCH(QString, text);
+        QFETCH(QStringList, changes);
+        QFETCH(int, submits);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *harness = qml.create(inputHarness, {{"code", start}, {"inputEnabled", enabled}});
+        QVERIFY2(harness, qPrintable(qml.warnings.join(u'\n')));
+        auto *field = qml.find(QStringLiteral("deviceCodeField"));
+        QVERIFY(field);
+        // Disabled, the field still takes focus but no input.
+        QTRY_VERIFY(field->hasActiveFocus() || !enabled);
+        field->forceActiveFocus();
+
+        if (action == u"type") {
+            qml.type(text);
+        } else if (action == u"paste") {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keySequence(&qml.window, QKeySequence::Paste);
+        } else {
+            qml.press(Qt::Key_Backspace);
+        }
+
+        QCOMPARE(changesOf(harness), changes);
+        QCOMPARE(harness->property("submits").toInt(), submits);
+        const QString shown = changes.isEmpty() ? start : changes.last();
+        QCOMPARE(field->property("text").toString(), shown);
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
+    void emptiedCodeTakesFocusBack()
+    {
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *harness = qml.create(inputHarness, {{"code", QStringLiteral("1234")}});
+        QVERIFY(harness);
+        auto *field = qml.find(QStringLiteral("deviceCodeField"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("1234"));
+        harness->forceActiveFocus();
+        QVERIFY(!field->hasActiveFocus());
+
+        harness->setProperty("code", QString());
+        QCOMPARE(field->property("text").toString(), QString());
+        QTRY_VERIFY(field->hasActiveFocus());
+        // Set by the caller, not typed: nothing is reported back.
+        QCOMPARE(changesOf(harness), QStringList());
+    }
+
+    void tvKeypadRules_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<int>("submits");
+        QTest::newRow("digit") << "12" << true << "3" << QStringList{"123"} << 0;
+        QTest::newRow("fourth digit submits") << "123" << true << "4" << QStringList{"1234"} << 1;
+        QTest::newRow("digit beyond four") << "1234" << true << "5" << QStringList{} << 0;
+        QTest::newRow("backspace") << "12" << true << "backspace" << QStringList{"1"} << 0;
+        QTest::newRow("backspace on empty") << "" << true << "backspace" << QStringList{} << 0;
+        QTest::newRow("confirm incomplete") << "123" << true << "confirm" << QStringList{} << 0;
+        QTest::newRow("confirm complete") << "1234" << true << "confirm" << QStringList{} << 1;
+        QTest::newRow("disabled digit") << "12" << false << "3" << QStringList{} << 0;
+        QTest::newRow("disabled backspace") << "12" << false << "backspace" << QStringList{} << 0;
+        QTest::newRow("disabled confirm") << "1234" << false << "confirm" << QStringList{} << 0;
+    }
+
+    void tvKeypadRules()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, enabled);
+        QFETCH(QString, cell);
+        QFETCH(QStringList, changes);
+        QFETCH(int, submits);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *harness =
+            qml.create(inputHarness, {{"code", start}, {"inputEnabled", enabled}, {"tvLayout", true}});
+        QVERIFY2(harness, qPrintable(qml.warnings.join(u'\n')));
+        QVERIFY(!qml.find(QStringLiteral("deviceCodeField"))->isVisible());
+        QTRY_VERIFY(qml.find(QStringLiteral("keypad_5"))->hasActiveFocus());
+
+        auto *target = qml.find(QStringLiteral("keypad_") + cell);
+        QVERIFY(target);
+        target->forceActiveFocus();
+        qml.press(Qt::Key_Return);
+
+        QCOMPARE(changesOf(harness), changes);
+        QCOMPARE(harness->property("submits").toInt(), submits);
+        // A disabled keypad keeps the remote's focus.
+        QVERIFY(target->hasActiveFocus());
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
+    void loginPage()
+    {
+        DevServer server;
+        QVERIFY(server.start());
+        FakePlatform platform;
+        TokenManager::install(*platform.keyStore);
+        const QUrl web(QStringLiteral("http://127.0.0.1:9"));
+        AppContainer container(platform.registry, AppConfig{server.baseUrl(), web, web}, Timings{},
+                               std::make_unique<LumoAudioHandler>());
+
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *page = qml.create("LoginPage { width: 450; height: 800 }",
+                                      {{"container", QVariant::fromValue(&container)}});
+        QVERIFY2(page, qPrintable(qml.warnings.join(u'\n')));
+        auto *controller = page->findChild<LoginController *>();
+        auto *field = qml.find(QStringLiteral("deviceCodeField"));
+        auto *button = qml.find(QStringLiteral("loginButton"));
+        auto *spinner = qml.find(QStringLiteral("loginSpinner"));
+        auto *loadingText = qml.find(QStringLiteral("loginLoadingText"));
+        auto *error = qml.find(QStringLiteral("loginError"));
+        QVERIFY(controller && field && button && spinner && loadingText && error);
+        QTRY_VERIFY(field->hasActiveFocus());
+
+        qml.type(QStringLiteral("123"));
+        QCOMPARE(controller->code(), QStringLiteral("123"));
+        QVERIFY(button->isVisible());
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!spinner->isVisible());
+
+        DevHold *hold = server.holdNext("POST", verifyPath);
+        qml.type(QStringLiteral("4"));
+        QVERIFY(spinner->isVisible());
+        QVERIFY(loadingText->isVisible());
+        QCOMPARE(loadingText->property("text").toString(), QStringLiteral("로그인 중..."));
+        QVERIFY(!button->isVisible());
+        // Input waits while the sign-in runs.
+        QTest::keyClick(&qml.window, Qt::Key_Backspace);
+        QCOMPARE(controller->code(), QStringLiteral("1234"));
+
+        QTRY_VERIFY(hold->hasArrived());
+        hold->release(DevAnswer::error(400, QStringLiteral("DEVICE_CODE_INVALID")));
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->property("text").toString(), QStringLiteral("잘못된 코드입니다. 다시 확인해주세요."));
+        QVERIFY(!spinner->isVisible());
+        QTRY_COMPARE(field->property("text").toString(), QString());
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(button->isVisible());
+        QVERIFY(!button->isEnabled());
+
+        // With four digits in place and no sign-in running, the button sends them.
+        controller->changeCode(QStringLiteral("1234"));
+        QVERIFY(!error->isVisible());
+        QVERIFY(button->isEnabled());
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
+    void loginPageTvForm()
+    {
+        PlatformUtils::isTV = true;
+        FakePlatform platform;
+        TokenManager::install(*platform.keyStore);
+        const QUrl unused(QStringLiteral("http://127.0.0.1:9"));
+        AppContainer container(platform.registry, AppConfig{unused, unused, unused}, Timings{},
+                               std::make_unique<LumoAudioHandler>());
+
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *page = qml.create("LoginPage { width: 450; height: 800 }",
+                                      {{"container", QVariant::fromValue(&container)}});
+        QVERIFY2(page, qPrintable(qml.warnings.join(u'\n')));
+        QTRY_VERIFY(qml.find(QStringLiteral("keypad_5"))->hasActiveFocus());
+        QVERIFY(!qml.find(QStringLiteral("loginHelpRow"))->isVisible());
+        QCOMPARE(qml.warnings, QStringList());
+    }
 };
 
 QTEST_MAIN(TestLoginViews)

@@ -1,0 +1,136 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Lumo
+
+// Wraps everything the router shows. In window mode it is the content itself
+// (the window is the 450 x 800 panel). In background mode the window is full
+// screen and black, with the selected background and a dimming layer over
+// it, and the content sits in the middle as a 450 x 800 panel with rounded
+// corners that fades out after a while without input and back on any input.
+// While the panel is hidden and music plays, a small indicator shows.
+//
+// The content is never rebuilt when the mode changes: only the panel's
+// geometry and look change, so the routed pages keep their state and focus.
+Item {
+    id: wrapper
+    objectName: "desktopFullscreenWrapper"
+
+    property AppContainer container: null
+    default property alias content: panelContent.data
+    readonly property DesktopWrapperController controller: controller
+    // Parent for anything that must stay inside the panel.
+    readonly property Item panel: panel
+
+    readonly property bool _fullScreen: controller.backgroundMode
+
+    DesktopWrapperController {
+        id: controller
+        container: wrapper.container
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: wrapper._fullScreen
+        color: "black"
+
+        // Keyed by the URL: a new selection builds a new view.
+        Repeater {
+            model: wrapper._fullScreen && controller.hasBackground ? [controller.backgroundUrl] : []
+            delegate: TvBackgroundWidget {
+                required property string modelData
+                width: wrapper.width
+                height: wrapper.height
+                url: modelData
+                isVideo: controller.backgroundIsVideo
+            }
+        }
+
+        Rectangle {
+            objectName: "backgroundDimming"
+            anchors.fill: parent
+            visible: controller.hasBackground
+            color: "#55000000"
+        }
+    }
+
+    RectangularGlow {
+        anchors.fill: panel
+        visible: wrapper._fullScreen
+        opacity: panel.opacity
+        glowRadius: 24
+        spread: 0.1
+        cornerRadius: 24 + glowRadius
+        color: Qt.rgba(0, 0, 0, 0.45)
+    }
+
+    Item {
+        id: panel
+        objectName: "backgroundModePanel"
+        width: wrapper._fullScreen ? 450 : wrapper.width
+        height: wrapper._fullScreen ? 800 : wrapper.height
+        x: Math.round((wrapper.width - width) / 2)
+        y: Math.round((wrapper.height - height) / 2)
+        clip: true
+
+        layer.enabled: wrapper._fullScreen
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: panel.width
+                height: panel.height
+                radius: 24
+            }
+        }
+
+        Item {
+            id: panelContent
+            anchors.fill: parent
+        }
+
+        NumberAnimation on opacity {
+            id: fade
+            running: false
+            duration: 500
+        }
+    }
+
+    // Takes the pointer while the panel is hidden. Its state is decided when
+    // the press arrives: the press that reveals the panel lands here, not on
+    // the control that becomes visible under it.
+    MouseArea {
+        objectName: "hiddenPanelBlocker"
+        anchors.fill: panel
+        enabled: wrapper._fullScreen && !controller.panelVisible
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: enabled
+        onWheel: (wheel) => wheel.accepted = true
+    }
+
+    Loader {
+        objectName: "playingIndicator"
+        active: wrapper._fullScreen && controller.playing
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 48
+        opacity: controller.panelVisible ? 0 : 1
+        Behavior on opacity { NumberAnimation { duration: 500 } }
+        sourceComponent: DesktopPlayingIndicator {}
+    }
+
+    function _syncPanelOpacity() {
+        fade.stop()
+        const target = !wrapper._fullScreen || controller.panelVisible ? 1 : 0
+        if (!wrapper._fullScreen) {
+            // Leaving the mode shows the content at once.
+            panel.opacity = 1
+            return
+        }
+        fade.to = target
+        fade.start()
+    }
+
+    Connections {
+        target: controller
+        function onPanelVisibleChanged() { wrapper._syncPanelOpacity() }
+        function onBackgroundModeChanged() { wrapper._syncPanelOpacity() }
+    }
+}

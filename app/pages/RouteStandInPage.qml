@@ -1,0 +1,40 @@
+import QtQuick
+import Lumo
+
+// What a route shows until its screen exists: the route's name and location.
+AppScaffold {
+    id: page
+    objectName: "routeStandInPage"
+
+    property AppContainer container: null
+    // The router's page: name, location, params, extra (RouterPage::toVariant).
+    property var route: ({})
+    property bool canGoBack: false
+
+    title: route.name || ""
+    showBackButton: canGoBack
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: 8
+
+        Text {
+            width: parent.width
+            text: page.route.name || ""
+            color: Theme.onSurface
+            font: Theme.withWeight(Theme.titleMedium, Font.Bold)
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        Text {
+            objectName: "routeStandInLocation"
+            width: parent.width
+            text: page.route.location || page.route.path || ""
+            color: Theme.muted
+            font: Theme.bodyMedium
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WrapAnywhere
+        }
+    }
+}

@@ -1,0 +1,198 @@
+#include "fake_platform.h"
+#include "task_wait.h"
+
+#include "app/desktop_wrapper_controller.h"
+#include "providers/app_container.h"
+#include "providers/playback_notifier.h"
+#include "services/audio/lumo_audio_handler.h"
+#include "services/window/background_mode_service.h"
+#include "services/window/keyboard_hub.h"
+
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The wrapper around a text field and a button, in a window larger than the
+// panel, driven by the application's own background-mode service and key hub.
+struct WrapperFixture {
+    FakePlatform platform;
+    QUrl unused{QStringLiteral("http://127.0.0.1:9")};
+    AppContainer container;
+    QQuickWindow window;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickItem> wrapper;
+    DesktopWrapperController *controller = nullptr;
+    QStringList warnings;
+
+    static Timings timings()
+    {
+        Timings shortened;
+        shortened.backgroundPanelHide = 100ms;
+        return shortened;
+    }
+
+    WrapperFixture()
+        : container(platform.registry, AppConfig{unused, unused, unused}, timings(), std::make_unique<LumoAudioHandler>())
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
+            for (const auto &error : list)
+                warnings.append(error.toString());
+        });
+        window.resize(900, 900);
+        window.show();
+        window.requestActivate();
+        KeyboardHub::instance().attach(&window);
+
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Lumo
+            DesktopFullscreenWrapper {
+                anchors.fill: parent
+                TextInput { objectName: "field"; width: 200; height: 40; focus: true }
+                MouseArea {
+                    objectName: "button"
+                    property int clicks: 0
+                    y: 100; width: 200; height: 200
+                    onClicked: clicks++
+                }
+            }
+        )",
+                          QUrl(QStringLiteral("qrc:/tests/wrapper.qml")));
+        wrapper.reset(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{QStringLiteral("container"), QVariant::fromValue(&container)}})));
+        if (!wrapper) {
+            for (const auto &error : component.errors())
+                warnings.append(error.toString());
+            return;
+        }
+        wrapper->setParentItem(window.contentItem());
+        controller = wrapper->property("controller").value<DesktopWrapperController *>();
+    }
+
+    ~WrapperFixture()
+    {
+        wait(BackgroundModeService::instance().disableBackgroundMode());
+    }
+
+    QQuickItem *find(const QString &name) const { return wrapper->findChild<QQuickItem *>(name); }
+    qreal panelOpacity() const { return find(QStringLiteral("backgroundModePanel"))->opacity(); }
+    bool panelVisible() const { return controller->panelVisible(); }
+
+    bool hideThePanel()
+    {
+        wait(BackgroundModeService::instance().enableBackgroundMode());
+        return QTest::qWaitFor([this] { return !panelVisible(); });
+    }
+
+    QPoint centreOf(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+};
+
+} // namespace
+
+class TestDesktopWrapper : public QObject {
+    Q_OBJECT
+
+    FakeWindowManager _windowManager;
+
+private Q_SLOTS:
+    void initTestCase() { wait(BackgroundModeService::instance().initialize(&_windowManager)); }
+
+    void idleHidesThePanelAndPointerBringsItBack()
+    {
+        WrapperFixture fixture;
+        QVERIFY2(fixture.controller, qPrintable(fixture.warnings.join(u'\n')));
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+        QVERIFY(fixture.panelVisible());
+
+        QVERIFY(fixture.hideThePanel());
+        QTRY_COMPARE(fixture.panelOpacity(), 0.0);
+
+        QTest::mouseMove(&fixture.window, QPoint(450, 450));
+        QTRY_VERIFY(fixture.panelVisible());
+        // And the timer starts again.
+        QTRY_VERIFY(!fixture.panelVisible());
+    }
+
+    void keyBringsThePanelBackAndReachesTheField()
+    {
+        WrapperFixture fixture;
+        QVERIFY(fixture.controller);
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+        QVERIFY(fixture.hideThePanel());
+
+        QTest::keyClick(&fixture.window, Qt::Key_A);
+
+        QVERIFY(fixture.panelVisible());
+        QCOMPARE(fixture.find(QStringLiteral("field"))->property("text").toString(), QStringLiteral("a"));
+    }
+
+    void revealingClickDoesNotReachTheControl()
+    {
+        WrapperFixture fixture;
+        QVERIFY(fixture.controller);
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+        QQuickItem *button = fixture.find(QStringLiteral("button"));
+        QVERIFY(fixture.hideThePanel());
+
+        QTest::mouseClick(&fixture.window, Qt::LeftButton, Qt::NoModifier, fixture.centreOf(QStringLiteral("button")));
+        QTRY_VERIFY(fixture.panelVisible());
+        QCOMPARE(button->property("clicks").toInt(), 0);
+
+        QTest::mouseClick(&fixture.window, Qt::LeftButton, Qt::NoModifier, fixture.centreOf(QStringLiteral("button")));
+        QCOMPARE(button->property("clicks").toInt(), 1);
+    }
+
+    void leavingTheModeShowsThePanelAtOnce()
+    {
+        WrapperFixture fixture;
+        QVERIFY(fixture.controller);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QQuickItem *panel = fixture.find(QStringLiteral("backgroundModePanel"));
+        QVERIFY(fixture.hideThePanel());
+        QCOMPARE(panel->size(), QSizeF(450, 800));
+        QTRY_COMPARE(fixture.panelOpacity(), 0.0);
+
+        wait(BackgroundModeService::instance().disableBackgroundMode());
+
+        QVERIFY(fixture.panelVisible());
+        QCOMPARE(fixture.panelOpacity(), 1.0);
+        QCOMPARE(panel->size(), fixture.wrapper->size());
+        QTest::qWait(150);
+        QVERIFY(fixture.panelVisible());
+    }
+
+    void indicatorOnlyWhilePlayingBehindAHiddenPanel()
+    {
+        WrapperFixture fixture;
+        QVERIFY(fixture.controller);
+        auto *indicator = fixture.find(QStringLiteral("playingIndicator"));
+        PlaybackNotifier &playback = fixture.container.playbackProvider();
+        playback.setPlaying(true);
+        QVERIFY(!indicator->property("active").toBool());
+
+        QVERIFY(fixture.hideThePanel());
+        QVERIFY(indicator->property("active").toBool());
+        QTRY_COMPARE(indicator->opacity(), 1.0);
+
+        playback.setPlaying(false);
+        QVERIFY(!indicator->property("active").toBool());
+    }
+};
+
+QTEST_MAIN(TestDesktopWrapper)
+#include "tst_desktop_wrapper.moc"

@@ -1,0 +1,168 @@
+#include "auth_fixture.h"
+#include "fake_platform.h"
+#include "memory_preferences.h"
+#include "task_wait.h"
+
+#include "providers/app_container.h"
+#include "services/audio/lumo_audio_handler.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QFontDatabase>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The router's view over the application's container, in a window.
+struct ViewFixture : StartedServer {
+    ViewFixture()
+        : container(platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()}, Timings{},
+                    std::make_unique<LumoAudioHandler>())
+    {
+        TokenManager::install(*platform.keyStore);
+        preferences->values.insert(OnboardingNotifier::welcomeKey, true);
+        wait(container.onboardingProvider().loadWelcomeFlag());
+    }
+
+    void signIn()
+    {
+        const auto [access, refresh] = server.demo().issueTokens(u"user-1234"_s);
+        wait(TokenManager::instance().saveTokens(access, refresh));
+        wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
+        wait(container.authProvider().checkAuthStatus());
+    }
+
+    bool show()
+    {
+        view.engine()->addImportPath(u"qrc:/"_s);
+        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
+            for (const auto &error : list)
+                warnings << error.toString();
+        });
+        view.setInitialProperties({{u"router"_s, QVariant::fromValue(&container.routerProvider())},
+                                   {u"container"_s, QVariant::fromValue(&container)}});
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(450, 800);
+        view.setSource(QUrl(u"qrc:/Lumo/config/RouterView.qml"_s));
+        for (const auto &error : view.errors())
+            warnings << error.toString();
+        view.show();
+        view.requestActivate();
+        return view.status() == QQuickView::Ready && QTest::qWaitForWindowActive(&view);
+    }
+
+    QQuickItem *find(const QString &objectName, QQuickItem *under = nullptr) const
+    {
+        for (QQuickItem *child : (under ? under : view.rootObject())->childItems()) {
+            if (child->objectName() == objectName && child->isVisible())
+                return child;
+            if (auto *found = find(objectName, child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    static QStringList texts(QQuickItem *under)
+    {
+        QStringList found;
+        for (QQuickItem *child : under->childItems()) {
+            if (child->isVisible() && child->metaObject()->indexOfProperty("text") >= 0 && child->inherits("QQuickText"))
+                found << child->property("text").toString();
+            found << texts(child);
+        }
+        return found;
+    }
+
+    // The location the stand-in page on top of a navigator shows.
+    QString standInLocation(const QString &navigator) const
+    {
+        QQuickItem *stack = find(navigator);
+        auto *page = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+        auto *label = page ? find(u"routeStandInLocation"_s, page) : nullptr;
+        return label ? label->property("text").toString() : QString();
+    }
+
+    void click(QQuickItem *item)
+    {
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    FakePlatform platform;
+    MemoryPreferences *preferences = platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(),
+                                                                        "MemoryPreferences");
+    AppContainer container;
+    QQuickView view;
+    QStringList warnings;
+};
+
+} // namespace
+
+class TestRouterViews : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/lucide.ttf")); //TMP
+    }
+
+    void shellShowsTheTabsAndTheRoutesPages()
+    {
+        ViewFixture f;
+        f.signIn();
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        AppRouter &router = f.container.routerProvider();
+
+        QQuickItem *tabBar = f.find(u"mainTabBar"_s);
+        QVERIFY(tabBar);
+        const QStringList labels = ViewFixture::texts(tabBar);
+        for (const QString &label : {u"플레이어"_s, u"내 앨범"_s, u"홈"_s, u"전체 메뉴"_s})
+            QVERIFY2(labels.contains(label), qPrintable(labels.join(u',')));
+        QVERIFY(f.find(u"backgroundModeButton"_s));
+        QCOMPARE(f.standInLocation(u"tabNavigator2"_s), u"/home");
+        f.view.grabWindow().save(u"/tmp/h7_shell.png"_s); //TMP
+
+        f.click(f.find(u"mainTab0"_s));
+        QCOMPARE(router.location(), u"/");
+        QTRY_COMPARE(f.standInLocation(u"tabNavigator0"_s), u"/");
+
+        // A screen slides up over the shell; the back key closes it again.
+        router.push(u"/user-info"_s);
+        QTRY_COMPARE(f.standInLocation(u"rootNavigator"_s), u"/user-info");
+        QTRY_VERIFY(!f.find(u"rootNavigator"_s)->property("busy").toBool());
+        auto *top = f.find(u"rootNavigator"_s)->property("currentItem").value<QQuickItem *>();
+        QCOMPARE(top->y(), 0.0);
+        f.view.grabWindow().save(u"/tmp/h7_pushed.png"_s); //TMP
+        qDebug() << "canGoBack" << f.find(u"routeStandInPage"_s, top)->property("canGoBack") << f.find(u"routeStandInPage"_s, top)->property("route"); //TMP
+        qDebug() << top << top->isVisible() << top->width() << top->height() << top->z() << top->opacity() << top->childItems(); //TMP
+        for (auto *c : f.find(u"rootNavigator"_s)->childItems()) qDebug() << c << c->isVisible() << c->z() << c->y(); //TMP
+        QTest::keyClick(&f.view, Qt::Key_Back);
+        QCOMPARE(router.location(), u"/");
+        QTRY_COMPARE(f.find(u"rootNavigator"_s)->property("depth").toInt(), 1);
+
+        // Inside the shell the layout's rules: another tab goes home.
+        QTest::keyClick(&f.view, Qt::Key_Back);
+        QCOMPARE(router.location(), u"/home");
+        QTRY_COMPARE(f.standInLocation(u"tabNavigator2"_s), u"/home");
+
+        QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+
+    void signedOutShowsTheLoginScreen()
+    {
+        ViewFixture f;
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QCOMPARE(f.container.routerProvider().location(), u"/login");
+        QVERIFY(f.find(u"loginPage"_s));
+        qDebug() << f.warnings; //TMP
+        QVERIFY(!f.find(u"mainTabBar"_s));
+    }
+};
+
+QTEST_MAIN(TestRouterViews)
+#include "tst_router_views.moc"

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+// One window and engine per test, with the library's QML module: build views
+// from inline QML, find items by object name, and drive them with the mouse
+// and keys.
+class QmlFixture {
+public:
+    QmlFixture()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
+            for (const auto &error : list)
+                warnings.append(error.toString());
+        });
+        window.resize(450, 800);
+        window.show();
+        window.requestActivate();
+    }
+
+    // The scene graph hands some resources of removed items (textures) to
+    // deleteLater; run those before the window goes.
+    ~QmlFixture()
+    {
+        _roots.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    bool ready() { return QTest::qWaitForWindowActive(&window); }
+
+    QQuickItem *create(const QByteArray &qml, const QVariantMap &properties = {})
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Lumo\n" + qml, QUrl(QStringLiteral("qrc:/tests/inline.qml")));
+        if (component.isError()) {
+            for (const auto &error : component.errors())
+                warnings.append(error.toString());
+            return nullptr;
+        }
+        auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        for (const auto &error : component.errors())
+            warnings.append(error.toString());
+        if (!item)
+            return nullptr;
+        _roots.emplace_back(item);
+        item->setParentItem(window.contentItem());
+        return item;
+    }
+
+    // Through the item tree: a Repeater's delegates are not QObject children.
+    QQuickItem *find(const QString &objectName) const { return find(window.contentItem(), objectName); }
+
+    static QQuickItem *find(QQuickItem *under, const QString &objectName)
+    {
+        for (QQuickItem *child : under->childItems()) {
+            if (child->objectName() == objectName)
+                return child;
+            if (auto *found = find(child, objectName))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void click(QQuickItem *item)
+    {
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    void press(int key) { QTest::keyClick(&window, Qt::Key(key)); }
+
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(&window, c.toLatin1());
+    }
+
+    void key(int key, bool autoRepeat = false)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+        QCoreApplication::sendEvent(&window, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), autoRepeat);
+        QCoreApplication::sendEvent(&window, &release);
+    }
+
+    QStringList warnings;
+    QQmlEngine engine;
+    QQuickWindow window;
+
+private:
+    std::vector<std::unique_ptr<QQuickItem>> _roots;
+};
