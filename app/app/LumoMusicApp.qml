@@ -1,10 +1,10 @@
 import QtQuick
 import Lumo
 
-// The root view: the theme follows the application state, and the routed
-// content sits inside the overlay host, which draws dialogs, sheets, the
-// snack bar and the toast above every screen. Until the router lands the
-// content is the login screen or, once signed in, a plain stand-in.
+// The root view: installs the application-wide rules (RootViewController),
+// lets the theme follow the application state, and wraps the routed content
+// once in the background-mode wrapper. Inside the wrapper's panel the overlay
+// host draws dialogs, sheets, the snack bar and the toast above every screen.
 Rectangle {
     id: root
     objectName: "lumoMusicApp"
@@ -18,34 +18,24 @@ Rectangle {
         value: root.container ? root.container.appProvider.isDark : true
     }
 
-    OverlayHost {
+    RootViewController {
+        container: root.container
+    }
+
+    DesktopFullscreenWrapper {
         anchors.fill: parent
-        controller: root.container ? root.container.overlayProvider : null
-        appNotifier: root.container ? root.container.appProvider : null
+        container: root.container
 
-        // Stand-in for the router: the login screen while signed out.
-        Loader {
+        OverlayHost {
             anchors.fill: parent
-            focus: true
-            readonly property AuthNotifier auth: root.container ? root.container.authProvider : null
-            active: auth !== null
-            sourceComponent: auth && auth.isAuthenticated ? signedInView : loginView
-        }
+            controller: root.container ? root.container.overlayProvider : null
+            appNotifier: root.container ? root.container.appProvider : null
 
-        Component {
-            id: loginView
-            LoginPage { container: root.container }
-        }
-
-        Component {
-            id: signedInView
-            Text {
-                objectName: "signedInStandIn"
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                text: "로그인됨"
-                color: Theme.onSurface
-                font: Theme.headlineSmall
+            RouterView {
+                anchors.fill: parent
+                focus: true
+                router: root.container ? root.container.routerProvider : null
+                container: root.container
             }
         }
     }

@@ -88,6 +88,7 @@ StackView {
 
             property var page: null
             property bool _loaded: false
+            property bool _standIn: false
             readonly property Item content: loader.item
 
             // AppScaffold's back button closes a page through the nearest
@@ -111,10 +112,17 @@ StackView {
                     loader.setSource(Qt.resolvedUrl("../" + page.qml), properties)
                     return
                 }
+                _standIn = true
                 loader.setSource(Qt.resolvedUrl("../pages/RouteStandInPage.qml"),
                                  { container: stack.container, route: page })
-                if (loader.item)
-                    loader.item.canGoBack = Qt.binding(() => frameItem.StackView.index > 0)
+            }
+
+            // A stand-in offers its back button wherever there is a page beneath.
+            Binding {
+                target: loader.item
+                property: "canGoBack"
+                value: frameItem.StackView.index > 0
+                when: frameItem._standIn && loader.status === Loader.Ready
             }
 
             onPageChanged: load()

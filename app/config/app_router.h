@@ -21,6 +21,8 @@ inline constexpr NavigatorKey homeNavigatorKey = NavigatorKey::Home;
 // every navigation, and runs the redirect before each one and whenever the
 // refresh says the sign-in or the welcome flag changed. Views only show its
 // stacks (`changed` after every change) and call it; nothing else navigates.
+// Pops skip the redirect: they return to a location that passed it, and any
+// change of state since then has refreshed.
 //
 // Screens outside the tab shell go onto the root navigator, above the shell
 // when it is there; tab screens go onto their tab's navigator. Tabs keep their

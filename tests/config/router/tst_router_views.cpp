@@ -10,7 +10,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-#include <QFontDatabase>
 
 using namespace Qt::StringLiterals;
 
@@ -108,7 +107,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/lucide.ttf")); //TMP
     }
 
     void shellShowsTheTabsAndTheRoutesPages()
@@ -125,25 +123,25 @@ private Q_SLOTS:
             QVERIFY2(labels.contains(label), qPrintable(labels.join(u',')));
         QVERIFY(f.find(u"backgroundModeButton"_s));
         QCOMPARE(f.standInLocation(u"tabNavigator2"_s), u"/home");
-        f.view.grabWindow().save(u"/tmp/h7_shell.png"_s); //TMP
 
         f.click(f.find(u"mainTab0"_s));
         QCOMPARE(router.location(), u"/");
         QTRY_COMPARE(f.standInLocation(u"tabNavigator0"_s), u"/");
 
-        // A screen slides up over the shell; the back key closes it again.
-        router.push(u"/user-info"_s);
-        QTRY_COMPARE(f.standInLocation(u"rootNavigator"_s), u"/user-info");
-        QTRY_VERIFY(!f.find(u"rootNavigator"_s)->property("busy").toBool());
-        auto *top = f.find(u"rootNavigator"_s)->property("currentItem").value<QQuickItem *>();
-        QCOMPARE(top->y(), 0.0);
-        f.view.grabWindow().save(u"/tmp/h7_pushed.png"_s); //TMP
-        qDebug() << "canGoBack" << f.find(u"routeStandInPage"_s, top)->property("canGoBack") << f.find(u"routeStandInPage"_s, top)->property("route"); //TMP
-        qDebug() << top << top->isVisible() << top->width() << top->height() << top->z() << top->opacity() << top->childItems(); //TMP
-        for (auto *c : f.find(u"rootNavigator"_s)->childItems()) qDebug() << c << c->isVisible() << c->z() << c->y(); //TMP
-        QTest::keyClick(&f.view, Qt::Key_Back);
-        QCOMPARE(router.location(), u"/");
-        QTRY_COMPARE(f.find(u"rootNavigator"_s)->property("depth").toInt(), 1);
+        // A screen slides up over the shell; its back button and the back
+        // key close it through the router.
+        QQuickItem *rootNavigator = f.find(u"rootNavigator"_s);
+        for (const bool byKey : {false, true}) {
+            router.push(u"/user-info"_s);
+            QTRY_COMPARE(f.standInLocation(u"rootNavigator"_s), u"/user-info");
+            QTRY_VERIFY(!rootNavigator->property("busy").toBool());
+            if (byKey)
+                QTest::keyClick(&f.view, Qt::Key_Back);
+            else
+                f.click(f.find(u"appScaffoldBack"_s, rootNavigator->property("currentItem").value<QQuickItem *>()));
+            QCOMPARE(router.location(), u"/");
+            QTRY_COMPARE(rootNavigator->property("depth").toInt(), 1);
+        }
 
         // Inside the shell the layout's rules: another tab goes home.
         QTest::keyClick(&f.view, Qt::Key_Back);
@@ -159,7 +157,6 @@ private Q_SLOTS:
         QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
         QCOMPARE(f.container.routerProvider().location(), u"/login");
         QVERIFY(f.find(u"loginPage"_s));
-        qDebug() << f.warnings; //TMP
         QVERIFY(!f.find(u"mainTabBar"_s));
     }
 };
