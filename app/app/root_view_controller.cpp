@@ -71,7 +71,7 @@ void RootViewController::_setupPushCallbacks()
         };
     } catch (...) {
         qCWarning(lcPush).noquote() << u"[LumoMusicApp] 푸시 콜백 설정 실패 (무시): "_s
-                + describeException(std::current_exception());
+                + describeCurrentException();
     }
 }
 

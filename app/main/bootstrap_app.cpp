@@ -46,7 +46,7 @@ QCoro::Task<> runRestore(StartupRestore restore)
     try {
         co_await restore.run();
     } catch (...) {
-        qCWarning(lcStartup).noquote() << restore.failureLog + describeException(std::current_exception());
+        qCWarning(lcStartup).noquote() << restore.failureLog + describeCurrentException();
     }
 }
 
@@ -61,7 +61,7 @@ QCoro::Task<> BootstrapApp::_initializeApp()
             co_await push->initialize();
         } catch (...) {
             qCWarning(lcStartup).noquote() << QStringLiteral("푸시 초기화 실패 (무시): ")
-                    + describeException(std::current_exception());
+                    + describeCurrentException();
         }
         if (!self)
             co_return;
@@ -72,7 +72,7 @@ QCoro::Task<> BootstrapApp::_initializeApp()
             co_await session->configureForMusic();
         } catch (...) {
             qCWarning(lcStartup).noquote() << QStringLiteral("오디오 세션 초기화 실패: ")
-                    + describeException(std::current_exception());
+                    + describeCurrentException();
         }
         if (!self)
             co_return;
@@ -87,7 +87,7 @@ QCoro::Task<> BootstrapApp::_initializeApp()
             co_await mediaSession->initialize(config, handler.get());
         } catch (...) {
             qCWarning(lcStartup).noquote() << QStringLiteral("미디어 세션 초기화 실패, 기본 핸들러 사용: ")
-                    + describeException(std::current_exception());
+                    + describeCurrentException();
             // The system's controls are then not connected; playback still works.
             handler = std::make_unique<LumoAudioHandler>();
         }
@@ -117,7 +117,7 @@ QCoro::Task<> BootstrapApp::_initializeApp()
             qCDebug(lcStartup) << "[Update] 백그라운드 업데이트 확인 시작";
         } catch (...) {
             qCWarning(lcStartup).noquote() << QStringLiteral("업데이트 확인 설정 실패 (무시): ")
-                    + describeException(std::current_exception());
+                    + describeCurrentException();
         }
     }
 

@@ -15,11 +15,6 @@ namespace {
 
 const QString loginFailedText = u"로그인에 실패했습니다. 다시 시도해주세요."_s;
 
-QString describeCurrent()
-{
-    return describeException(std::current_exception());
-}
-
 QCoro::Task<> initializePush(QPointer<PushService> push)
 {
     if (!push)
@@ -27,7 +22,19 @@ QCoro::Task<> initializePush(QPointer<PushService> push)
     try {
         co_await push->initialize();
     } catch (...) {
-        qCWarning(lcAuth).noquote() << u"푸시 초기화 실패 (무시): "_s + describeCurrent();
+        qCWarning(lcAuth).noquote() << u"푸시 초기화 실패 (무시): "_s + describeCurrentException();
+    }
+}
+
+// A failed clean-up never holds back the sign-out.
+QCoro::Task<> cleanUpPush(QPointer<PushService> push)
+{
+    if (!push)
+        co_return;
+    try {
+        co_await push->cleanup();
+    } catch (...) {
+        qCWarning(lcAuth).noquote() << u"푸시 정리 실패 (무시): "_s + describeCurrentException();
     }
 }
 
@@ -79,7 +86,7 @@ QCoro::Task<> AuthNotifier::checkAuthStatus()
             co_await tokens.saveStoreId(store.storeId);
             storeId = store.storeId;
         } catch (...) {
-            qCWarning(lcAuth).noquote() << u"매장 정보 조회 실패: "_s + describeCurrent();
+            qCWarning(lcAuth).noquote() << u"매장 정보 조회 실패: "_s + describeCurrentException();
             lookupFailed = true;
         }
         if (!self)
@@ -110,7 +117,7 @@ QCoro::Task<> AuthNotifier::deviceCodeLogin(QString code)
         } catch (...) {
             if (!self)
                 co_return;
-            qCWarning(lcAuth).noquote() << u"검수자 로그인 실패: "_s + describeCurrent();
+            qCWarning(lcAuth).noquote() << u"검수자 로그인 실패: "_s + describeCurrentException();
             _setState(_state.copyWith({.isLoading = false, .errorMessage = u"검수자 로그인에 실패했습니다."_s}));
         }
         co_return;
@@ -133,7 +140,7 @@ QCoro::Task<> AuthNotifier::deviceCodeLogin(QString code)
     } catch (...) {
         if (!self)
             co_return;
-        qCWarning(lcAuth).noquote() << u"로그인 실패: "_s + describeCurrent();
+        qCWarning(lcAuth).noquote() << u"로그인 실패: "_s + describeCurrentException();
         _setState(_state.copyWith({.isLoading = false, .errorMessage = loginFailedText}));
     }
 }
@@ -164,7 +171,7 @@ QCoro::Task<> AuthNotifier::confirmDeviceCodeLogin()
     } catch (...) {
         if (!self)
             co_return;
-        qCWarning(lcAuth).noquote() << u"로그인 확인 실패: "_s + describeCurrent();
+        qCWarning(lcAuth).noquote() << u"로그인 확인 실패: "_s + describeCurrentException();
         _setState(_state.copyWith({.isLoading = false, .errorMessage = loginFailedText}));
     }
 }
@@ -179,19 +186,13 @@ QCoro::Task<> AuthNotifier::logout()
     QPointer<AuthNotifier> self(this);
     _setState(_state.copyWith({.isLoading = true, .clearError = true}));
     // Before the server sign-out: removing the push token needs the tokens.
-    if (QPointer<PushService> push = _pushService) {
-        try {
-            co_await push->cleanup();
-        } catch (...) {
-            qCWarning(lcAuth).noquote() << u"푸시 정리 실패 (무시): "_s + describeCurrent();
-        }
-        if (!self)
-            co_return;
-    }
+    co_await cleanUpPush(_pushService);
+    if (!self)
+        co_return;
     try {
         co_await _service.logout();
     } catch (...) {
-        qCWarning(lcAuth).noquote() << u"로그아웃 에러 (무시): "_s + describeCurrent();
+        qCWarning(lcAuth).noquote() << u"로그아웃 에러 (무시): "_s + describeCurrentException();
     }
     if (!self)
         co_return;
@@ -202,15 +203,9 @@ QCoro::Task<> AuthNotifier::deleteAccount()
 {
     QPointer<AuthNotifier> self(this);
     _setState(_state.copyWith({.isLoading = true, .clearError = true}));
-    if (QPointer<PushService> push = _pushService) {
-        try {
-            co_await push->cleanup();
-        } catch (...) {
-            qCWarning(lcAuth).noquote() << u"푸시 정리 실패 (무시): "_s + describeCurrent();
-        }
-        if (!self)
-            co_return;
-    }
+    co_await cleanUpPush(_pushService);
+    if (!self)
+        co_return;
     try {
         co_await _service.deleteAccount();
         if (!self)
@@ -223,7 +218,7 @@ QCoro::Task<> AuthNotifier::deleteAccount()
     } catch (...) {
         if (!self)
             co_return;
-        qCWarning(lcAuth).noquote() << u"회원 탈퇴 에러: "_s + describeCurrent();
+        qCWarning(lcAuth).noquote() << u"회원 탈퇴 에러: "_s + describeCurrentException();
         _setState(_state.copyWith({.isLoading = false,
                                    .errorMessage = u"회원 탈퇴에 실패했습니다. 다시 시도해주세요."_s}));
     }
@@ -256,7 +251,7 @@ QCoro::Task<> AuthNotifier::onForceLogout(QString message)
     } catch (...) {
         // Signed out all the same: the user was told so, and the tokens are
         // out of the cache.
-        qCWarning(lcAuth).noquote() << u"토큰 삭제 실패: "_s + describeCurrent();
+        qCWarning(lcAuth).noquote() << u"토큰 삭제 실패: "_s + describeCurrentException();
     }
     if (!self)
         co_return;
@@ -292,7 +287,7 @@ QCoro::Task<> AuthNotifier::_onLoginSuccess(AuthResponse response)
                 co_return;
             co_await tokens.saveStoreId(store.storeId);
         } catch (...) {
-            qCWarning(lcAuth).noquote() << u"매장 정보 조회 실패 (무시): "_s + describeCurrent();
+            qCWarning(lcAuth).noquote() << u"매장 정보 조회 실패 (무시): "_s + describeCurrentException();
         }
         if (!self)
             co_return;

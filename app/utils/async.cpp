@@ -16,7 +16,7 @@ QCoro::Task<> runLogged(QCoro::Task<> task, QString failureLog)
     try {
         co_await std::move(task);
     } catch (...) {
-        qCWarning(lcStartup).noquote() << failureLog + describeException(std::current_exception());
+        qCWarning(lcStartup).noquote() << failureLog + describeCurrentException();
     }
 }
 
@@ -44,7 +44,7 @@ QCoro::Task<> runCounted(QCoro::Task<> task, std::shared_ptr<Countdown> countdow
     try {
         co_await std::move(task);
     } catch (...) {
-        qCWarning(lcStartup).noquote() << describeException(std::current_exception());
+        qCWarning(lcStartup).noquote() << describeCurrentException();
     }
     countdown->finishOne();
 }
@@ -77,6 +77,11 @@ QString describeException(const std::exception_ptr &error)
     } catch (...) {
         return QStringLiteral("알 수 없는 오류");
     }
+}
+
+QString describeCurrentException()
+{
+    return describeException(std::current_exception());
 }
 
 #include "async.moc"

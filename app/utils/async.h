@@ -19,3 +19,5 @@ QCoro::Task<bool> whenAllWithin(std::vector<QCoro::Task<>> tasks, std::chrono::m
 
 // Describes an exception caught as std::exception_ptr, for log lines.
 QString describeException(const std::exception_ptr &error);
+// The same for the exception being handled (inside a catch block).
+QString describeCurrentException();

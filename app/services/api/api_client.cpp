@@ -417,7 +417,7 @@ QCoro::Task<ApiClient::_RefreshVerdict> ApiClient::_tryRefreshToken()
     try {
         refreshToken = co_await _tokens.getRefreshToken();
     } catch (...) {
-        qCWarning(lcApi).noquote() << u"토큰 갱신 실패: "_s + describeException(std::current_exception());
+        qCWarning(lcApi).noquote() << u"토큰 갱신 실패: "_s + describeCurrentException();
         co_return _RefreshVerdict{};
     }
     if (!*alive)
@@ -442,7 +442,7 @@ QCoro::Task<ApiClient::_RefreshVerdict> ApiClient::_tryRefreshToken()
     try {
         co_await _tokens.saveTokens(verdict.accessToken, verdict.refreshToken);
     } catch (...) {
-        qCWarning(lcApi).noquote() << u"토큰 갱신 실패: "_s + describeException(std::current_exception());
+        qCWarning(lcApi).noquote() << u"토큰 갱신 실패: "_s + describeCurrentException();
         co_return _RefreshVerdict{};
     }
     co_return verdict;
@@ -532,7 +532,7 @@ QCoro::Task<> ApiClient::_handleSessionExpired()
     try {
         co_await _tokens.clearTokens();
     } catch (...) {
-        qCWarning(lcApi).noquote() << u"토큰 삭제 실패: "_s + describeException(std::current_exception());
+        qCWarning(lcApi).noquote() << u"토큰 삭제 실패: "_s + describeCurrentException();
     }
     if (*alive && onSessionExpired)
         onSessionExpired();

@@ -75,7 +75,7 @@ QCoro::Task<> AuthService::logout()
         co_await _api.post(u"/auth/logout"_s);
     } catch (...) {
         qCWarning(lcAuth).noquote() << u"로그아웃 API 호출 실패 (무시): "_s
-                + describeException(std::current_exception());
+                + describeCurrentException();
     }
     co_await tokens.clearTokens();
 }

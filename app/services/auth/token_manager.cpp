@@ -155,7 +155,7 @@ QCoro::Task<TokenManager::Blob> TokenManager::_readBlob()
                 blob = decode(*text);
         } catch (...) {
             qCWarning(lcAuth).noquote() << QStringLiteral("[TokenManager] 키체인 읽기 실패, 빈 레코드로 취급합니다: ")
-                                               + describeException(std::current_exception());
+                                               + describeCurrentException();
         }
         // A sign-out while the read was under way: what it found is gone, so
         // read again behind the removal. Another read may also have filled
@@ -277,7 +277,7 @@ QCoro::Task<> TokenManager::clearTokens()
         // tokens back, and the next sign-in overwrites the item. Set before
         // the turn passes on, so that no queued read refills the cache first.
         qCWarning(lcAuth).noquote() << QStringLiteral("[TokenManager] 키체인 인증 정보 삭제 실패, 이번 실행 동안 로그아웃 상태로 둡니다: ")
-                                           + describeException(std::current_exception());
+                                           + describeCurrentException();
         if (generation == _generation)
             _cache = Blob{};
     }
