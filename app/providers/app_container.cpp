@@ -15,6 +15,7 @@
 #include "services/auth/device_api.h"
 #include "services/auth/token_manager.h"
 #include "services/push/push_service.h"
+#include "services/music/music_service.h"
 #include "services/store/store_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
@@ -115,10 +116,18 @@ StoreService &AppContainer::storeServiceProvider()
     return *_storeService;
 }
 
+MusicService &AppContainer::musicServiceProvider()
+{
+    if (!_musicService)
+        _musicService = std::make_unique<MusicService>(apiClientProvider());
+    return *_musicService;
+}
+
 AppSettingsNotifier &AppContainer::appSettingsProvider()
 {
     if (!_appSettings)
-        _appSettings = std::make_unique<AppSettingsNotifier>();
+        _appSettings = std::make_unique<AppSettingsNotifier>(apiClientProvider(), TokenManager::instance(),
+                                                             _platform.preferences());
     return *_appSettings;
 }
 
@@ -178,17 +187,9 @@ void AppContainer::_stopPlaybackWithoutWaiting()
 
 std::vector<StartupRestore> AppContainer::startupRestores()
 {
-    // The settings restore joins here as its feature lands; until then it
-    // only says that it has nothing to do.
-    const auto standIn = [](const char *what) {
-        return [what]() -> QCoro::Task<> {
-            qCDebug(lcStartup).noquote() << u"[Startup] 복원할 것 없음: "_s + QString::fromUtf8(what);
-            co_return;
-        };
-    };
     return {
         {u"인증 상태 복원 실패 (무시): "_s, [this] { return authProvider().checkAuthStatus(); }},
         {u"Welcome 플래그 로드 실패 (무시): "_s, [this] { return onboardingProvider().loadWelcomeFlag(); }},
-        {u"설정 로드 실패 (무시): "_s, standIn("설정")},
+        {u"설정 로드 실패 (무시): "_s, [this] { return appSettingsProvider().loadSettings(); }},
     };
 }

@@ -21,6 +21,7 @@ class AuthService;
 class AutoPlayNotifier;
 class DeviceApi;
 class LumoAudioHandler;
+class MusicService;
 class NotificationNotifier;
 class PlatformRegistry;
 class PlaybackNotifier;
@@ -65,6 +66,7 @@ public:
     AuthNotifier &authProvider();
     PlaybackNotifier &playbackProvider();
     StoreService &storeServiceProvider();
+    MusicService &musicServiceProvider();
     AppSettingsNotifier &appSettingsProvider();
     TvBackgroundNotifier &tvBackgroundProvider();
     NotificationNotifier &notificationProvider();
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<DeviceApi> _deviceApi;
     std::unique_ptr<AuthService> _authService;
     std::unique_ptr<StoreService> _storeService;
+    std::unique_ptr<MusicService> _musicService;
     std::unique_ptr<PlaybackNotifier> _playback;
     std::unique_ptr<PushService> _pushService;
     std::unique_ptr<AuthNotifier> _authNotifier;

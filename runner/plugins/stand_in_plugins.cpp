@@ -20,6 +20,22 @@ StandInAudioPlayer::StandInAudioPlayer()
     notBuiltYet("오디오 플레이어");
 }
 
+QCoro::Task<> StandInAudioPlayer::setSources(QList<QUrl>, int, qint64)
+{
+    notBuiltYet("오디오 플레이어");
+    co_return;
+}
+
+QCoro::Task<> StandInAudioPlayer::clear()
+{
+    co_return;
+}
+
+QCoro::Task<> StandInAudioPlayer::stop()
+{
+    co_return;
+}
+
 QCoro::Task<> StandInLocalNotifications::initialize()
 {
     notBuiltYet("로컬 알림");

@@ -1,4 +1,4 @@
-#include "config/router/memory_preferences.h"
+#include "memory_preferences.h"
 #include "fake_platform.h"
 
 #include "dev_server.h"

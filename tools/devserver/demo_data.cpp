@@ -8,6 +8,8 @@ DemoData::DemoData(DevServer &server)
     installUpdateRoutes();
     installDeviceRoutes();
     installStoreRoutes();
+    installNotificationRoutes();
+    installPlaybackRoutes();
 }
 
 std::pair<QString, QString> DemoData::issueTokens(const QString &userId)

@@ -62,6 +62,8 @@ private:
     void installUpdateRoutes(); // demo_update_routes.cpp
     void installDeviceRoutes(); // demo_device_routes.cpp
     void installStoreRoutes();  // demo_store_routes.cpp
+    void installNotificationRoutes(); // demo_notification_routes.cpp
+    void installPlaybackRoutes(); // demo_playback_routes.cpp
 
     void setUpAccounts();
     const DemoAccount *accountOfCode(const QString &code) const;
@@ -81,4 +83,6 @@ private:
     QHash<QString, QString> _refreshOwners; // refresh token -> user id
     QHash<QString, QString> _refreshOfAccess;
     QSet<QString> _revokedAccessTokens;
+    QHash<QString, QJsonObject> _notificationSettings; // user id -> the switches changed so far
+    int _playLogs = 0;
 };

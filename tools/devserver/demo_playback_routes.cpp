@@ -1,0 +1,188 @@
+#include "demo_data.h"
+#include "dev_server.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+struct DemoSong {
+    const char *id;
+    const char *title;
+    const char *artist;
+    const char *genre;
+    const char *season;
+    int seconds;  // the length the catalogue claims
+    double pitch; // Hz of the tone that stands in for the song
+};
+
+// The tones are short (a few seconds) whatever the length claims, so that a
+// local run reaches the end of a song quickly.
+const DemoSong catalogue[] = {
+    {"demo-song-1", "아침 햇살 카페", "루모 어쿠스틱", "acoustic", "spring", 187, 261.63},
+    {"demo-song-2", "비 오는 오후의 재즈", "서울 재즈 트리오", "Jazz", "autumn", 214, 293.66},
+    {"demo-song-3", "새벽 공부", "로파이 스튜디오", "lo-fi", "winter", 156, 329.63},
+    {"demo-song-4", "저녁 라운지", "밤의 정원", "lounge", "summer", 241, 349.23},
+    {"demo-song-5", "집중의 시간", "비트 메이커스", "study", "autumn", 198, 392.00},
+    {"demo-song-6", "봄의 소나타", "현악 사중주단", "classical", "spring", 305, 440.00},
+    {"demo-song-7", "여름밤의 꿈", "루모 팝", "pop", "summer", 176, 493.88},
+    {"demo-song-8", "고요한 숲길", "자연의 소리", "ambient", "winter", 222, 523.25},
+};
+
+const DemoSong *findSong(const QString &id)
+{
+    for (const DemoSong &song : catalogue) {
+        if (id == QLatin1String(song.id))
+            return &song;
+    }
+    return nullptr;
+}
+
+QJsonObject songJson(const DemoSong &song, bool withLyrics)
+{
+    const QString title = QString::fromUtf8(song.title);
+    QJsonObject json{
+        {QStringLiteral("song_id"), QLatin1String(song.id)},
+        {QStringLiteral("song_title"), title},
+        {QStringLiteral("artist"), QString::fromUtf8(song.artist)},
+        {QStringLiteral("duration_sec"), song.seconds},
+        {QStringLiteral("has_lyrics"), true},
+        {QStringLiteral("primary_language"), QStringLiteral("ko")},
+        {QStringLiteral("genre_tags"), QJsonArray{QLatin1String(song.genre)}},
+        {QStringLiteral("season_tags"), QJsonArray{QLatin1String(song.season)}},
+        {QStringLiteral("time_tags"), QJsonArray{QStringLiteral("afternoon")}},
+    };
+    if (withLyrics)
+        json.insert(QStringLiteral("lyrics"), title + QStringLiteral("\n조용히 흐르는 멜로디\n오늘도 좋은 하루"));
+    return json;
+}
+
+QJsonObject playlistJson(const QList<const DemoSong *> &songs)
+{
+    QJsonArray list;
+    for (const DemoSong *song : songs)
+        list.append(songJson(*song, false));
+    return {{QStringLiteral("songs"), list}, {QStringLiteral("total"), int(songs.size())}};
+}
+
+// A mono 16-bit PCM WAV of a sine tone with short fades, so that it does not click.
+QByteArray toneWav(double pitch, int seconds)
+{
+    constexpr int rate = 44100;
+    const int samples = rate * seconds;
+    const int fade = rate / 20;
+    QByteArray pcm(samples * 2, Qt::Uninitialized);
+    for (int i = 0; i < samples; ++i) {
+        const double envelope = std::min({1.0, double(i) / fade, double(samples - i) / fade});
+        const double value = 0.3 * envelope * std::sin(2 * std::numbers::pi * pitch * i / rate);
+        qToLittleEndian<qint16>(qint16(std::lround(value * 32767)), pcm.data() + 2 * i);
+    }
+
+    QByteArray wav;
+    const auto put32 = [&wav](quint32 value) {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        wav.append(bytes, 4);
+    };
+    const auto put16 = [&wav](quint16 value) {
+        char bytes[2];
+        qToLittleEndian(value, bytes);
+        wav.append(bytes, 2);
+    };
+    wav.append("RIFF");
+    put32(quint32(36 + pcm.size()));
+    wav.append("WAVEfmt ");
+    put32(16);
+    put16(1); // PCM
+    put16(1); // mono
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    wav.append("data");
+    put32(quint32(pcm.size()));
+    wav.append(pcm);
+    return wav;
+}
+
+} // namespace
+
+void DemoData::installPlaybackRoutes()
+{
+    _server.route("GET", DevServer::api(QStringLiteral("/playlist")), [this](const DevRequest &request) {
+        const auto user = authorize(request);
+        if (const auto *refusal = std::get_if<DevAnswer>(&user))
+            return *refusal;
+        QList<const DemoSong *> songs;
+        for (const DemoSong &song : catalogue)
+            songs << &song;
+        return DevAnswer::data(playlistJson(songs));
+    });
+
+    _server.route("POST", DevServer::api(QStringLiteral("/playlist/next")), [this](const DevRequest &request) {
+        const auto user = authorize(request);
+        if (const auto *refusal = std::get_if<DevAnswer>(&user))
+            return *refusal;
+        const QJsonObject body = request.json().toObject();
+        QStringList excluded;
+        for (const QJsonValue &id : body.value(QStringLiteral("exclude_song_ids")).toArray())
+            excluded << id.toString();
+        excluded << body.value(QStringLiteral("current_song_id")).toString();
+        QList<const DemoSong *> songs;
+        for (const DemoSong &song : catalogue) {
+            if (!excluded.contains(QLatin1String(song.id)))
+                songs << &song;
+        }
+        // A listener who has heard everything starts over rather than running dry.
+        if (songs.isEmpty()) {
+            for (const DemoSong &song : catalogue)
+                songs << &song;
+        }
+        return DevAnswer::data(playlistJson(songs));
+    });
+
+    _server.route("GET", DevServer::api(QStringLiteral("/songs/*/stream")), [this](const DevRequest &request) {
+        const auto user = authorize(request);
+        if (const auto *refusal = std::get_if<DevAnswer>(&user))
+            return *refusal;
+        const QString id = request.path.section(QLatin1Char('/'), -2, -2);
+        if (!findSong(id))
+            return DevAnswer::error(404, QStringLiteral("SONG_NOT_FOUND"));
+        const QString url = _server.rootUrl().toString() + QStringLiteral("/media/") + id + QStringLiteral(".wav");
+        return DevAnswer::data(QJsonObject{{QStringLiteral("stream_url"), url}, {QStringLiteral("expires_in"), 300}});
+    });
+
+    _server.route("GET", DevServer::api(QStringLiteral("/songs/*")), [this](const DevRequest &request) {
+        const auto user = authorize(request);
+        if (const auto *refusal = std::get_if<DevAnswer>(&user))
+            return *refusal;
+        const DemoSong *song = findSong(request.path.section(QLatin1Char('/'), -1));
+        if (!song)
+            return DevAnswer::error(404, QStringLiteral("SONG_NOT_FOUND"));
+        return DevAnswer::data(songJson(*song, true));
+    });
+
+    _server.route("POST", DevServer::api(QStringLiteral("/play-logs")), [this](const DevRequest &request) {
+        const auto user = authorize(request);
+        if (const auto *refusal = std::get_if<DevAnswer>(&user))
+            return *refusal;
+        if (!request.json().toObject().value(QStringLiteral("song_id")).isString())
+            return DevAnswer::error(400, QStringLiteral("VALIDATION_ERROR"));
+        return DevAnswer::data(QJsonObject{{QStringLiteral("log_id"), QStringLiteral("demo-log-%1").arg(++_playLogs)}},
+                               201);
+    });
+
+    // The stream URLs stand for a storage server's signed links: no bearer token.
+    _server.route("GET", QStringLiteral("/media/*"), [](const DevRequest &request) {
+        QString name = request.path.section(QLatin1Char('/'), -1);
+        const DemoSong *song = name.endsWith(QLatin1String(".wav")) ? findSong(name.chopped(4)) : nullptr;
+        if (!song)
+            return DevAnswer::empty(404);
+        return DevAnswer::raw(200, toneWav(song->pitch, 6), "audio/wav");
+    });
+}
