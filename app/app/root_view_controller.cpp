@@ -114,5 +114,5 @@ void RootViewController::onApplicationStateChanged(Qt::ApplicationState state)
 
 void RootViewController::_pausePlayback()
 {
-    fireAndLog(_container->playbackProvider().pause(), u"재생 일시정지 실패 (무시): "_s);
+    _container->playbackProvider().pause();
 }

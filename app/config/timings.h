@@ -26,4 +26,17 @@ struct Timings {
 
     // Background mode: the panel hides after this long without input.
     ms backgroundPanelHide{5000};
+
+    // Playback
+    // Pause between the attempts to fetch a song's stream address.
+    ms streamRetryDelay{3000};
+    // After this many songs in a row failed, the engine waits streamFailureBackoff.
+    int streamFailuresBeforeBackoff = 5;
+    ms streamFailureBackoff{30000};
+    // Stream addresses are signed and expire: preloaded ones are fetched anew after this.
+    std::chrono::seconds preloadRefresh{2700};
+    std::chrono::seconds serverHeartbeatInterval{30};
+    // The watchdog that moves on when the player stopped behind the engine's back.
+    std::chrono::seconds watchdogInterval{10};
+    std::chrono::seconds networkRetryInterval{60};
 };

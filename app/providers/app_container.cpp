@@ -18,8 +18,13 @@
 #include "services/music/music_service.h"
 #include "services/store/store_service.h"
 #include "utils/async.h"
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <stdexcept>
 #include "utils/log.h"
+#include "utils/clock.h"
 #include "utils/platform_utils.h"
+#include "widgets/image_cache_factory.h"
 #include "widgets/overlay/overlay_controller.h"
 
 using namespace Qt::StringLiterals;
@@ -102,11 +107,48 @@ AuthNotifier &AppContainer::authProvider()
     return *_authNotifier;
 }
 
+Clock &AppContainer::clock()
+{
+    if (!_clock) {
+        _systemClock = std::make_unique<SystemClock>();
+        _clock = _systemClock.get();
+    }
+    return *_clock;
+}
+
 PlaybackNotifier &AppContainer::playbackProvider()
 {
-    if (!_playback)
-        _playback = std::make_unique<PlaybackNotifier>();
+    if (_playback)
+        return *_playback;
+    AudioPlayer *player = _platform.audioPlayer();
+    if (!player)
+        throw std::logic_error("the platform registered no audio player");
+    _playback = std::make_unique<PlaybackNotifier>(PlaybackEnvironment{
+        .music = musicServiceProvider(),
+        .audioHandler = audioHandlerProvider(),
+        .deviceApi = deviceApiProvider(),
+        .tokens = TokenManager::instance(),
+        .player = *player,
+        .clock = clock(),
+        .timings = _timings,
+        .preferences = _platform.preferences(),
+        .connectivity = _platform.connectivity(),
+        .audioSession = _platform.audioSession(),
+        .wakeLock = _platform.wakeLock(),
+        .wifiOnly = [this] { return appSettingsProvider().state().wifiOnly; },
+        .prefetchImage = [this](const QUrl &url) { _prefetchImage(url); },
+    });
     return *_playback;
+}
+
+void AppContainer::_prefetchImage(const QUrl &url)
+{
+    if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s))
+        return;
+    if (!_imageNetwork)
+        _imageNetwork = ImageCacheFactory(ImageCacheFactory::defaultDirectory()).create(this);
+    QNetworkReply *reply = _imageNetwork->get(QNetworkRequest(url));
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
 StoreService &AppContainer::storeServiceProvider()

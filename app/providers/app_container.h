@@ -16,9 +16,11 @@
 #include <vector>
 
 class ApiClient;
+class QNetworkAccessManager;
 class AppSettingsNotifier;
 class AuthService;
 class AutoPlayNotifier;
+class Clock;
 class DeviceApi;
 class LumoAudioHandler;
 class MusicService;
@@ -48,6 +50,10 @@ public:
     ~AppContainer() override;
 
     PlatformRegistry &platform() const { return _platform; }
+    // The clock of every timer the providers run: the system clock unless a
+    // test gave its own (before the first provider is read).
+    Clock &clock();
+    void setClock(Clock &clock) { _clock = &clock; }
     const AppConfig &config() const { return _config; }
     const Timings &timings() const { return _timings; }
 
@@ -90,11 +96,16 @@ private:
     // Started without waiting before a sign-out state is set, so that the
     // login screen need not wait for the player.
     void _stopPlaybackWithoutWaiting();
+    // Loads a cover into the image cache ahead of time.
+    void _prefetchImage(const QUrl &url);
 
     PlatformRegistry &_platform;
     AppConfig _config;
     Timings _timings;
     std::unique_ptr<LumoAudioHandler> _audioHandler;
+    std::unique_ptr<Clock> _systemClock;
+    Clock *_clock = nullptr;
+    QNetworkAccessManager *_imageNetwork = nullptr;
     std::unique_ptr<ApiClient> _apiClient;
     std::unique_ptr<AppNotifier> _appNotifier;
     std::unique_ptr<OverlayController> _overlay;

@@ -1,23 +1,1136 @@
 #include "providers/playback_notifier.h"
 
+#include "platform/audio_session.h"
+#include "platform/preferences.h"
+#include "platform/wake_lock.h"
+#include "providers/playback_reporter.h"
+#include "providers/playback_state_model.h"
+#include "services/api/api_exception.h"
+#include "services/audio/lumo_audio_handler.h"
+#include "services/music/music_service.h"
+#include "utils/async.h"
+#include "utils/clock.h"
+#include "utils/format_error.h"
 #include "utils/log.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+PlaybackState::TextUpdate clearText()
+{
+    return [] { return std::optional<QString>(); };
+}
+
+PlaybackState::TextUpdate setText(const QString &text)
+{
+    return [text] { return std::optional<QString>(text); };
+}
+
+QString processingName(ProcessingState state)
+{
+    switch (state) {
+    case ProcessingState::idle:
+        return u"idle"_s;
+    case ProcessingState::loading:
+        return u"loading"_s;
+    case ProcessingState::buffering:
+        return u"buffering"_s;
+    case ProcessingState::ready:
+        return u"ready"_s;
+    case ProcessingState::completed:
+        return u"completed"_s;
+    }
+    return {};
+}
+
+const QString subscriptionRequired = u"SUBSCRIPTION_REQUIRED"_s;
+} // namespace
+
+// Marks an engine stop or source rebuild for as long as it lives. It holds
+// the engine weakly: a rebuild that resumes after the engine is gone must
+// not touch it.
+class _SwitchingTrack {
+public:
+    explicit _SwitchingTrack(PlaybackNotifier *engine)
+        : _engine(engine)
+    {
+        ++engine->_switchingDepth;
+    }
+    ~_SwitchingTrack() { release(); }
+    _SwitchingTrack(const _SwitchingTrack &) = delete;
+    _SwitchingTrack &operator=(const _SwitchingTrack &) = delete;
+
+    void release()
+    {
+        if (_engine)
+            --_engine->_switchingDepth;
+        _engine = nullptr;
+    }
+
+private:
+    QPointer<PlaybackNotifier> _engine;
+};
+
+PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *parent)
+    : QObject(parent)
+    , _music(environment.music)
+    , _audioHandler(environment.audioHandler)
+    , _player(environment.player)
+    , _clock(environment.clock)
+    , _timings(environment.timings)
+    , _preferences(environment.preferences)
+    , _connectivity(environment.connectivity)
+    , _audioSession(environment.audioSession)
+    , _wakeLock(environment.wakeLock)
+    , _wifiOnly(std::move(environment.wifiOnly))
+    , _prefetchImage(std::move(environment.prefetchImage))
+    , _reporter(std::make_unique<PlaybackReporter>(environment.music, environment.deviceApi, environment.tokens,
+                                                   environment.clock, environment.timings))
+    , _model(std::make_unique<PlaybackStateModel>())
+{
+    // The timers live as long as the engine; cancelling one stops it. (A
+    // timer deleted inside its own tick would pull the ground from under
+    // the tick.)
+    _networkRetryTimer = _clock.createTimer(Clock::Repeat::repeating);
+    connect(_networkRetryTimer.get(), &Timer::timeout, this, &PlaybackNotifier::_onNetworkRetryTick);
+    _preloadRefreshTimer = _clock.createTimer(Clock::Repeat::once);
+    connect(_preloadRefreshTimer.get(), &Timer::timeout, this, [this] {
+        fireAndLog(_refreshPreloadedTracks(), u"[Playback] 프리로드 갱신 실패 (무시): "_s);
+    });
+    _localHeartbeatTimer = _clock.createTimer(Clock::Repeat::repeating);
+    connect(_localHeartbeatTimer.get(), &Timer::timeout, this, &PlaybackNotifier::_onWatchdogTick);
+
+    _model->update(_state);
+    _subscribe();
+    _initMediaSession();
+    fireAndLog(_restoreAndLoadPlaylist(), u"[Playback] 재생 목록 복원 실패 (무시): "_s);
+}
+
+PlaybackNotifier::~PlaybackNotifier()
+{
+    _localHeartbeatTimer->stop();
+    _reporter->cancelServerHeartbeat();
+    _preloadRefreshTimer->stop();
+    _networkRetryTimer->stop();
+    _audioHandler.onPlay = {};
+    _audioHandler.onPause = {};
+    _audioHandler.onSkipToNext = {};
+    _audioHandler.onSkipToPrevious = {};
+    _audioHandler.onSeek = {};
+    _audioHandler.onDismiss = {};
+    fireAndLog(_audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
+    qCInfo(lcPlayback) << "[Playback] PlaybackNotifier 정리됨";
+}
+
+// --- state ---------------------------------------------------------------
+
+void PlaybackNotifier::_publish(const PlaybackState::Change &change)
+{
+    _setState(_state.copyWith(change));
+}
+
+void PlaybackNotifier::_setState(const PlaybackState &state)
+{
+    const bool wasPlaying = _state.isPlaying;
+    _state = state;
+    _model->update(_state);
+    Q_EMIT stateChanged();
+    if (wasPlaying != _state.isPlaying)
+        Q_EMIT playingChanged(_state.isPlaying);
+}
+
+QCoro::Task<> PlaybackNotifier::_stopForSwitch()
+{
+    _SwitchingTrack switching(this);
+    co_await _player.stop();
+}
+
+void PlaybackNotifier::_startSongWithoutWaiting()
+{
+    fireAndLog(_playCurrentSong(), u"[Playback] 곡 시작 실패 (무시): "_s);
+}
+
+void PlaybackNotifier::_nextSongWithoutWaiting()
+{
+    fireAndLog(nextSong(), u"[Playback] 다음 곡 이동 실패 (무시): "_s);
+}
+
+// --- wiring --------------------------------------------------------------
+
+void PlaybackNotifier::_subscribe()
+{
+    connect(&_player, &AudioPlayer::positionChanged, this, &PlaybackNotifier::_onPosition);
+    connect(&_player, &AudioPlayer::durationChanged, this, &PlaybackNotifier::_onDuration);
+    connect(&_player, &AudioPlayer::currentIndexChanged, this, &PlaybackNotifier::_onCurrentIndex);
+    connect(&_player, &AudioPlayer::playerStateChanged, this, &PlaybackNotifier::_onPlayerState);
+    connect(&_player, &AudioPlayer::playingChanged, this, &PlaybackNotifier::_onPlaying);
+    connect(&_player, &AudioPlayer::errorOccurred, this, [this](AudioErrorCode, const QString &message) {
+        fireAndLog(_onPlayerError(message), u"[Playback] 오디오 에러 처리 실패 (무시): "_s);
+    });
+    if (_audioSession)
+        connect(_audioSession, &AudioSession::becomingNoisy, this, &PlaybackNotifier::_onBecomingNoisy);
+    if (_connectivity)
+        connect(_connectivity, &Connectivity::kindsChanged, this, &PlaybackNotifier::_onConnectivity);
+}
+
+void PlaybackNotifier::_initMediaSession()
+{
+    _audioHandler.onPlay = [this] {
+        if (!_state.isPlaying)
+            fireAndLog(togglePlay(), u"[Playback] 재생 실패 (무시): "_s);
+    };
+    _audioHandler.onPause = [this] {
+        if (_state.isPlaying)
+            fireAndLog(togglePlay(), u"[Playback] 일시정지 실패 (무시): "_s);
+    };
+    _audioHandler.onSkipToNext = [this] { _nextSongWithoutWaiting(); };
+    _audioHandler.onSkipToPrevious = [this] {
+        fireAndLog(prevSong(), u"[Playback] 이전 곡 이동 실패 (무시): "_s);
+    };
+    _audioHandler.onSeek = [this](qint64 positionMs) { _player.seek(positionMs); };
+    _audioHandler.onDismiss = [this] {
+        fireAndLog(stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
+    };
+}
+
+// --- restore and the server queue -----------------------------------------
+
+QCoro::Task<> PlaybackNotifier::_restoreAndLoadPlaylist()
+{
+    try {
+        const std::optional<QString> text = _preferences ? _preferences->get<QString>(playlistKey) : std::nullopt;
+        if (!text && _preferences && _preferences->value(playlistKey))
+            throw FormatError(u"the cached queue is not a text"_s);
+        if (text) {
+            QJsonParseError parseError;
+            const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
+            if (parseError.error != QJsonParseError::NoError || !document.isArray())
+                throw FormatError(u"the cached queue is not a JSON list"_s);
+            QList<Song> songs;
+            for (const QJsonValue &element : document.array()) {
+                if (!element.isObject())
+                    throw FormatError(u"a cached song is not an object"_s);
+                songs.append(Song::fromJson(element.toObject()));
+            }
+            if (!songs.isEmpty()) {
+                qint64 index = 0;
+                if (_preferences->value(songIndexKey)) {
+                    const auto stored = _preferences->get<qint64>(songIndexKey);
+                    if (!stored)
+                        throw FormatError(u"the cached song index is not a number"_s);
+                    index = *stored;
+                }
+                std::optional<QString> name;
+                if (_preferences->value(lumolistNameKey)) {
+                    name = _preferences->get<QString>(lumolistNameKey);
+                    if (!name)
+                        throw FormatError(u"the cached list name is not a text"_s);
+                }
+                const int clamped = int(std::clamp<qint64>(index, 0, songs.size() - 1));
+                _publish({.playlist = songs,
+                          .songIndex = clamped,
+                          .errorMessage = clearText(),
+                          .currentLumolistName = [name] { return name; }});
+                qCInfo(lcPlayback).noquote() << u"[Playback] 로컬 캐시 복원: %1곡, index=%2"_s.arg(songs.size()).arg(clamped);
+                _startSongWithoutWaiting();
+                co_return;
+            }
+        }
+    } catch (...) {
+        qCWarning(lcPlayback).noquote() << u"[Playback] 로컬 캐시 복원 실패: "_s + describeCurrentException();
+    }
+    co_await _loadPlaylist(false);
+}
+
+QCoro::Task<> PlaybackNotifier::_loadPlaylist(bool autoPlay)
+{
+    QPointer<PlaybackNotifier> self(this);
+    const quint64 epoch = _queueEpoch;
+    std::optional<PlaylistResponse> answer;
+    QString failure;
+    std::optional<QString> failureCode;
+    try {
+        answer = co_await _music.getPlaylist();
+    } catch (const ApiException &error) {
+        failure = error.toString();
+        failureCode = error.code;
+    } catch (...) {
+        failure = describeCurrentException();
+    }
+    if (!self)
+        co_return;
+    if (epoch != _queueEpoch) {
+        // The queue was emptied or replaced meanwhile: this answer is for a
+        // queue that no longer exists.
+        qCInfo(lcPlayback) << "[Playback] 지난 플레이리스트 응답 무시";
+        co_return;
+    }
+
+    if (!answer) {
+        qCWarning(lcPlayback).noquote() << u"[Playback] 플레이리스트 로드 실패: "_s + failure;
+        _sendErrorLog(u"playlist_load"_s, failure, 0, QString());
+        if (failureCode == subscriptionRequired)
+            _publish({.errorMessage = clearText(), .subscriptionExpired = true});
+        else
+            _publish({.errorMessage = setText(u"플레이리스트를 불러올 수 없습니다. 네트워크를 확인해주세요."_s)});
+        co_return;
+    }
+    if (answer->songs.isEmpty()) {
+        _publish({.errorMessage = setText(u"재생할 곡이 아직 없습니다. 관리자에게 문의해주세요."_s)});
+        co_return;
+    }
+    _publish({.playlist = answer->songs, .errorMessage = clearText()});
+    _savePlaylistToLocal();
+    if (autoPlay)
+        _startSongWithoutWaiting();
+}
+
+void PlaybackNotifier::_savePlaylistToLocal()
+{
+    if (!_preferences)
+        return;
+    try {
+        QJsonArray songs;
+        for (const Song &song : _state.playlist)
+            songs.append(song.toJson());
+        _preferences->setValue(playlistKey, QString::fromUtf8(QJsonDocument(songs).toJson(QJsonDocument::Compact)));
+        _preferences->setValue(songIndexKey, qint64(_state.songIndex));
+        if (_state.currentLumolistName)
+            _preferences->setValue(lumolistNameKey, *_state.currentLumolistName);
+        else
+            _preferences->remove(lumolistNameKey);
+        // One write of all three, so a crash never leaves a queue with
+        // another queue's index.
+        _preferences->flush();
+    } catch (...) {
+        qCWarning(lcPlayback).noquote() << u"[Playback] 플레이리스트 로컬 저장 실패: "_s + describeCurrentException();
+    }
+}
+
+QCoro::Task<bool> PlaybackNotifier::_checkWifiIfNeeded()
+{
+    if (!_wifiOnly || !_wifiOnly())
+        co_return true;
+    if (_connectionKinds().contains(ConnectionKind::wifi))
+        co_return true;
+    _publish({.errorMessage = setText(u"Wi-Fi 전용 모드입니다. Wi-Fi에 연결해주세요."_s)});
+    co_return false;
+}
+
+// --- the song start ---------------------------------------------------------
+
+QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
+{
+    QPointer<PlaybackNotifier> self(this);
+    const std::optional<Song> song = _state.currentSong();
+    if (!song)
+        co_return;
+    const quint64 serial = ++_startSerial;
+    _savePlaylistToLocal();
+
+    const bool allowed = co_await _checkWifiIfNeeded();
+    if (!self || serial != _startSerial || !allowed)
+        co_return;
+    _publish({.isLoadingStream = true, .errorMessage = clearText()});
+
+    QString failure;
+    bool failed = false;
+    try {
+        const StreamUrlResponse stream = co_await _music.getStreamUrl(song->id);
+        if (!self || serial != _startSerial)
+            co_return;
+        const QUrl url(stream.streamUrl, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty())
+            throw FormatError(u"the stream address does not parse"_s);
+
+        ++_loadGeneration;
+        _SwitchingTrack switching(this);
+        _queuedIndices.clear();
+        _queuedIndices.append(_state.songIndex);
+        QList<QUrl> children;
+        children.append(url);
+        co_await _player.setSources(children);
+        if (!self || serial != _startSerial)
+            co_return;
+        switching.release();
+
+        _player.play();
+        _consecutiveFailures = 0;
+        // A new start may end like the last one did (repeat one, a one-song
+        // queue): its end must count again.
+        _lastCompletedSongId.reset();
+        _publish({.isPlaying = true, .isLoadingStream = false});
+        qCInfo(lcPlayback).noquote() << u"[Playback] 재생 시작: "_s + song->title;
+    } catch (...) {
+        failed = true;
+        failure = describeCurrentException();
+    }
+
+    if (!failed) {
+        _sendPlayLog(u"play"_s);
+        if (const auto current = _state.currentSong())
+            _updateMediaSong(*current);
+        _flushErrorLogQueueWithoutWaiting();
+        fireAndLog(_addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+        fireAndLog(_enqueueNextTrack(), u"[Playback] 프리로드 실패 (무시): "_s);
+        co_return;
+    }
+
+    qCWarning(lcPlayback).noquote()
+        << u"[Audio] 스트림 로드 실패: song=%1 retry=%2/%3"_s.arg(song->id).arg(retryCount + 1).arg(streamAttempts);
+    if (!self || serial != _startSerial) {
+        // Overtaken by a newer start or a stop: the song the user chose since
+        // must not be skipped for this one.
+        co_return;
+    }
+    if (retryCount + 1 < streamAttempts) {
+        _publish({.isLoadingStream = false});
+        co_await _retryAfterDelay(serial, song->id, retryCount + 1);
+        co_return;
+    }
+
+    ++_consecutiveFailures;
+    _sendErrorLog(u"stream_load"_s, failure, streamAttempts);
+    _publish({.isPlaying = false, .isLoadingStream = false, .errorMessage = clearText()});
+    if (_consecutiveFailures < _timings.streamFailuresBeforeBackoff) {
+        _nextSongWithoutWaiting();
+        co_return;
+    }
+    co_await _backOffAndRetry(serial, song->id);
+}
+
+QCoro::Task<> PlaybackNotifier::_retryAfterDelay(quint64 serial, QString songId, int retryCount)
+{
+    QPointer<PlaybackNotifier> self(this);
+    co_await _clock.sleep(_timings.streamRetryDelay);
+    if (!self || serial != _startSerial)
+        co_return;
+    const auto current = _state.currentSong();
+    if (!current || current->id != songId)
+        co_return;
+    co_await _playCurrentSong(retryCount);
+}
+
+QCoro::Task<> PlaybackNotifier::_backOffAndRetry(quint64 serial, QString songId)
+{
+    QPointer<PlaybackNotifier> self(this);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(_timings.streamFailureBackoff).count();
+    qCWarning(lcPlayback).noquote()
+        << u"[Audio] 연속 실패 백오프: %1회, %2초 대기"_s.arg(_consecutiveFailures).arg(seconds);
+    co_await _clock.sleep(_timings.streamFailureBackoff);
+    if (!self)
+        co_return;
+    // Only the failed song, and only when nothing else started meanwhile.
+    const auto current = _state.currentSong();
+    if (serial != _startSerial || _state.isPlaying || _state.isLoadingStream || !current || current->id != songId) {
+        qCInfo(lcPlayback) << "[Playback] 백오프 후 재시도 생략: 다른 곡이 재생 중";
+        co_return;
+    }
+    _consecutiveFailures = 0;
+    co_await _playCurrentSong(0);
+}
+
+// --- controls ---------------------------------------------------------------
+
+QCoro::Task<> PlaybackNotifier::togglePlay()
+{
+    if (_state.isLoadingStream)
+        co_return;
+    QPointer<PlaybackNotifier> self(this);
+    if (!_state.isPlaying) {
+        const bool allowed = co_await _checkWifiIfNeeded();
+        if (!self || !allowed)
+            co_return;
+        const ProcessingState processing = _player.processingState();
+        if (processing == ProcessingState::idle || processing == ProcessingState::completed) {
+            _startSongWithoutWaiting();
+        } else {
+            _player.play();
+            qCInfo(lcPlayback) << "[Playback] 재생 재개";
+            _publish({.isPlaying = true});
+        }
+        _startLocalHeartbeat();
+        _startServerHeartbeat();
+        _updateMediaPlaying(true);
+        co_return;
+    }
+    _player.pause();
+    qCInfo(lcPlayback) << "[Playback] 재생 일시정지";
+    _publish({.isPlaying = false});
+    _stopLocalHeartbeat();
+    _stopServerHeartbeat();
+    _updateMediaPlaying(false);
+}
+
+void PlaybackNotifier::pause()
+{
+    if (!_state.isPlaying)
+        return;
+    _player.pause();
+    qCInfo(lcPlayback) << "[Playback] 재생 일시정지 (외부 호출)";
+    _publish({.isPlaying = false});
+    _stopLocalHeartbeat();
+    _stopServerHeartbeat();
+    _updateMediaPlaying(false);
+}
+
+QCoro::Task<> PlaybackNotifier::startAutoPlay()
+{
+    if (_state.isPlaying || _state.isLoadingStream)
+        co_return;
+    QPointer<PlaybackNotifier> self(this);
+    const bool allowed = co_await _checkWifiIfNeeded();
+    if (!self || !allowed)
+        co_return;
+    if (_state.playlist.isEmpty())
+        co_await _loadPlaylist(true);
+    else
+        _startSongWithoutWaiting();
+}
+
+QCoro::Task<> PlaybackNotifier::nextSong()
+{
+    if (_state.playlist.isEmpty())
+        co_return;
+    QPointer<PlaybackNotifier> self(this);
+    qCInfo(lcPlayback) << "[Playback] 다음 곡으로 이동";
+    _overtakePendingStart();
+    co_await _stopForSwitch();
+    if (!self)
+        co_return;
+    const int length = int(_state.playlist.size());
+    if (length == 0)
+        co_return;
+
+    if (_state.repeatMode == PlayRepeatMode::one) {
+        _publish({.progress = 0.0, .playedSeconds = 0});
+        _startSongWithoutWaiting();
+        co_return;
+    }
+    if (_state.shuffleMode) {
+        QRandomGenerator random = QRandomGenerator::securelySeeded();
+        int next = int(random.bounded(length));
+        while (next == _state.songIndex && length > 1)
+            next = int(random.bounded(length));
+        _publish({.songIndex = next, .progress = 0.0, .playedSeconds = 0});
+        _trimPlayedSongs();
+        _startSongWithoutWaiting();
+        co_return;
+    }
+    if (_state.songIndex + 1 >= length) {
+        _publish({.songIndex = 0, .progress = 0.0, .playedSeconds = 0});
+    } else {
+        _publish({.songIndex = _state.songIndex + 1, .progress = 0.0, .playedSeconds = 0});
+        _trimPlayedSongs();
+    }
+    _startSongWithoutWaiting();
+}
+
+QCoro::Task<> PlaybackNotifier::prevSong()
+{
+    if (_state.playlist.isEmpty())
+        co_return;
+    QPointer<PlaybackNotifier> self(this);
+    qCInfo(lcPlayback) << "[Playback] 이전 곡으로 이동";
+    _overtakePendingStart();
+    co_await _stopForSwitch();
+    if (!self)
+        co_return;
+    const int length = int(_state.playlist.size());
+    if (length == 0)
+        co_return;
+    _publish({.songIndex = (_state.songIndex + length - 1) % length, .progress = 0.0, .playedSeconds = 0});
+    _startSongWithoutWaiting();
+}
+
+void PlaybackNotifier::_handleQueueEnd()
+{
+    const int length = int(_state.playlist.size());
+    if (length == 0)
+        return;
+    if (_state.repeatMode == PlayRepeatMode::one) {
+        _publish({.progress = 0.0, .playedSeconds = 0});
+    } else {
+        _publish({.songIndex = (_state.songIndex + 1) % length, .progress = 0.0, .playedSeconds = 0});
+        fireAndLog(_addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+    }
+    _startSongWithoutWaiting();
+}
+
+void PlaybackNotifier::toggleShuffle()
+{
+    _publish({.shuffleMode = !_state.shuffleMode});
+}
+
+void PlaybackNotifier::toggleRepeat()
+{
+    PlayRepeatMode next = PlayRepeatMode::none;
+    switch (_state.repeatMode) {
+    case PlayRepeatMode::none:
+        next = PlayRepeatMode::all;
+        break;
+    case PlayRepeatMode::all:
+        next = PlayRepeatMode::one;
+        break;
+    case PlayRepeatMode::one:
+        next = PlayRepeatMode::none;
+        break;
+    }
+    _publish({.repeatMode = next});
+}
+
+void PlaybackNotifier::setProgress(double percent)
+{
+    const qint64 length = _player.durationMs().value_or(0);
+    if (length > 0)
+        _player.seek(std::llround(percent / 100.0 * double(length)));
+}
+
+void PlaybackNotifier::clearError()
+{
+    _publish({.errorMessage = clearText()});
+}
 
 QCoro::Task<> PlaybackNotifier::stopPlayback()
 {
-    qCInfo(lcPlayback) << "[Playback] 재생 중인 곡 없음: 정지할 것 없음";
-    co_return;
+    QPointer<PlaybackNotifier> self(this);
+    _sendPlayLog(u"stop"_s);
+    // Whatever is still on its way (a song start, the server queue, similar
+    // songs) belongs to the queue that is being emptied.
+    _overtakePendingStart();
+    ++_queueEpoch;
+    co_await _player.stop();
+    if (!self)
+        co_return;
+    _stopLocalHeartbeat();
+    _stopServerHeartbeat();
+    _preloadRefreshTimer->stop();
+    _setState(PlaybackState{});
+    _audioHandler.updatePlaybackState(false, 0);
 }
 
-void PlaybackNotifier::setPlaying(bool playing)
+QCoro::Task<> PlaybackNotifier::stopAndRelease()
 {
-    if (_isPlaying == playing)
+    QPointer<PlaybackNotifier> self(this);
+    _localHeartbeatTimer->stop();
+    _reporter->cancelServerHeartbeat();
+    _preloadRefreshTimer->stop();
+    co_await _player.stop();
+    if (!self)
+        co_return;
+    co_await _audioHandler.stop();
+    if (!self)
+        co_return;
+    if (_wakeLock)
+        _wakeLock->disable();
+}
+
+QCoro::Task<> PlaybackNotifier::retrySubscriptionCheck()
+{
+    _publish({.subscriptionExpired = false});
+    co_await _loadPlaylist(true);
+}
+
+// --- queue edits ------------------------------------------------------------
+
+QCoro::Task<> PlaybackNotifier::replacePlaylistAndPlay(QList<Song> songs, std::optional<QString> listName)
+{
+    if (songs.isEmpty())
+        co_return;
+    QPointer<PlaybackNotifier> self(this);
+    _overtakePendingStart();
+    // A server queue still on its way must not overwrite the chosen list.
+    ++_queueEpoch;
+    {
+        _SwitchingTrack switching(this);
+        co_await _player.stop();
+        if (!self)
+            co_return;
+        co_await _player.clear();
+        if (!self)
+            co_return;
+        _queuedIndices.clear();
+    }
+    _publish({.playlist = songs,
+              .songIndex = 0,
+              .progress = 0.0,
+              .playedSeconds = 0,
+              .currentLumolistName = [listName] { return listName; }});
+    _savePlaylistToLocal();
+    _startSongWithoutWaiting();
+}
+
+void PlaybackNotifier::addSongsToPlaylist(const QList<Song> &songs)
+{
+    QSet<QString> queued;
+    for (const Song &song : _state.playlist)
+        queued.insert(song.id);
+    QList<Song> playlist = _state.playlist;
+    bool added = false;
+    for (const Song &song : songs) {
+        if (queued.contains(song.id))
+            continue;
+        playlist.append(song);
+        added = true;
+    }
+    if (added)
+        _publish({.playlist = playlist});
+}
+
+QCoro::Task<> PlaybackNotifier::playSong(int index)
+{
+    if (index < 0 || index >= _state.playlist.size())
+        co_return;
+    QPointer<PlaybackNotifier> self(this);
+    _overtakePendingStart();
+    co_await _stopForSwitch();
+    if (!self || index >= _state.playlist.size())
+        co_return;
+    _publish({.songIndex = index, .progress = 0.0, .playedSeconds = 0});
+    _trimPlayedSongs();
+    _startSongWithoutWaiting();
+}
+
+void PlaybackNotifier::removeSongById(const QString &songId)
+{
+    for (int i = 0; i < _state.playlist.size(); ++i) {
+        if (_state.playlist.at(i).id == songId) {
+            fireAndLog(removeSongFromPlaylist(i), u"[Playback] 곡 삭제 실패 (무시): "_s);
+            return;
+        }
+    }
+}
+
+QCoro::Task<> PlaybackNotifier::removeSongFromPlaylist(int index)
+{
+    const int length = int(_state.playlist.size());
+    if (index < 0 || index >= length)
+        co_return;
+    QPointer<PlaybackNotifier> self(this);
+    const int current = _state.songIndex;
+
+    if (length == 1) {
+        _overtakePendingStart();
+        co_await _stopForSwitch();
+        if (!self)
+            co_return;
+        fireAndLog(_audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
+        _publish({.isPlaying = false, .playlist = QList<Song>(), .songIndex = 0, .progress = 0.0, .playedSeconds = 0});
+        co_return;
+    }
+    if (index != current) {
+        QList<Song> playlist = _state.playlist;
+        playlist.removeAt(index);
+        if (index < current)
+            _publish({.playlist = playlist, .songIndex = current - 1});
+        else
+            _publish({.playlist = playlist});
+        co_return;
+    }
+
+    _overtakePendingStart();
+    co_await _stopForSwitch();
+    if (!self)
+        co_return;
+    // Read afresh: the queue may have changed during the stop.
+    QList<Song> playlist = _state.playlist;
+    if (index >= playlist.size())
+        co_return;
+    playlist.removeAt(index);
+    const int songIndex = _state.songIndex < playlist.size() ? _state.songIndex : int(playlist.size()) - 1;
+    _publish({.playlist = playlist, .songIndex = std::max(0, songIndex), .progress = 0.0, .playedSeconds = 0});
+    _startSongWithoutWaiting();
+}
+
+QCoro::Task<> PlaybackNotifier::fetchLyrics()
+{
+    const std::optional<Song> song = _state.currentSong();
+    if (!song || song->lyrics || _lyricsFetchedIds.contains(song->id) || song->hasLyrics == false)
+        co_return;
+    QPointer<PlaybackNotifier> self(this);
+    _publish({.isLoadingLyrics = true, .lyricsError = clearText()});
+
+    std::optional<Song> detail;
+    try {
+        detail = co_await _music.getSongDetail(song->id);
+    } catch (...) {
+        if (self)
+            qCInfo(lcPlayback).noquote() << u"[Playback] 가사 로드 실패: "_s + describeCurrentException();
+    }
+    if (!self)
+        co_return;
+    if (!detail) {
+        _publish({.isLoadingLyrics = false, .lyricsError = setText(u"가사를 불러올 수 없습니다."_s)});
+        co_return;
+    }
+    _lyricsFetchedIds.insert(song->id);
+    const auto current = _state.currentSong();
+    if (!current || current->id != song->id) {
+        _publish({.isLoadingLyrics = false});
+        co_return;
+    }
+    QList<Song> playlist = _state.playlist;
+    const std::optional<QString> lyrics = detail->lyrics;
+    playlist[_state.songIndex] = song->copyWith([lyrics] { return lyrics; });
+    _publish({.playlist = playlist, .isLoadingLyrics = false});
+}
+
+void PlaybackNotifier::likeSong()
+{
+    _sendPlayLog(u"like"_s);
+}
+
+void PlaybackNotifier::dislikeSong()
+{
+    _sendPlayLog(u"dislike"_s);
+}
+
+// --- preloading, similar songs, trimming --------------------------------------
+
+QCoro::Task<> PlaybackNotifier::_enqueueNextTrack()
+{
+    if (_state.playlist.isEmpty())
+        co_return;
+    QPointer<PlaybackNotifier> self(this);
+    const int generation = _loadGeneration;
+    for (int i = 1; i <= maxPreloaded; ++i) {
+        if (generation != _loadGeneration)
+            co_return;
+        const int position = _state.songIndex + i;
+        if (position >= _state.playlist.size())
+            break;
+        if (_queuedIndices.contains(position))
+            continue;
+        const Song song = _state.playlist.at(position);
+        std::optional<QUrl> url;
+        try {
+            const StreamUrlResponse stream = co_await _music.getStreamUrl(song.id);
+            url = QUrl(stream.streamUrl, QUrl::StrictMode);
+        } catch (...) {
+        }
+        if (!self || generation != _loadGeneration)
+            co_return;
+        if (!url || !url->isValid())
+            break;
+        _player.addSource(*url);
+        _queuedIndices.append(position);
+        if (_prefetchImage && !song.coverUrl.isEmpty())
+            _prefetchImage(QUrl(song.coverUrl));
+    }
+    _armPreloadRefresh();
+}
+
+void PlaybackNotifier::_armPreloadRefresh()
+{
+    _preloadRefreshTimer->start(_timings.preloadRefresh);
+}
+
+QCoro::Task<> PlaybackNotifier::_refreshPreloadedTracks()
+{
+    if (!_state.isPlaying)
+        co_return;
+    const int current = _player.currentIndex().value_or(0);
+    while (_player.sources().size() > current + 1) {
+        _player.removeSource(int(_player.sources().size()) - 1);
+        if (_queuedIndices.size() > current + 1)
+            _queuedIndices.removeLast();
+    }
+    qCInfo(lcPlayback) << "[Playback] 프리로드 URL 갱신 (CDN signed URL TTL 만료 방지)";
+    co_await _enqueueNextTrack();
+}
+
+QCoro::Task<> PlaybackNotifier::_addSimilarSongsIfLastTrack()
+{
+    if (_isFetchingSimilar || _state.repeatMode != PlayRepeatMode::none || _state.remainingSongs() >= 1
+        || _state.playlist.size() >= maxQueueLength)
+        co_return;
+    QPointer<PlaybackNotifier> self(this);
+    _isFetchingSimilar = true;
+    const quint64 epoch = _queueEpoch;
+    QStringList ids;
+    for (const Song &song : _state.playlist)
+        ids.append(song.id);
+    std::optional<QString> currentId;
+    if (const auto current = _state.currentSong())
+        currentId = current->id;
+
+    try {
+        const PlaylistResponse answer = co_await _music.getPlaylistNext(ids, currentId);
+        if (!self)
+            co_return;
+        if (epoch == _queueEpoch) {
+            QSet<QString> queued;
+            for (const Song &song : _state.playlist)
+                queued.insert(song.id);
+            QList<Song> playlist = _state.playlist;
+            const int room = maxQueueLength - int(playlist.size());
+            int added = 0;
+            for (const Song &song : answer.songs) {
+                if (added >= room)
+                    break;
+                if (queued.contains(song.id))
+                    continue;
+                playlist.append(song);
+                ++added;
+            }
+            if (added > 0) {
+                qCInfo(lcPlayback).noquote() << u"[Playback] 유사곡 %1곡 추가"_s.arg(added);
+                _publish({.playlist = playlist});
+            }
+        }
+    } catch (...) {
+        if (self)
+            qCInfo(lcPlayback).noquote() << u"[Playback] 유사곡 로드 실패 (무시): "_s + describeCurrentException();
+    }
+    if (self)
+        _isFetchingSimilar = false;
+}
+
+void PlaybackNotifier::_trimPlayedSongs()
+{
+    if (_state.songIndex < trimAtIndex)
         return;
-    _isPlaying = playing;
-    Q_EMIT playingChanged(playing);
+    const int firstKept = _state.songIndex - keptBeforeCurrent;
+    for (int i = 0; i < firstKept; ++i)
+        _lyricsFetchedIds.remove(_state.playlist.at(i).id);
+    _publish({.playlist = _state.playlist.mid(firstKept), .songIndex = keptBeforeCurrent});
 }
 
-QCoro::Task<> PlaybackNotifier::pause()
+// --- player events -------------------------------------------------------------
+
+void PlaybackNotifier::_onPosition(qint64 positionMs)
 {
-    setPlaying(false);
-    co_return;
+    const qint64 length = _player.durationMs().value_or(0);
+    double percent = 0.0;
+    if (length >= 1)
+        percent = std::clamp(double(positionMs) / double(length) * 100.0, 0.0, 100.0);
+    const int seconds = int(positionMs / 1000);
+    if (seconds == _state.playedSeconds && std::abs(percent - _state.progress) < 0.5)
+        return;
+    _publish({.progress = percent, .playedSeconds = seconds});
+}
+
+void PlaybackNotifier::_onDuration(std::optional<qint64> durationMs)
+{
+    if (durationMs)
+        _publish({.totalSeconds = int(*durationMs / 1000)});
+}
+
+void PlaybackNotifier::_onCurrentIndex(std::optional<int> index)
+{
+    if (!index || _isSwitchingTrack() || _queuedIndices.isEmpty() || *index < 0 || *index >= _queuedIndices.size())
+        return;
+    const int position = _queuedIndices.at(*index);
+    if (position == _state.songIndex)
+        return;
+    qCInfo(lcPlayback).noquote() << u"[Playback] 곡 완료 (자동 넘김) index=%1"_s.arg(position);
+    const auto finished = _state.currentSong();
+    _lastCompletedSongId = finished ? std::optional<QString>(finished->id) : std::nullopt;
+    _sendPlayLog(u"complete"_s);
+    _publish({.isPlaying = true, .songIndex = position, .progress = 0.0, .isLoadingStream = false, .playedSeconds = 0});
+    _sendPlayLog(u"play"_s);
+    if (const auto current = _state.currentSong())
+        _updateMediaSong(*current);
+    fireAndLog(_addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+    fireAndLog(_enqueueNextTrack(), u"[Playback] 프리로드 실패 (무시): "_s);
+}
+
+void PlaybackNotifier::_onPlayerState(bool playing, ProcessingState processing)
+{
+    if (_isSwitchingTrack() || processing != ProcessingState::completed || !playing)
+        return;
+    const auto song = _state.currentSong();
+    const std::optional<QString> id = song ? std::optional<QString>(song->id) : std::nullopt;
+    if (id && id == _lastCompletedSongId) {
+        qCInfo(lcPlayback).noquote() << u"[Playback] 이미 처리된 complete 무시 (song=%1)"_s.arg(*id);
+        return;
+    }
+    _lastCompletedSongId = id;
+    qCInfo(lcPlayback).noquote() << u"[Playback] 재생 큐 종료 (song=%1)"_s.arg(id.value_or(QString()));
+    _sendPlayLog(u"complete"_s);
+    _handleQueueEnd();
+}
+
+void PlaybackNotifier::_onPlaying(bool playing)
+{
+    if (_state.isPlaying && !playing) {
+        qCInfo(lcPlayback) << "[Playback] 외부 일시정지 감지 (오디오 포커스 손실)";
+        _publish({.isPlaying = false});
+        _stopLocalHeartbeat();
+        _stopServerHeartbeat();
+        _updateMediaPlaying(false);
+    } else if (!_state.isPlaying && playing) {
+        qCInfo(lcPlayback) << "[Playback] 외부 재생 재개 감지 (오디오 포커스 복구)";
+        _publish({.isPlaying = true});
+        _startLocalHeartbeat();
+        _startServerHeartbeat();
+        _updateMediaPlaying(true);
+    }
+}
+
+QCoro::Task<> PlaybackNotifier::_onPlayerError(QString message)
+{
+    QPointer<PlaybackNotifier> self(this);
+    qCWarning(lcPlayback).noquote() << u"[Audio] 오디오 에러: "_s + message;
+    _sendErrorLog(u"audio_error"_s, message);
+    if (!_isOnline(_connectionKinds()) && !_state.networkDisconnected) {
+        _enterNetworkLossMode();
+        co_return;
+    }
+    if (!message.contains(u"Source error"_s)) {
+        _nextSongWithoutWaiting();
+        co_return;
+    }
+    qCInfo(lcPlayback) << "[Playback] Source error (URL 만료 추정) → 프리로드 정리 후 재생 재개";
+    co_await _stopForSwitch();
+    if (!self)
+        co_return;
+    co_await _player.clear();
+    if (!self)
+        co_return;
+    _queuedIndices.clear();
+    _startSongWithoutWaiting();
+}
+
+void PlaybackNotifier::_onBecomingNoisy()
+{
+    if (!_state.isPlaying)
+        return;
+    qCInfo(lcPlayback) << "[Playback] 오디오 출력 장치 변경 (becomingNoisy) → 일시정지";
+    _player.pause();
+    _publish({.isPlaying = false});
+    _stopLocalHeartbeat();
+    _stopServerHeartbeat();
+    _updateMediaPlaying(false);
+}
+
+QList<ConnectionKind> PlaybackNotifier::_connectionKinds() const
+{
+    // Without a monitor the network is taken as there, of an unknown kind.
+    return _connectivity ? _connectivity->currentKinds() : QList<ConnectionKind>{ConnectionKind::ethernet};
+}
+
+bool PlaybackNotifier::_isOnline(const QList<ConnectionKind> &kinds)
+{
+    return kinds.contains(ConnectionKind::wifi) || kinds.contains(ConnectionKind::mobile)
+        || kinds.contains(ConnectionKind::ethernet);
+}
+
+void PlaybackNotifier::_onConnectivity(const QList<ConnectionKind> &kinds)
+{
+    const bool online = _isOnline(kinds);
+    if (!online && _state.isPlaying && !_state.networkDisconnected)
+        _enterNetworkLossMode();
+    else if (online && _state.networkDisconnected)
+        _leaveNetworkLossMode();
+}
+
+void PlaybackNotifier::_enterNetworkLossMode()
+{
+    qCWarning(lcPlayback) << "[Playback] 네트워크 끊김 → 재생 일시정지, 1분마다 재시도";
+    _player.pause();
+    _publish({.isPlaying = false, .networkDisconnected = true});
+    _stopLocalHeartbeat();
+    _stopServerHeartbeat();
+    _updateMediaPlaying(false);
+    _networkRetryTimer->start(_timings.networkRetryInterval);
+}
+
+void PlaybackNotifier::_leaveNetworkLossMode()
+{
+    qCInfo(lcPlayback) << "[Playback] 네트워크 복구 → 재생 재개";
+    _networkRetryTimer->stop();
+    _publish({.networkDisconnected = false});
+    _consecutiveFailures = 0;
+    _startSongWithoutWaiting();
+}
+
+void PlaybackNotifier::_onNetworkRetryTick()
+{
+    qCInfo(lcPlayback) << "[Playback] 네트워크 재시도 중...";
+    if (_isOnline(_connectionKinds()) && _state.networkDisconnected)
+        _leaveNetworkLossMode();
+}
+
+void PlaybackNotifier::_onWatchdogTick()
+{
+    const auto song = _state.currentSong();
+    if (!_state.isPlaying || !song)
+        return;
+    const ProcessingState processing = _player.processingState();
+    if (!_state.isLoadingStream && (processing == ProcessingState::completed || processing == ProcessingState::idle)) {
+        qCWarning(lcPlayback).noquote()
+            << u"[Heartbeat] 재생 상태 불일치 감지 (state=playing, player=%1) → 다음 곡 복구"_s.arg(processingName(processing));
+        const int length = int(_state.playlist.size());
+        _publish({.songIndex = (_state.songIndex + 1) % length, .progress = 0.0, .playedSeconds = 0});
+        _startSongWithoutWaiting();
+        return;
+    }
+    qCInfo(lcPlayback).noquote() << u"[Heartbeat] song=%1 played=%2s"_s.arg(song->id).arg(_state.playedSeconds);
+}
+
+// --- heartbeats, logs, media session -----------------------------------------------
+
+void PlaybackNotifier::_startLocalHeartbeat()
+{
+    _localHeartbeatTimer->start(_timings.watchdogInterval);
+    if (_wakeLock)
+        _wakeLock->enable();
+}
+
+void PlaybackNotifier::_stopLocalHeartbeat()
+{
+    _localHeartbeatTimer->stop();
+    if (_wakeLock)
+        _wakeLock->disable();
+}
+
+void PlaybackNotifier::_startServerHeartbeat()
+{
+    _reporter->startServerHeartbeat();
+}
+
+void PlaybackNotifier::_stopServerHeartbeat()
+{
+    _reporter->stopServerHeartbeat();
+}
+
+void PlaybackNotifier::_sendPlayLog(const QString &action)
+{
+    if (const auto song = _state.currentSong())
+        _reporter->sendPlayLog(action, _state.playedSeconds, song->id);
+}
+
+void PlaybackNotifier::_sendErrorLog(const QString &type, const QString &message, int retryCount,
+                                     std::optional<QString> songId)
+{
+    if (!songId) {
+        const auto song = _state.currentSong();
+        songId = song ? song->id : QString();
+    }
+    _reporter->sendErrorLog(type, message, retryCount, *songId, _state.playedSeconds);
+}
+
+void PlaybackNotifier::_flushErrorLogQueueWithoutWaiting()
+{
+    fireAndLog(_reporter->flushErrorLogQueue(), u"[Playback] 에러 로그 재전송 실패 (무시): "_s);
+}
+
+void PlaybackNotifier::_updateMediaPlaying(bool playing)
+{
+    if (_state.currentSong())
+        _audioHandler.updatePlaybackState(playing, _player.positionMs());
+}
+
+void PlaybackNotifier::_updateMediaSong(const Song &song)
+{
+    _audioHandler.setCurrentMedia(song.coverUrl, song.artist, _player.durationMs(), song.title);
+    _audioHandler.updatePlaybackState(true, _player.positionMs());
 }

@@ -1,26 +1,216 @@
 #pragma once
 
-#include <QCoroTask>
-#include <QObject>
+#include "config/timings.h"
+#include "models/playback_models.h"
+#include "platform/audio_player.h"
+#include "platform/connectivity.h"
+#include "providers/playback_state_model.h"
 
-// The playback state's entry for signing out. Nothing plays in this build
-// yet, so stopping has nothing to do; the playback engine takes its place.
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AudioSession;
+class Clock;
+class DeviceApi;
+class LumoAudioHandler;
+class MusicService;
+class PlaybackReporter;
+class Preferences;
+class Timer;
+class TokenManager;
+class WakeLock;
+
+// What the engine works with. The references outlive the engine; the
+// pointers may be null where a desktop has no such facility.
+struct PlaybackEnvironment {
+    MusicService &music;
+    LumoAudioHandler &audioHandler;
+    DeviceApi &deviceApi;
+    TokenManager &tokens;
+    AudioPlayer &player;
+    Clock &clock;
+    Timings timings;
+    Preferences *preferences = nullptr;
+    Connectivity *connectivity = nullptr;
+    AudioSession *audioSession = nullptr;
+    WakeLock *wakeLock = nullptr;
+    // The "Wi-Fi only" setting, read each time a song is about to start.
+    std::function<bool()> wifiOnly = {};
+    // Starts loading a cover into the image cache; failures are its own.
+    std::function<void(const QUrl &)> prefetchImage = {};
+};
+
+// The playback engine: owns the play queue, drives the one gapless audio
+// player and publishes a PlaybackState that every screen watches. It lives
+// as long as the application.
+//
+// Everything runs on the UI thread; operations interleave only at their
+// waits. Three counters keep late answers from doing harm:
+//  - _startSerial changes with every song start and every move the user
+//    makes; a song start that finds it changed after a wait was overtaken
+//    and ends without touching the player or the state.
+//  - _queueEpoch changes when the queue is emptied or replaced; answers that
+//    would fill the old queue (server queue, similar songs) are dropped.
+//  - _loadGeneration changes with every stream fetched for a song start;
+//    preloading for an earlier song stops adding children.
 class PlaybackNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the state container")
+    Q_PROPERTY(PlaybackStateModel *state READ stateModel CONSTANT)
+
 public:
-    using QObject::QObject;
+    explicit PlaybackNotifier(PlaybackEnvironment environment, QObject *parent = nullptr);
+    ~PlaybackNotifier() override;
 
+    const PlaybackState &state() const { return _state; }
+    bool isPlaying() const { return _state.isPlaying; }
+    PlaybackStateModel *stateModel() const { return _model.get(); }
+
+    // Controls
+    QCoro::Task<> togglePlay();
+    // A pause that does not come from a control (the window went away, the
+    // Wi-Fi guard).
+    void pause();
+    QCoro::Task<> nextSong();
+    QCoro::Task<> prevSong();
+    void toggleShuffle();
+    void toggleRepeat();
+    void setProgress(double percent);
+    void clearError();
+    // Starts playback when nothing plays (the auto-play countdown).
+    QCoro::Task<> startAutoPlay();
+    // Stops and empties the queue (signing out); the cached queue stays.
     QCoro::Task<> stopPlayback();
+    // Stops the player and the media session before the application quits.
+    QCoro::Task<> stopAndRelease();
+    QCoro::Task<> retrySubscriptionCheck();
 
-    // The playing flag. Until the engine plays, only tests set it (setPlaying)
-    // and a pause clears it.
-    bool isPlaying() const { return _isPlaying; }
-    void setPlaying(bool playing);
-    QCoro::Task<> pause();
+    // Queue edits, lyrics, feedback
+    QCoro::Task<> replacePlaylistAndPlay(QList<Song> songs, std::optional<QString> listName = std::nullopt);
+    void addSongsToPlaylist(const QList<Song> &songs);
+    QCoro::Task<> playSong(int index);
+    void removeSongById(const QString &songId);
+    QCoro::Task<> removeSongFromPlaylist(int index);
+    QCoro::Task<> fetchLyrics();
+    void likeSong();
+    void dislikeSong();
+
+    // Keys of the cached queue in the preferences.
+    static inline const QString playlistKey = QStringLiteral("playback_playlist");
+    static inline const QString songIndexKey = QStringLiteral("playback_song_index");
+    static inline const QString lumolistNameKey = QStringLiteral("playback_lumolist_name");
+
+    static constexpr int maxPreloaded = 5;
+    static constexpr int maxQueueLength = 100;
+    static constexpr int trimAtIndex = 50;
+    static constexpr int keptBeforeCurrent = 10;
+    static constexpr int streamAttempts = 3;
 
 Q_SIGNALS:
+    // The state was replaced; read it with state().
+    void stateChanged();
     void playingChanged(bool playing);
 
 private:
-    bool _isPlaying = false;
+    friend class _SwitchingTrack;
+
+    void _publish(const PlaybackState::Change &change);
+    void _setState(const PlaybackState &state);
+    bool _isSwitchingTrack() const { return _switchingDepth > 0; }
+    // Ends any song start that is still waiting: it finds itself overtaken.
+    void _overtakePendingStart() { ++_startSerial; }
+    // Stops the player for a move of the engine's own; the index and state
+    // events of the stop are not song ends.
+    QCoro::Task<> _stopForSwitch();
+
+    void _initMediaSession();
+    void _subscribe();
+
+    // Queue and song start
+    QCoro::Task<> _restoreAndLoadPlaylist();
+    QCoro::Task<> _loadPlaylist(bool autoPlay = false);
+    void _savePlaylistToLocal();
+    QCoro::Task<bool> _checkWifiIfNeeded();
+    QCoro::Task<> _playCurrentSong(int retryCount = 0);
+    QCoro::Task<> _retryAfterDelay(quint64 serial, QString songId, int retryCount);
+    QCoro::Task<> _backOffAndRetry(quint64 serial, QString songId);
+    void _handleQueueEnd();
+    void _startSongWithoutWaiting();
+    void _nextSongWithoutWaiting();
+
+    // Preloading, similar songs, trimming
+    QCoro::Task<> _enqueueNextTrack();
+    QCoro::Task<> _refreshPreloadedTracks();
+    void _armPreloadRefresh();
+    QCoro::Task<> _addSimilarSongsIfLastTrack();
+    void _trimPlayedSongs();
+
+    // Player events
+    void _onPosition(qint64 positionMs);
+    void _onDuration(std::optional<qint64> durationMs);
+    void _onCurrentIndex(std::optional<int> index);
+    void _onPlayerState(bool playing, ProcessingState processing);
+    void _onPlaying(bool playing);
+    QCoro::Task<> _onPlayerError(QString message);
+    void _onBecomingNoisy();
+    void _onConnectivity(const QList<ConnectionKind> &kinds);
+    QList<ConnectionKind> _connectionKinds() const;
+    static bool _isOnline(const QList<ConnectionKind> &kinds);
+    void _enterNetworkLossMode();
+    void _leaveNetworkLossMode();
+    void _onNetworkRetryTick();
+    void _onWatchdogTick();
+
+    // Heartbeats and logs
+    void _startLocalHeartbeat();
+    void _stopLocalHeartbeat();
+    void _startServerHeartbeat();
+    void _stopServerHeartbeat();
+    void _sendPlayLog(const QString &action);
+    void _sendErrorLog(const QString &type, const QString &message, int retryCount = 0,
+                       std::optional<QString> songId = std::nullopt);
+    void _flushErrorLogQueueWithoutWaiting();
+    // The media session's playing flag, with the player's position.
+    void _updateMediaPlaying(bool playing);
+    void _updateMediaSong(const Song &song);
+
+    MusicService &_music;
+    LumoAudioHandler &_audioHandler;
+    AudioPlayer &_player;
+    Clock &_clock;
+    const Timings _timings;
+    Preferences *const _preferences;
+    Connectivity *const _connectivity;
+    AudioSession *const _audioSession;
+    WakeLock *const _wakeLock;
+    const std::function<bool()> _wifiOnly;
+    const std::function<void(const QUrl &)> _prefetchImage;
+    std::unique_ptr<PlaybackReporter> _reporter;
+    std::unique_ptr<PlaybackStateModel> _model;
+
+    PlaybackState _state;
+    // The queue position each child of the player's source plays.
+    QList<int> _queuedIndices;
+    bool _isFetchingSimilar = false;
+    QSet<QString> _lyricsFetchedIds;
+    int _consecutiveFailures = 0;
+    // Engine stops and source rebuilds under way (they may nest).
+    int _switchingDepth = 0;
+    int _loadGeneration = 0;
+    quint64 _startSerial = 0;
+    quint64 _queueEpoch = 0;
+    std::optional<QString> _lastCompletedSongId;
+    std::unique_ptr<Timer> _networkRetryTimer;
+    std::unique_ptr<Timer> _preloadRefreshTimer;
+    std::unique_ptr<Timer> _localHeartbeatTimer;
 };

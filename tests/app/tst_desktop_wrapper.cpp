@@ -182,14 +182,15 @@ private Q_SLOTS:
         QVERIFY(fixture.controller);
         auto *indicator = fixture.find(QStringLiteral("playingIndicator"));
         PlaybackNotifier &playback = fixture.container.playbackProvider();
-        playback.setPlaying(true);
+        fixture.platform.audioPlayer->setPlayingFromOutside(true);
+        QVERIFY(playback.isPlaying());
         QVERIFY(!indicator->property("active").toBool());
 
         QVERIFY(fixture.hideThePanel());
         QVERIFY(indicator->property("active").toBool());
         QTRY_COMPARE(indicator->opacity(), 1.0);
 
-        playback.setPlaying(false);
+        fixture.platform.audioPlayer->setPlayingFromOutside(false);
         QVERIFY(!indicator->property("active").toBool());
     }
 };

@@ -42,13 +42,16 @@ struct RootFixture {
     RootFixture()
     {
         TokenManager::install(*platform.keyStore);
+        // The root view listens to the network before the engine does, as
+        // in the application, where the engine comes with the main layout.
+        root->setContainer(&container);
         QObject::connect(&container.playbackProvider(), &PlaybackNotifier::playingChanged, &container,
                          [this](bool playing) { pauses += playing ? 0 : 1; });
-        root->setContainer(&container);
     }
 
     AppSettingsNotifier &settings() { return container.appSettingsProvider(); }
     PlaybackNotifier &playback() { return container.playbackProvider(); }
+    void setPlaying(bool on) { platform.audioPlayer->setPlayingFromOutside(on); }
 };
 
 } // namespace
@@ -88,7 +91,7 @@ private Q_SLOTS:
 
         for (const Kinds &kinds : changes) {
             // Playing again before every change, so that each reaction counts.
-            fixture.playback().setPlaying(playing);
+            fixture.setPlaying(playing);
             fixture.connectivity->report(kinds);
         }
 
@@ -121,7 +124,7 @@ private Q_SLOTS:
         RootFixture fixture;
         fixture.settings().setBackgroundPlay(backgroundPlay);
         fixture.settings().setScreenOffPlay(screenOffPlay);
-        fixture.playback().setPlaying(true);
+        fixture.setPlaying(true);
 
         fixture.root->onApplicationStateChanged(Qt::ApplicationState(state));
 

@@ -63,6 +63,13 @@ public:
     // The sound server pauses or resumes the stream.
     void outsidePause() { setPlaying(false); }
     void outsideResume() { setPlaying(true); }
+    // The same, delivered before it returns (for tests of the engine's
+    // listeners rather than of the player).
+    void setPlayingFromOutside(bool on)
+    {
+        setPlaying(on);
+        QCoreApplication::sendPostedEvents(this);
+    }
 
     // --- the contract ---
 

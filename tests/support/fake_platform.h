@@ -1,8 +1,10 @@
 #pragma once
 
+#include "fake_audio_player.h"
 #include "memory_key_store.h"
 
 #include "platform/platform_registry.h"
+#include "services/auth/token_manager.h"
 #include "plugins/stand_in_plugins.h"
 
 #include <QStringList>
@@ -131,14 +133,23 @@ struct FakePlatform {
     FakeMediaSession *mediaSession = registry.add<MediaSession>(std::make_unique<FakeMediaSession>(), "FakeMediaSession");
     FakeUpdater *updater = registry.add<Updater>(std::make_unique<FakeUpdater>(), "FakeUpdater");
     MemoryKeyStore *keyStore = registry.add<SecureKeyStore>(std::make_unique<MemoryKeyStore>(), "MemoryKeyStore");
+    FakeAudioPlayer *audioPlayer = registry.add<AudioPlayer>(std::make_unique<FakeAudioPlayer>(), "FakeAudioPlayer");
 
     FakePlatform()
     {
+        // The application's one token store is this platform's keychain.
+        TokenManager::install(*keyStore);
         registry.add<Connectivity>(std::make_unique<StandInConnectivity>(), "StandInConnectivity");
         registry.add<PushMessaging>(std::make_unique<StandInPushMessaging>(), "StandInPushMessaging");
         registry.add<LocalNotifications>(std::make_unique<StandInLocalNotifications>(), "StandInLocalNotifications");
-        registry.add<AudioPlayer>(std::make_unique<StandInAudioPlayer>(), "StandInAudioPlayer");
         registry.add<VideoPlayer>(std::make_unique<StandInVideoPlayer>(), "StandInVideoPlayer");
         registry.add<WakeLock>(std::make_unique<StandInWakeLock>(), "StandInWakeLock");
+    }
+
+    ~FakePlatform()
+    {
+        // Resumes what still waits for the player's queued completions, so
+        // that no suspended work outlives the test (it finds its owner gone).
+        QCoreApplication::sendPostedEvents();
     }
 };

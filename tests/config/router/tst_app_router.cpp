@@ -1,3 +1,4 @@
+#include "playback_fixture.h"
 #include "task_wait.h"
 
 #include "config/app_router.h"
@@ -32,7 +33,8 @@ struct Shell {
 
     RedirectState state;
     AppRouter router;
-    PlaybackNotifier playback;
+    PlaybackFixture engine;
+    PlaybackNotifier &playback = engine.start();
     std::shared_ptr<AutoPlayNotifier> autoPlay = std::make_shared<AutoPlayNotifier>();
     MainLayoutController layout;
 
@@ -256,7 +258,7 @@ private Q_SLOTS:
             else if (step.startsWith(u"pushHome:"))
                 f.router.pushTo(homeNavigatorKey, arg);
             else if (step == u"playing")
-                f.playback.setPlaying(true);
+                f.engine.player.setPlayingFromOutside(true);
         }
 
         QCOMPARE(f.layout.handleBack(), used);
@@ -284,11 +286,11 @@ private Q_SLOTS:
         f.router.goBranch(0);
         f.router.push(u"/playlist"_s);
         f.layout.tapTab(3);
-        f.playback.setPlaying(alreadyPlaying);
+        f.engine.player.setPlayingFromOutside(alreadyPlaying);
         if (completed)
             f.autoPlay->finish();
 
-        f.playback.setPlaying(true);
+        f.engine.player.setPlayingFromOutside(true);
         // With the tab's own stack: the open queue screen stays.
         QCOMPARE(f.location(), expected);
     }

@@ -1,6 +1,5 @@
 #include "auth_fixture.h"
 #include "fake_platform.h"
-#include "log_capture.h"
 #include "task_wait.h"
 
 #include "providers/app_container.h"
@@ -14,8 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString playbackStopped = u"[Playback]"_s;
 
 // The application's container against the loopback server.
 struct ContainerFixture : StartedServer {
@@ -51,14 +48,13 @@ private Q_SLOTS:
         QVERIFY(f.auth().isAuthenticated());
         f.server.enqueue("GET", DevServer::api("/stores/me"), DevAnswer::error(401, "TOKEN_EXPIRED"));
         f.server.enqueue("POST", DevServer::api("/auth/refresh"), DevAnswer::error(401, "TOKEN_INVALID"));
-        LogCapture log;
 
         QVERIFY_THROWS_EXCEPTION(ApiException, wait(f.api().get("/stores/me")));
 
         QVERIFY(!f.auth().isAuthenticated());
         QCOMPARE(f.auth().sessionExpiredMessageText(), u"세션이 만료되었습니다. 다시 로그인해주세요.");
         QVERIFY(!f.platform.keyStore->items.contains(TokenManager::blobKey));
-        QVERIFY(log.contains(playbackStopped));
+        QTRY_VERIFY(f.platform.audioPlayer->calls.contains(u"stop"_s));
     }
 
     void forcedLogoutLatchesTheSession_data()
@@ -75,12 +71,11 @@ private Q_SLOTS:
         QFETCH(QString, message);
         ContainerFixture f;
         wait(f.auth().deviceCodeLogin("1234"));
-        LogCapture log;
 
         f.container.pushServiceProvider().onForceLogout(data);
         QTRY_VERIFY(!f.auth().isAuthenticated());
         QCOMPARE(f.auth().forceLogoutMessageText(), message);
-        QVERIFY(log.contains(playbackStopped));
+        QTRY_VERIFY(f.platform.audioPlayer->calls.contains(u"stop"_s));
 
         // The stopping player's last heartbeat, sent without tokens now.
         QVERIFY_THROWS_EXCEPTION(ApiException,

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "auth_fixture.h"
+#include "fake_audio_player.h"
+#include "fake_platform.h"
+#include "memory_key_store.h"
+#include "memory_preferences.h"
+#include "task_wait.h"
+#include "virtual_clock.h"
+
+#include "models/song.h"
+#include "providers/playback_notifier.h"
+#include "services/api/api_client.h"
+#include "services/audio/lumo_audio_handler.h"
+#include "services/auth/device_api.h"
+#include "services/auth/token_manager.h"
+#include "services/music/music_service.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <chrono>
+#include <memory>
+
+// The network as the engine sees it; tests change it with set().
+class FakeConnectivity : public Connectivity {
+public:
+    QList<ConnectionKind> kinds{ConnectionKind::wifi};
+    QList<ConnectionKind> currentKinds() const override { return kinds; }
+    void set(QList<ConnectionKind> now)
+    {
+        kinds = now;
+        Q_EMIT kindsChanged(kinds);
+    }
+};
+
+class FakeWakeLock : public WakeLock {
+public:
+    bool enabled = false;
+    void enable() override { enabled = true; }
+    void disable() override { enabled = false; }
+    bool isEnabled() const override { return enabled; }
+};
+
+// Makes a song as the server sends it: "s1" is titled "Song s1".
+inline Song testSong(const QString &id, QJsonObject extra = {})
+{
+    extra.insert(QStringLiteral("song_id"), id);
+    extra.insert(QStringLiteral("song_title"), QStringLiteral("Song ") + id);
+    return Song::fromJson(extra);
+}
+
+inline QList<Song> testSongs(int count, const QString &prefix = QStringLiteral("s"))
+{
+    QList<Song> songs;
+    for (int i = 0; i < count; ++i)
+        songs.append(testSong(prefix + QString::number(i)));
+    return songs;
+}
+
+// The playback engine over the fake player and virtual time, signed in to
+// the loopback server (whose demo catalogue answers the queue, stream and
+// log requests unless a test scripts them). start() builds the engine, so a
+// test first arranges the cache and the server.
+struct PlaybackFixture : StartedServer {
+    MemoryKeyStore keys;
+    TokenManager tokens{keys};
+    ApiClient api{tokens, server.baseUrl()};
+    MusicService music{api};
+    DeviceApi deviceApi{api};
+    LumoAudioHandler handler;
+    FakeAudioPlayer player;
+    VirtualClock clock;
+    MemoryPreferences preferences;
+    FakeConnectivity connectivity;
+    FakeAudioSession audioSession;
+    FakeWakeLock wakeLock;
+    bool wifiOnly = false;
+    Timings timings;
+    std::unique_ptr<PlaybackNotifier> engine;
+
+    explicit PlaybackFixture(bool withDeviceId = true)
+    {
+        const auto [access, refresh] = server.demo().issueTokens();
+        wait(tokens.saveTokens(access, refresh));
+        if (withDeviceId)
+            wait(tokens.saveDeviceId(QStringLiteral("device-1")));
+        // Any song streams, from an address that names it; scripted answers
+        // (server.enqueue) still come first.
+        server.route("GET", DevServer::api(QStringLiteral("/songs/*/stream")), [](const DevRequest &request) {
+            return DevAnswer::data(QJsonObject{{QStringLiteral("stream_url"), streamUrl(request.path.section(u'/', -2, -2)).toString()},
+                                               {QStringLiteral("expires_in"), 300}});
+        });
+    }
+
+    // The address the server hands out for a song.
+    static QUrl streamUrl(const QString &songId) { return QUrl(QStringLiteral("http://media.test/") + songId); }
+
+    ~PlaybackFixture()
+    {
+        engine.reset();
+        // Lets every wait the engine left behind run out (each finds the
+        // engine gone), so nothing is left suspended.
+        clock.advance(std::chrono::hours(2));
+        VirtualClock::drain();
+    }
+
+    PlaybackNotifier &start()
+    {
+        engine = std::make_unique<PlaybackNotifier>(PlaybackEnvironment{
+            .music = music,
+            .audioHandler = handler,
+            .deviceApi = deviceApi,
+            .tokens = tokens,
+            .player = player,
+            .clock = clock,
+            .timings = timings,
+            .preferences = &preferences,
+            .connectivity = &connectivity,
+            .audioSession = &audioSession,
+            .wakeLock = &wakeLock,
+            .wifiOnly = [this] { return wifiOnly; },
+        });
+        return *engine;
+    }
+
+    const PlaybackState &state() const { return engine->state(); }
+
+    // Stores a queue as the engine caches it.
+    void cacheQueue(const QList<Song> &songs, qint64 index)
+    {
+        QJsonArray list;
+        for (const Song &song : songs)
+            list.append(song.toJson());
+        preferences.values.insert(PlaybackNotifier::playlistKey,
+                                  QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+        preferences.values.insert(PlaybackNotifier::songIndexKey, index);
+    }
+
+    // Runs the event loop (real time, for the loopback requests) until the
+    // condition holds; false after the time-out.
+    template <typename Condition>
+    bool settle(Condition condition, int timeoutMs = 5000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+
+    // Processes what is pending now (answers already on their way included)
+    // for a short while, for checks that something did NOT happen.
+    void idle(int ms = 150)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    int requestCount(const QByteArray &method, const QString &path) const
+    {
+        return int(server.requestsTo(method, DevServer::api(path)).size());
+    }
+};
