@@ -1,0 +1,192 @@
+#include "playback_fixture.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Kinds = QList<ConnectionKind>;
+
+// A three-song queue restored from the cache, playing its first song.
+struct Playing : PlaybackFixture {
+    Playing()
+    {
+        cacheQueue(testSongs(3), 0);
+        start();
+        if (!settle([this] { return state().isPlaying; }))
+            throw std::runtime_error("the restored queue did not start");
+        idle(); // the preload and the play log
+        player.calls.clear();
+        server.clearRequests();
+    }
+
+    QList<bool> heartbeats() const
+    {
+        QList<bool> flags;
+        for (const DevRequest &request : server.requestsTo("PUT", DevServer::api(u"/devices/heartbeat"_s)))
+            flags << request.json().toObject().value(u"is_playing"_s).toBool();
+        return flags;
+    }
+
+    // Sends are not serialised, so only how many of each arrived is fixed.
+    bool heartbeatsAre(int falses, int trues) const
+    {
+        const QList<bool> flags = heartbeats();
+        return flags.count(false) == falses && flags.count(true) == trues;
+    }
+
+    int loads() const { return int(player.calls.filter(u"setSources"_s).size()); }
+};
+
+} // namespace
+
+// The engine follows what happens to its player from outside: the network,
+// the sound server, the audio output and the player's own failures.
+class TestPlaybackEvents : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void networkLossPausesAndItsReturnReplaysTheSong()
+    {
+        Playing f;
+        f.connectivity.set({});
+        QVERIFY(f.state().networkDisconnected);
+        QVERIFY(!f.state().isPlaying);
+        QVERIFY(f.player.calls.contains(u"pause"_s));
+
+        f.connectivity.set({ConnectionKind::ethernet});
+        QVERIFY(!f.state().networkDisconnected);
+        // From its start, with a fresh address: a new load of the same song.
+        QVERIFY(f.settle([&] { return f.state().isPlaying; }));
+        QCOMPARE(f.loads(), 1);
+        QCOMPARE(f.state().songIndex, 0);
+        QCOMPARE(f.player.positionMs(), 0);
+        QCOMPARE(f.requestCount("GET", u"/songs/s0/stream"_s), 1);
+        f.idle();
+        // The engine's own restart sends no "playing" heartbeat.
+        QVERIFY(!f.heartbeats().contains(true));
+    }
+
+    void networkChangesWhilePausedChangeNothing()
+    {
+        Playing f;
+        wait(f.engine->togglePlay());
+        f.connectivity.set({});
+        QVERIFY(!f.state().networkDisconnected);
+        f.connectivity.set({ConnectionKind::wifi});
+        f.idle();
+        QCOMPARE(f.loads(), 0);
+    }
+
+    void retryTickFindsTheNetworkBack()
+    {
+        Playing f;
+        f.connectivity.set({ConnectionKind::none});
+        QVERIFY(f.state().networkDisconnected);
+        // The network comes back without the monitor saying so.
+        f.connectivity.kinds = {ConnectionKind::mobile};
+        f.clock.advance(59s);
+        QVERIFY(f.state().networkDisconnected);
+        f.clock.advance(1s);
+        QVERIFY(!f.state().networkDisconnected);
+        QVERIFY(f.settle([&] { return f.state().isPlaying; }));
+    }
+
+    void playerErrors_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<Kinds>("network");
+        QTest::addColumn<int>("songIndex");
+        QTest::addColumn<bool>("networkLost");
+        QTest::newRow("expired address: the same song again")
+            << u"Source error: 403"_s << Kinds{ConnectionKind::wifi} << 0 << false;
+        QTest::newRow("any other error: the next song")
+            << u"Decoder error"_s << Kinds{ConnectionKind::wifi} << 1 << false;
+        QTest::newRow("offline: the network-loss mode")
+            << u"Source error: unreachable"_s << Kinds{} << 0 << true;
+    }
+
+    void playerErrors()
+    {
+        QFETCH(QString, message);
+        QFETCH(Kinds, network);
+        QFETCH(int, songIndex);
+        QFETCH(bool, networkLost);
+        Playing f;
+        f.connectivity.kinds = network;
+
+        f.player.emitError(AudioErrorCode::playback, message);
+        VirtualClock::drain();
+
+        QCOMPARE(f.state().networkDisconnected, networkLost);
+        if (!networkLost)
+            QVERIFY(f.settle([&] { return f.loads() == 1 && f.state().isPlaying; }));
+        QCOMPARE(f.state().songIndex, songIndex);
+        QVERIFY(f.settle([&] { return f.requestCount("POST", u"/play-logs"_s) > 0; }));
+        const QJsonObject errorLog = f.server.requestsTo("POST", DevServer::api(u"/play-logs"_s)).first().json().toObject();
+        QCOMPARE(errorLog.value(u"play_context"_s).toObject().value(u"error_type"_s).toString(), u"audio_error"_s);
+        QCOMPARE(errorLog.value(u"song_id"_s).toString(), u"s0"_s);
+    }
+
+    void becomingNoisyPausesOnlyWhilePlaying()
+    {
+        Playing f;
+        wait(f.engine->togglePlay()); // pause
+        VirtualClock::drain();
+        wait(f.engine->togglePlay()); // the user's resume starts the heartbeats
+        VirtualClock::drain();
+        QVERIFY(f.settle([&] { return f.heartbeatsAre(1, 1); }));
+
+        Q_EMIT f.audioSession.becomingNoisy();
+        QVERIFY(!f.state().isPlaying);
+        QVERIFY(!f.wakeLock.enabled);
+        QVERIFY(f.settle([&] { return f.heartbeatsAre(2, 1); }));
+
+        f.player.calls.clear();
+        Q_EMIT f.audioSession.becomingNoisy();
+        QVERIFY(f.player.calls.isEmpty());
+    }
+
+    void outsidePauseAndResume()
+    {
+        Playing f;
+        f.player.setPlayingFromOutside(false);
+        QVERIFY(!f.state().isPlaying);
+        f.player.setPlayingFromOutside(true);
+        QVERIFY(f.state().isPlaying);
+        QVERIFY(f.wakeLock.enabled);
+        QVERIFY(f.settle([&] { return f.heartbeatsAre(1, 1); }));
+        f.clock.advance(30s);
+        QVERIFY(f.settle([&] { return f.heartbeatsAre(1, 2); }));
+    }
+
+    void watchdogMovesOnFromASilentPlayer()
+    {
+        Playing f;
+        f.player.setPlayingFromOutside(false);
+        f.player.setPlayingFromOutside(true); // the watchdog runs
+        // The player falls idle without a word of error.
+        wait(f.player.clear());
+        QVERIFY(f.state().isPlaying);
+
+        f.clock.advance(10s);
+        QCOMPARE(f.state().songIndex, 1);
+        QVERIFY(f.settle([&] { return f.loads() == 1 && f.state().isPlaying; }));
+        QCOMPARE(f.player.sources().first(), PlaybackFixture::streamUrl(u"s1"_s));
+    }
+
+    void watchdogLeavesAPlayingPlayerAlone()
+    {
+        Playing f;
+        f.player.setPlayingFromOutside(false);
+        f.player.setPlayingFromOutside(true);
+        f.clock.advance(30s);
+        QCOMPARE(f.state().songIndex, 0);
+        QCOMPARE(f.loads(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlaybackEvents)
+#include "tst_playback_events.moc"
