@@ -39,4 +39,6 @@ struct Timings {
     // The watchdog that moves on when the player stopped behind the engine's back.
     std::chrono::seconds watchdogInterval{10};
     std::chrono::seconds networkRetryInterval{60};
+    // Without user input for this long and nothing playing, playback starts by itself.
+    ms autoPlayDelay{10000};
 };

@@ -39,5 +39,6 @@ QStringList PlatformRegistry::missing() const
     check(videoPlayer(), "VideoPlayer");
     check(wakeLock(), "WakeLock");
     check(windowManager(), "WindowManager");
+    check(alarmScheduler(), "AlarmScheduler");
     return names;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "platform/alarm_scheduler.h"
 #include "platform/audio_player.h"
 #include "platform/audio_session.h"
 #include "platform/connectivity.h"
@@ -76,6 +77,7 @@ public:
     VideoPlayer *videoPlayer() const { return get<VideoPlayer>(); }
     WakeLock *wakeLock() const { return get<WakeLock>(); }
     WindowManager *windowManager() const { return get<WindowManager>(); }
+    AlarmScheduler *alarmScheduler() const { return get<AlarmScheduler>(); }
 
 private:
     struct Entry {

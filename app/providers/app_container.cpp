@@ -15,6 +15,7 @@
 #include "services/auth/device_api.h"
 #include "services/auth/token_manager.h"
 #include "services/push/push_service.h"
+#include "services/schedule/play_schedule_service.h"
 #include "services/music/music_service.h"
 #include "services/store/store_service.h"
 #include "utils/async.h"
@@ -167,9 +168,13 @@ MusicService &AppContainer::musicServiceProvider()
 
 AppSettingsNotifier &AppContainer::appSettingsProvider()
 {
-    if (!_appSettings)
-        _appSettings = std::make_unique<AppSettingsNotifier>(apiClientProvider(), TokenManager::instance(),
-                                                             _platform.preferences());
+    if (_appSettings)
+        return *_appSettings;
+    std::shared_ptr<PlayScheduleService> schedule;
+    if (AlarmScheduler *alarms = _platform.alarmScheduler())
+        schedule = std::make_shared<PlayScheduleService>(*alarms, clock());
+    _appSettings = std::make_unique<AppSettingsNotifier>(apiClientProvider(), TokenManager::instance(),
+                                                         _platform.preferences(), std::move(schedule));
     return *_appSettings;
 }
 
@@ -212,7 +217,12 @@ std::shared_ptr<AutoPlayNotifier> AppContainer::autoPlayProvider()
 {
     auto notifier = _autoPlay.lock();
     if (!notifier) {
-        notifier = std::make_shared<AutoPlayNotifier>();
+        notifier = std::make_shared<AutoPlayNotifier>(AutoPlayEnvironment{
+            .playback = playbackProvider(),
+            .clock = clock(),
+            .delay = _timings.autoPlayDelay,
+            .enabled = appSettingsProvider().state().autoPlay,
+        });
         _autoPlay = notifier;
     }
     return notifier;

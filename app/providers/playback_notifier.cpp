@@ -146,6 +146,13 @@ void PlaybackNotifier::_setState(const PlaybackState &state)
         Q_EMIT playingChanged(_state.isPlaying);
 }
 
+void PlaybackNotifier::_overtakePendingStart()
+{
+    ++_startSerial;
+    if (_state.isLoadingStream)
+        _publish({.isLoadingStream = false});
+}
+
 QCoro::Task<> PlaybackNotifier::_stopForSwitch()
 {
     _SwitchingTrack switching(this);
@@ -194,7 +201,7 @@ void PlaybackNotifier::_initMediaSession()
     _audioHandler.onSkipToPrevious = [this] {
         fireAndLog(prevSong(), u"[Playback] 이전 곡 이동 실패 (무시): "_s);
     };
-    _audioHandler.onSeek = [this](qint64 positionMs) { _player.seek(positionMs); };
+    _audioHandler.onSeek = [this](qint64 positionMs) { _seek(positionMs); };
     _audioHandler.onDismiss = [this] {
         fireAndLog(stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
     };
@@ -590,7 +597,15 @@ void PlaybackNotifier::setProgress(double percent)
 {
     const qint64 length = _player.durationMs().value_or(0);
     if (length > 0)
-        _player.seek(std::llround(percent / 100.0 * double(length)));
+        _seek(std::llround(percent / 100.0 * double(length)));
+}
+
+void PlaybackNotifier::_seek(qint64 positionMs)
+{
+    _player.seek(positionMs);
+    // The desktop's now-playing position counts on from the last one it was
+    // told; without this it would go on from before the jump.
+    _updateMediaPlaying(_state.isPlaying);
 }
 
 void PlaybackNotifier::clearError()
@@ -606,6 +621,7 @@ QCoro::Task<> PlaybackNotifier::stopPlayback()
     // songs) belongs to the queue that is being emptied.
     _overtakePendingStart();
     ++_queueEpoch;
+    ++_loadGeneration;
     co_await _player.stop();
     if (!self)
         co_return;
@@ -619,6 +635,10 @@ QCoro::Task<> PlaybackNotifier::stopPlayback()
 QCoro::Task<> PlaybackNotifier::stopAndRelease()
 {
     QPointer<PlaybackNotifier> self(this);
+    // The application is about to end: the player's stop is not a pause
+    // to report, and nothing preloads any more.
+    _released = true;
+    ++_loadGeneration;
     _localHeartbeatTimer->stop();
     _reporter->cancelServerHeartbeat();
     _preloadRefreshTimer->stop();
@@ -726,12 +746,25 @@ QCoro::Task<> PlaybackNotifier::removeSongFromPlaylist(int index)
         co_return;
     }
     if (index != current) {
+        // The children preloaded behind the current one were recorded with
+        // the positions of the old queue: drop them, move the current
+        // child's position with the queue, and preload anew.
+        const bool preloaded = !_queuedIndices.isEmpty();
+        if (preloaded) {
+            _dropPreloadedAfterCurrent();
+            for (int &position : _queuedIndices) {
+                if (position > index)
+                    --position;
+            }
+        }
         QList<Song> playlist = _state.playlist;
         playlist.removeAt(index);
         if (index < current)
             _publish({.playlist = playlist, .songIndex = current - 1});
         else
             _publish({.playlist = playlist});
+        if (preloaded)
+            fireAndLog(_enqueueNextTrack(), u"[Playback] 프리로드 실패 (무시): "_s);
         co_return;
     }
 
@@ -832,16 +865,23 @@ void PlaybackNotifier::_armPreloadRefresh()
     _preloadRefreshTimer->start(_timings.preloadRefresh);
 }
 
-QCoro::Task<> PlaybackNotifier::_refreshPreloadedTracks()
+void PlaybackNotifier::_dropPreloadedAfterCurrent()
 {
-    if (!_state.isPlaying)
-        co_return;
+    // A preload still on its way would add its child behind the cut.
+    ++_loadGeneration;
     const int current = _player.currentIndex().value_or(0);
     while (_player.sources().size() > current + 1) {
         _player.removeSource(int(_player.sources().size()) - 1);
         if (_queuedIndices.size() > current + 1)
             _queuedIndices.removeLast();
     }
+}
+
+QCoro::Task<> PlaybackNotifier::_refreshPreloadedTracks()
+{
+    if (!_state.isPlaying)
+        co_return;
+    _dropPreloadedAfterCurrent();
     qCInfo(lcPlayback) << "[Playback] 프리로드 URL 갱신 (CDN signed URL TTL 만료 방지)";
     co_await _enqueueNextTrack();
 }
@@ -925,7 +965,7 @@ void PlaybackNotifier::_onDuration(std::optional<qint64> durationMs)
 
 void PlaybackNotifier::_onCurrentIndex(std::optional<int> index)
 {
-    if (!index || _isSwitchingTrack() || _queuedIndices.isEmpty() || *index < 0 || *index >= _queuedIndices.size())
+    if (_released || !index || _isSwitchingTrack() || _queuedIndices.isEmpty() || *index < 0 || *index >= _queuedIndices.size())
         return;
     const int position = _queuedIndices.at(*index);
     if (position == _state.songIndex)
@@ -944,7 +984,7 @@ void PlaybackNotifier::_onCurrentIndex(std::optional<int> index)
 
 void PlaybackNotifier::_onPlayerState(bool playing, ProcessingState processing)
 {
-    if (_isSwitchingTrack() || processing != ProcessingState::completed || !playing)
+    if (_released || _isSwitchingTrack() || processing != ProcessingState::completed || !playing)
         return;
     const auto song = _state.currentSong();
     const std::optional<QString> id = song ? std::optional<QString>(song->id) : std::nullopt;
@@ -960,6 +1000,10 @@ void PlaybackNotifier::_onPlayerState(bool playing, ProcessingState processing)
 
 void PlaybackNotifier::_onPlaying(bool playing)
 {
+    // An event overtaken by a later play or pause of the engine's own (a
+    // quick pause and resume) says nothing about the player any more.
+    if (_released || playing != _player.playing())
+        return;
     if (_state.isPlaying && !playing) {
         qCInfo(lcPlayback) << "[Playback] 외부 일시정지 감지 (오디오 포커스 손실)";
         _publish({.isPlaying = false});

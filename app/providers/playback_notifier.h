@@ -127,8 +127,10 @@ private:
     void _publish(const PlaybackState::Change &change);
     void _setState(const PlaybackState &state);
     bool _isSwitchingTrack() const { return _switchingDepth > 0; }
-    // Ends any song start that is still waiting: it finds itself overtaken.
-    void _overtakePendingStart() { ++_startSerial; }
+    // Ends any song start that is still waiting: it finds itself overtaken
+    // and leaves without a word, so its loading flag is cleared here (the
+    // next start sets it again; a removal or stop may start none).
+    void _overtakePendingStart();
     // Stops the player for a move of the engine's own; the index and state
     // events of the stop are not song ends.
     QCoro::Task<> _stopForSwitch();
@@ -151,6 +153,8 @@ private:
     // Preloading, similar songs, trimming
     QCoro::Task<> _enqueueNextTrack();
     QCoro::Task<> _refreshPreloadedTracks();
+    // Removes the children after the one playing, with their positions.
+    void _dropPreloadedAfterCurrent();
     void _armPreloadRefresh();
     QCoro::Task<> _addSimilarSongsIfLastTrack();
     void _trimPlayedSongs();
@@ -183,6 +187,7 @@ private:
     // The media session's playing flag, with the player's position.
     void _updateMediaPlaying(bool playing);
     void _updateMediaSong(const Song &song);
+    void _seek(qint64 positionMs);
 
     MusicService &_music;
     LumoAudioHandler &_audioHandler;
@@ -210,6 +215,8 @@ private:
     quint64 _startSerial = 0;
     quint64 _queueEpoch = 0;
     std::optional<QString> _lastCompletedSongId;
+    // Set by stopAndRelease: the player's events are no longer followed.
+    bool _released = false;
     std::unique_ptr<Timer> _networkRetryTimer;
     std::unique_ptr<Timer> _preloadRefreshTimer;
     std::unique_ptr<Timer> _localHeartbeatTimer;

@@ -2,11 +2,28 @@
 
 #include "platform/audio_session.h"
 
+typedef struct _GstBus GstBus;
+typedef struct _GstDeviceMonitor GstDeviceMonitor;
+typedef struct _GstMessage GstMessage;
+
+class DefaultOutputTracker;
+
 // Linux has no audio session to configure: the sound server mixes every
-// stream, so configuring for music succeeds and does nothing.
+// stream, so configuring for music succeeds and does nothing. Becoming noisy
+// comes from GStreamer's device monitor: the default audio output was
+// removed (a USB or Bluetooth headset went away).
 class LinuxAudioSession : public AudioSession {
     Q_OBJECT
 public:
-    using AudioSession::AudioSession;
+    explicit LinuxAudioSession(QObject *parent = nullptr);
+    ~LinuxAudioSession() override;
+
     QCoro::Task<> configureForMusic() override { co_return; }
+
+private:
+    // Runs on the thread of whichever device provider posts the message.
+    static int _onBusMessage(GstBus *bus, GstMessage *message, void *session);
+
+    DefaultOutputTracker *_tracker = nullptr;
+    GstDeviceMonitor *_monitor = nullptr;
 };

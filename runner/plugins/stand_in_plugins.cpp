@@ -9,12 +9,6 @@ void notBuiltYet(const char *facility)
 }
 } // namespace
 
-QCoro::Task<> StandInMediaSession::initialize(MediaSessionConfig, MediaSessionHandler *)
-{
-    notBuiltYet("미디어 세션");
-    co_return;
-}
-
 StandInAudioPlayer::StandInAudioPlayer()
 {
     notBuiltYet("오디오 플레이어");
@@ -34,29 +28,6 @@ QCoro::Task<> StandInAudioPlayer::clear()
 QCoro::Task<> StandInAudioPlayer::stop()
 {
     co_return;
-}
-
-QCoro::Task<> StandInLocalNotifications::initialize()
-{
-    notBuiltYet("로컬 알림");
-    co_return;
-}
-
-QCoro::Task<> StandInLocalNotifications::show(int, QString, QString, QString)
-{
-    notBuiltYet("로컬 알림");
-    co_return;
-}
-
-void StandInWakeLock::enable()
-{
-    notBuiltYet("화면 켜짐 유지");
-    _enabled = true;
-}
-
-void StandInWakeLock::disable()
-{
-    _enabled = false;
 }
 
 QCoro::Task<bool> StandInPushMessaging::requestPermission()

@@ -20,18 +20,11 @@ Q_DECLARE_METATYPE(QList<Kinds>)
 
 namespace {
 
-class FakeConnectivity : public Connectivity {
-public:
-    QList<ConnectionKind> currentKinds() const override { return {ConnectionKind::wifi}; }
-    void report(const QList<ConnectionKind> &kinds) { Q_EMIT kindsChanged(kinds); }
-};
-
 const QString wifiLost = QStringLiteral("Wi-Fi 연결이 끊어져 재생을 일시정지했습니다.");
 
 struct RootFixture {
     FakePlatform platform;
-    FakeConnectivity *connectivity =
-        platform.registry.add<Connectivity>(std::make_unique<FakeConnectivity>(), "FakeConnectivity");
+    FakeConnectivity *connectivity = platform.connectivity;
     QUrl unused{QStringLiteral("http://127.0.0.1:9")};
     AppContainer container{platform.registry, AppConfig{unused, unused, unused}, Timings{},
                            std::make_unique<LumoAudioHandler>()};
@@ -92,7 +85,7 @@ private Q_SLOTS:
         for (const Kinds &kinds : changes) {
             // Playing again before every change, so that each reaction counts.
             fixture.setPlaying(playing);
-            fixture.connectivity->report(kinds);
+            fixture.connectivity->set(kinds);
         }
 
         QCOMPARE(fixture.pauses, pauses);

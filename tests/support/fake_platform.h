@@ -74,6 +74,38 @@ public:
     void checkForUpdatesInBackground() override { ++backgroundChecks; }
 };
 
+// The network as the engine sees it; tests change it with set().
+class FakeConnectivity : public Connectivity {
+public:
+    QList<ConnectionKind> kinds{ConnectionKind::wifi};
+    QList<ConnectionKind> currentKinds() const override { return kinds; }
+    void set(QList<ConnectionKind> now)
+    {
+        kinds = now;
+        Q_EMIT kindsChanged(kinds);
+    }
+};
+
+class FakeWakeLock : public WakeLock {
+public:
+    bool enabled = false;
+    void enable() override { enabled = true; }
+    void disable() override { enabled = false; }
+    bool isEnabled() const override { return enabled; }
+};
+
+// Records every notification shown, as "id:title:body".
+class FakeLocalNotifications : public LocalNotifications {
+public:
+    QStringList shown;
+    QCoro::Task<> initialize() override { co_return; }
+    QCoro::Task<> show(int id, QString title, QString body, QString) override
+    {
+        shown << QString::number(id) + u':' + title + u':' + body;
+        co_return;
+    }
+};
+
 // Records every window call as "name:value" in order; a call whose name is
 // failAt throws instead. Full-screen changes are reported at once
 // (synchronously, as offscreen Qt does) unless reportLater is set; then they
@@ -134,16 +166,17 @@ struct FakePlatform {
     FakeUpdater *updater = registry.add<Updater>(std::make_unique<FakeUpdater>(), "FakeUpdater");
     MemoryKeyStore *keyStore = registry.add<SecureKeyStore>(std::make_unique<MemoryKeyStore>(), "MemoryKeyStore");
     FakeAudioPlayer *audioPlayer = registry.add<AudioPlayer>(std::make_unique<FakeAudioPlayer>(), "FakeAudioPlayer");
+    FakeConnectivity *connectivity = registry.add<Connectivity>(std::make_unique<FakeConnectivity>(), "FakeConnectivity");
+    FakeWakeLock *wakeLock = registry.add<WakeLock>(std::make_unique<FakeWakeLock>(), "FakeWakeLock");
+    FakeLocalNotifications *notifications =
+        registry.add<LocalNotifications>(std::make_unique<FakeLocalNotifications>(), "FakeLocalNotifications");
 
     FakePlatform()
     {
         // The application's one token store is this platform's keychain.
         TokenManager::install(*keyStore);
-        registry.add<Connectivity>(std::make_unique<StandInConnectivity>(), "StandInConnectivity");
         registry.add<PushMessaging>(std::make_unique<StandInPushMessaging>(), "StandInPushMessaging");
-        registry.add<LocalNotifications>(std::make_unique<StandInLocalNotifications>(), "StandInLocalNotifications");
         registry.add<VideoPlayer>(std::make_unique<StandInVideoPlayer>(), "StandInVideoPlayer");
-        registry.add<WakeLock>(std::make_unique<StandInWakeLock>(), "StandInWakeLock");
     }
 
     ~FakePlatform()

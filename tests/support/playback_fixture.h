@@ -24,26 +24,6 @@
 #include <chrono>
 #include <memory>
 
-// The network as the engine sees it; tests change it with set().
-class FakeConnectivity : public Connectivity {
-public:
-    QList<ConnectionKind> kinds{ConnectionKind::wifi};
-    QList<ConnectionKind> currentKinds() const override { return kinds; }
-    void set(QList<ConnectionKind> now)
-    {
-        kinds = now;
-        Q_EMIT kindsChanged(kinds);
-    }
-};
-
-class FakeWakeLock : public WakeLock {
-public:
-    bool enabled = false;
-    void enable() override { enabled = true; }
-    void disable() override { enabled = false; }
-    bool isEnabled() const override { return enabled; }
-};
-
 // Makes a song as the server sends it: "s1" is titled "Song s1".
 inline Song testSong(const QString &id, QJsonObject extra = {})
 {

@@ -24,9 +24,11 @@ RedirectState stateOf(const QString &name)
 
 // A router over a state the test sets, with the main layout's rules.
 struct Shell {
-    explicit Shell(const QString &state = u"in"_s, bool tv = false)
+    explicit Shell(const QString &state = u"in"_s, bool tv = false, bool autoPlayOn = true)
         : state(stateOf(state))
         , router(RouteTable::forPlatform(tv), [this] { return this->state; })
+        , autoPlay(std::make_shared<AutoPlayNotifier>(AutoPlayEnvironment{
+              .playback = playback, .clock = engine.clock, .delay = engine.timings.autoPlayDelay, .enabled = autoPlayOn}))
         , layout(router, playback, autoPlay)
     {
     }
@@ -35,7 +37,7 @@ struct Shell {
     AppRouter router;
     PlaybackFixture engine;
     PlaybackNotifier &playback = engine.start();
-    std::shared_ptr<AutoPlayNotifier> autoPlay = std::make_shared<AutoPlayNotifier>();
+    std::shared_ptr<AutoPlayNotifier> autoPlay;
     MainLayoutController layout;
 
     QString location() const { return router.location(); }
@@ -282,13 +284,16 @@ private Q_SLOTS:
         QFETCH(bool, completed);
         QFETCH(bool, alreadyPlaying);
         QFETCH(QString, expected);
-        Shell f;
+        // Decided at once with the setting off; otherwise by a countdown that
+        // ends while the music already plays.
+        Shell f(u"in"_s, false, alreadyPlaying || !completed);
         f.router.goBranch(0);
         f.router.push(u"/playlist"_s);
         f.layout.tapTab(3);
         f.engine.player.setPlayingFromOutside(alreadyPlaying);
-        if (completed)
-            f.autoPlay->finish();
+        if (alreadyPlaying)
+            f.engine.clock.advance(f.engine.timings.autoPlayDelay);
+        QCOMPARE(f.autoPlay->completed(), completed);
 
         f.engine.player.setPlayingFromOutside(true);
         // With the tab's own stack: the open queue screen stays.

@@ -1,0 +1,104 @@
+#include "plugins/freedesktop_notifications.h"
+
+#include "utils/log.h"
+
+#include <QCoroSignal>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QPointer>
+#include <QVariantMap>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString service = u"org.freedesktop.Notifications"_s;
+const QString path = u"/org/freedesktop/Notifications"_s;
+const QString interface = u"org.freedesktop.Notifications"_s;
+const QString defaultAction = u"default"_s;
+
+} // namespace
+
+FreedesktopNotifications::FreedesktopNotifications(QObject *parent)
+    : FreedesktopNotifications(QDBusConnection::sessionBus(), parent)
+{
+}
+
+FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject *parent)
+    : LocalNotifications(parent)
+    , _bus(std::move(bus))
+{
+    // By service name, so the signals of a server that starts later arrive too.
+    _bus.connect(service, path, interface, u"ActionInvoked"_s, this, SLOT(_onActionInvoked(uint, QString)));
+    _bus.connect(service, path, interface, u"NotificationClosed"_s, this, SLOT(_onClosed(uint, uint)));
+}
+
+QCoro::Task<> FreedesktopNotifications::initialize()
+{
+    co_return;
+}
+
+QCoro::Task<> FreedesktopNotifications::show(int id, QString title, QString body, QString payload)
+{
+    if (!_bus.isConnected()) {
+        qCInfo(lcPlatform).noquote() << u"[Notifications] 세션 버스 없음, 알림 생략: "_s + title;
+        co_return;
+    }
+
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, u"Notify"_s);
+    const QStringList actions = payload.isEmpty() ? QStringList() : QStringList{defaultAction, u"열기"_s};
+    QVariantMap hints;
+    hints.insert(u"desktop-entry"_s, u"com.dalwen.lumomusic"_s);
+    call << u"루모뮤직"_s << _serverIds.value(id, 0u) << QString() << title << body << actions << hints
+         << int(-1);
+
+    QPointer<FreedesktopNotifications> self(this);
+    QDBusPendingCallWatcher watcher(_bus.asyncCall(call));
+    if (!watcher.isFinished())
+        co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
+    if (!self)
+        co_return;
+
+    const QDBusPendingReply<uint> reply = watcher;
+    if (reply.isError()) {
+        const QDBusError error = reply.error();
+        if (error.type() == QDBusError::ServiceUnknown)
+            qCInfo(lcPlatform).noquote() << u"[Notifications] 알림 서비스 없음, 알림 생략: "_s + title;
+        else
+            qCWarning(lcPlatform).noquote()
+                << u"[Notifications] 알림 표시 실패: %1 (%2)"_s.arg(error.name(), error.message());
+        co_return;
+    }
+
+    const uint serverId = reply.value();
+    const uint previous = _serverIds.value(id, 0u);
+    if (previous != 0 && previous != serverId)
+        _payloads.remove(previous);
+    _serverIds.insert(id, serverId);
+    if (payload.isEmpty())
+        _payloads.remove(serverId);
+    else
+        _payloads.insert(serverId, payload);
+}
+
+void FreedesktopNotifications::_onActionInvoked(uint serverId, const QString &action)
+{
+    // The server sends every application's actions to every listener.
+    const auto it = _payloads.constFind(serverId);
+    if (it == _payloads.cend() || action != defaultAction)
+        return;
+    Q_EMIT tapped(*it);
+}
+
+void FreedesktopNotifications::_onClosed(uint serverId, uint)
+{
+    _payloads.remove(serverId);
+    for (auto it = _serverIds.begin(); it != _serverIds.end();) {
+        if (it.value() == serverId)
+            it = _serverIds.erase(it);
+        else
+            ++it;
+    }
+}
