@@ -1,9 +1,11 @@
 #include "plugins/linux_platform.h"
 
+#include "build_config.h"
 #include "platform/platform_registry.h"
 #include "plugins/appcast_updater.h"
 #include "plugins/desktop_url_opener.h"
 #include "plugins/freedesktop_notifications.h"
+#include "plugins/gst_audio_player.h"
 #include "plugins/in_process_alarm_scheduler.h"
 #include "plugins/linux_audio_session.h"
 #include "plugins/linux_push_platform.h"
@@ -32,7 +34,8 @@ void registerPlatformPlugins(PlatformRegistry &registry, QQuickWindow &window)
     registry.add<AlarmScheduler>(std::make_unique<InProcessAlarmScheduler>(notifications),
                                  QStringLiteral("InProcessAlarmScheduler"));
     registry.add<SecureKeyStore>(std::make_unique<QtKeychainStore>(), QStringLiteral("QtKeychainStore"));
-    registry.add<AudioPlayer>(std::make_unique<StandInAudioPlayer>(), QStringLiteral("StandInAudioPlayer"));
+    registry.add<AudioPlayer>(std::make_unique<GstAudioPlayer>(QStringLiteral(LUMO_AUDIO_SINK)),
+                              QStringLiteral("GstAudioPlayer"));
     // The second video facility and the package information have nothing to
     // register on Linux: Qt Multimedia serves both videos and the version is
     // the application's own.

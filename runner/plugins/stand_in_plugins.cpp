@@ -9,27 +9,6 @@ void notBuiltYet(const char *facility)
 }
 } // namespace
 
-StandInAudioPlayer::StandInAudioPlayer()
-{
-    notBuiltYet("오디오 플레이어");
-}
-
-QCoro::Task<> StandInAudioPlayer::setSources(QList<QUrl>, int, qint64)
-{
-    notBuiltYet("오디오 플레이어");
-    co_return;
-}
-
-QCoro::Task<> StandInAudioPlayer::clear()
-{
-    co_return;
-}
-
-QCoro::Task<> StandInAudioPlayer::stop()
-{
-    co_return;
-}
-
 QCoro::Task<bool> StandInPushMessaging::requestPermission()
 {
     notBuiltYet("푸시 메시지");

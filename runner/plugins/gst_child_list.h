@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QUrl>
+
+#include <deque>
+#include <optional>
+
+// The children of GstAudioPlayer, shared between the UI thread (which edits
+// them) and GStreamer's streaming threads (which hand the next one over in
+// about-to-finish and report which one reached the sink). Each child has an
+// id that outlives edits: a stream start read on a streaming thread names
+// the child by id, and the UI thread turns it into an index later, after
+// whatever edits came in between.
+//
+// The lock is held only for a copy or a small edit; nobody calls into
+// GStreamer while holding it, so a streaming thread that waits for it never
+// waits for a state change.
+class GstChildList {
+public:
+    using Id = quint64;
+
+    // --- UI thread -------------------------------------------------------
+
+    QList<QUrl> urls() const;
+    int size() const;
+    std::optional<int> indexOf(Id id) const;
+    std::optional<Id> idAt(int index) const;
+    // The address as GStreamer takes it, or empty when out of range.
+    QByteArray uriAt(int index) const;
+
+    void replace(const QList<QUrl> &children);
+    void insert(int index, const QUrl &child);
+    void removeAt(int index);
+    void clear();
+
+    // A new pipeline run opens the child at index (the streaming threads of
+    // the previous run have been joined). Its stream start is the first one
+    // expected.
+    void beginRun(int index);
+    // No run: nothing is handed over or expected to start.
+    void endRun();
+
+    // A child was handed over and its stream has not reached the sink yet.
+    bool handOverPending() const;
+    bool isHandedOver(int index) const;
+    // The first child handed over whose stream has not started.
+    std::optional<Id> handedOverId() const;
+
+    // --- streaming threads -------------------------------------------------
+
+    // about-to-finish: the address of the child after the last one handed to
+    // the pipeline, which then counts as handed over; none when it was the
+    // last child.
+    std::optional<QByteArray> handOverNext();
+    // STREAM_START: the child whose stream this is (the opened one first,
+    // then the handed-over ones in order) and whether it was handed over.
+    struct StreamStart {
+        Id id = 0;
+        bool handedOver = false;
+    };
+    std::optional<StreamStart> streamStarted();
+
+private:
+    struct Child {
+        Id id;
+        QUrl url;
+        QByteArray uri;
+    };
+    Child make(const QUrl &url);
+    int find(Id id) const;
+
+    mutable QMutex _mutex;
+    QList<Child> _children;
+    Id _nextId = 1;
+    // The last child given to the pipeline: the opened one or the last one
+    // handed over. The next hand-over follows it.
+    std::optional<Id> _feeding;
+    // Children given to the pipeline whose stream has not started, oldest
+    // first.
+    std::deque<StreamStart> _awaitingStart;
+};

@@ -1,0 +1,327 @@
+#include "platform/audio_player_contract.h"
+#include "task_wait.h"
+#include "tone_server.h"
+
+#include "plugins/gst_audio_player.h"
+
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int toneMs = 1500;
+// Near enough to the end that a test does not wait long, far enough that
+// the hand-over still happens before the end.
+constexpr qint64 leftAtTheEnd = 300;
+
+const QString sink = u"fakesink sync=true"_s;
+
+// Short tones from a loopback server, played in real time into a fake sink.
+struct GstFixture {
+    DevServer server;
+    GstAudioPlayer player{sink};
+
+    GstFixture()
+    {
+        if (!server.start())
+            throw std::runtime_error("loopback server did not start");
+        serveTones(server, toneMs);
+    }
+
+    QUrl tone(const QString &name, std::optional<int> ms = std::nullopt) const { return toneUrl(server, name, ms); }
+
+    // Brings the current child close to its end, once its length is known.
+    bool nearTheEnd()
+    {
+        if (!QTest::qWaitFor([this] { return player.durationMs().has_value(); }, 5000))
+            return false;
+        player.seek(*player.durationMs() - leftAtTheEnd);
+        return true;
+    }
+};
+
+class GstHarness : public AudioPlayerHarness {
+public:
+    AudioPlayer &player() override { return f.player; }
+    QUrl playable(int n) override { return f.tone(u"tone-%1"_s.arg(n)); }
+    QUrl unplayable() override
+    {
+        QUrl url = f.server.rootUrl();
+        url.setPath(u"/expired/song.mp3"_s);
+        return url;
+    }
+    void endCurrentChild() override { QVERIFY(f.nearTheEnd()); }
+
+    GstFixture f;
+};
+
+// Every event of the player as text, in arrival order.
+struct EventLog : QStringList {
+    explicit EventLog(AudioPlayer &player)
+    {
+        QObject::connect(&player, &AudioPlayer::currentIndexChanged, &player, [this](std::optional<int> index) {
+            append(u"index:"_s + (index ? QString::number(*index) : u"none"_s));
+        });
+        QObject::connect(&player, &AudioPlayer::durationChanged, &player, [this](std::optional<qint64> length) {
+            append(u"duration:"_s + (length ? QString::number(*length) : u"none"_s));
+        });
+        QObject::connect(&player, &AudioPlayer::positionChanged, &player,
+                         [this](qint64 at) { append(u"position:"_s + QString::number(at)); });
+        QObject::connect(&player, &AudioPlayer::processingStateChanged, &player, [this](ProcessingState state) {
+            append(u"state:"_s + QString::number(int(state)));
+        });
+        QObject::connect(&player, &AudioPlayer::errorOccurred, &player, [this](AudioErrorCode code, const QString &message) {
+            append(u"error:%1:"_s.arg(int(code)) + message);
+        });
+    }
+    QStringList positionsBefore(const QString &event) const
+    {
+        QStringList found;
+        for (const QString &e : *this) {
+            if (e == event)
+                break;
+            if (e.startsWith(u"position:"_s))
+                found << e;
+        }
+        return found;
+    }
+};
+
+void startPlaying(GstFixture &f, QList<QUrl> children)
+{
+    wait(f.player.setSources(std::move(children)));
+    f.player.play();
+}
+
+} // namespace
+
+// What only the GStreamer player can get wrong: the mapping of its errors,
+// the gapless hand-over and its edge cases, the time-out and its lifetime.
+class TestGstAudioPlayer : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void failedLoadsAreMapped_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<AudioErrorCode>("code");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("not found") << u"/gone.wav"_s << 404 << AudioErrorCode::source << u"Source error"_s;
+        QTest::newRow("expired signature") << u"/signed.wav"_s << 403 << AudioErrorCode::source << u"Source error"_s;
+        QTest::newRow("not audio") << u"/page.wav"_s << 200 << AudioErrorCode::playback << u"Playback error"_s;
+    }
+
+    void failedLoadsAreMapped()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(AudioErrorCode, code);
+        QFETCH(QString, prefix);
+        GstFixture f;
+        f.server.route("GET", path, [status](const DevRequest &) {
+            return DevAnswer::raw(status, QByteArray("<html><body>nothing to hear here</body></html>").repeated(40), "text/html");
+        });
+        QSignalSpy errors(&f.player, &AudioPlayer::errorOccurred);
+        QUrl url = f.server.rootUrl();
+        url.setPath(path);
+
+        try {
+            wait(f.player.setSources({url, f.tone(u"next"_s)}));
+            QFAIL("the load did not fail");
+        } catch (const AudioPlayerException &failure) {
+            QCOMPARE(failure.code, code);
+            QVERIFY2(failure.message.startsWith(prefix), qPrintable(failure.message));
+        }
+        QTest::qWait(50);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(f.player.processingState(), ProcessingState::idle);
+        QCOMPARE(f.player.sources().size(), 2);
+    }
+
+    // The index moves when the next child is heard, with its own length,
+    // and no position of the next child is reported as the finished one's.
+    void childChangesAtItsStreamStart()
+    {
+        GstFixture f;
+        startPlaying(f, {f.tone(u"first"_s), f.tone(u"second"_s, 1000)});
+        EventLog events(f.player);
+        QVERIFY(f.nearTheEnd());
+
+        QTRY_VERIFY(events.contains(u"index:1"_s));
+        const qsizetype switched = events.indexOf(u"index:1"_s);
+        QVERIFY2(events.indexOf(u"duration:1000"_s) > switched, qPrintable(events.join(u',')));
+        for (const QString &position : events.positionsBefore(u"index:1"_s))
+            QVERIFY2(position.section(u':', 1).toLongLong() >= toneMs - leftAtTheEnd - 50, qPrintable(events.join(u',')));
+        const auto after = std::find_if(events.begin() + switched, events.end(),
+                                        [](const QString &e) { return e.startsWith(u"position:"_s); });
+        QVERIFY(after != events.end());
+        QVERIFY2(after->section(u':', 1).toLongLong() < 500, qPrintable(events.join(u',')));
+        QCOMPARE(f.player.currentIndex(), std::optional<int>(1));
+        QCOMPARE(f.player.durationMs(), std::optional<qint64>(1000));
+        QVERIFY(f.player.playing());
+    }
+
+    // The next child failing to open ends the current one as well: the
+    // engine must then recover the child that was due.
+    void errorOfTheNextChildMovesToItFirst()
+    {
+        GstFixture f;
+        QUrl missing = f.server.rootUrl();
+        missing.setPath(u"/gone.wav"_s);
+        startPlaying(f, {f.tone(u"first"_s), missing});
+        EventLog events(f.player);
+        QVERIFY(f.nearTheEnd());
+
+        QTRY_VERIFY(f.player.processingState() == ProcessingState::idle);
+        QTest::qWait(50);
+        const QStringList errors = events.filter(u"error:"_s);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(u"error:%1:Source error"_s.arg(int(AudioErrorCode::source))),
+                 qPrintable(errors.first()));
+        QVERIFY(events.indexOf(u"index:1"_s) >= 0);
+        QVERIFY(events.indexOf(u"index:1"_s) < events.indexOf(errors.first()));
+        QCOMPARE(f.player.sources().size(), 2);
+        QVERIFY(f.player.playing());
+    }
+
+    // playbin plays a child once it has its address; removing it then
+    // must still keep it from being heard.
+    void removedHandedOverChildIsNotPlayed()
+    {
+        GstFixture f;
+        const QUrl second = f.tone(u"second"_s);
+        bool removed = false;
+        connect(&f.server, &DevServer::requestReceived, &f.player, [&](const DevRequest &request) {
+            // Before the server answers, so the child cannot have started.
+            if (request.path == second.path() && !removed) {
+                removed = true;
+                f.player.removeSource(1);
+            }
+        });
+        startPlaying(f, {f.tone(u"first"_s), second});
+        EventLog events(f.player);
+        QVERIFY(f.nearTheEnd());
+
+        QTRY_COMPARE(f.player.processingState(), ProcessingState::completed);
+        QVERIFY(removed);
+        QVERIFY2(!events.contains(u"index:1"_s), qPrintable(events.join(u',')));
+        QCOMPARE(f.player.currentIndex(), std::optional<int>(0));
+        QCOMPARE(f.player.sources(), QList<QUrl>{f.tone(u"first"_s)});
+        QVERIFY(f.player.playing());
+    }
+
+    void loadStartsAtTheInitialPosition()
+    {
+        GstFixture f;
+        wait(f.player.setSources({f.tone(u"long"_s, 3000)}, 0, 2200));
+        QCOMPARE(f.player.durationMs(), std::optional<qint64>(3000));
+        EventLog events(f.player);
+        f.player.play();
+        QTRY_COMPARE(f.player.processingState(), ProcessingState::completed);
+        const QStringList positions = events.filter(u"position:"_s);
+        QVERIFY(!positions.isEmpty());
+        for (const QString &position : positions)
+            QVERIFY2(position.section(u':', 1).toLongLong() >= 2200, qPrintable(events.join(u',')));
+        QCOMPARE(positions.last(), u"position:3000"_s);
+    }
+
+    // Edits around the current child move its index without reopening it.
+    void editsKeepTheCurrentChild()
+    {
+        GstFixture f;
+        wait(f.player.setSources({f.tone(u"a"_s), f.tone(u"b"_s), f.tone(u"c"_s)}, 1));
+        EventLog events(f.player);
+        f.player.insertSource(0, f.tone(u"z"_s));
+        QCOMPARE(f.player.currentIndex(), std::optional<int>(2));
+        f.player.removeSource(3);
+        f.player.removeSource(0);
+        QCOMPARE(f.player.currentIndex(), std::optional<int>(1));
+        QCOMPARE(f.player.sources(), (QList<QUrl>{f.tone(u"a"_s), f.tone(u"b"_s)}));
+        QTRY_COMPARE(events, (QStringList{u"index:2"_s, u"index:1"_s}));
+        QCOMPARE(f.player.processingState(), ProcessingState::ready);
+    }
+
+    // A server that takes the connection and never answers must not hold
+    // the load (and the engine's switching flag) forever.
+    void stalledOpenTimesOut()
+    {
+        GstFixture f;
+        f.player.setOpenTimeout(400ms);
+        const QUrl url = f.tone(u"stalled"_s);
+        DevHold *hold = f.server.holdNext("GET", url.path());
+        try {
+            wait(f.player.setSources({url}));
+            QFAIL("the load did not fail");
+        } catch (const AudioPlayerException &failure) {
+            QCOMPARE(failure.code, AudioErrorCode::source);
+            QVERIFY(failure.message.startsWith(u"Source error"_s));
+        }
+        QVERIFY(hold->hasArrived());
+        QCOMPARE(f.player.processingState(), ProcessingState::idle);
+        hold->release(DevAnswer::empty(404));
+    }
+
+    // An error the old stream posted must not reach the caller after it
+    // stopped the player.
+    void errorOfAStoppedRunIsDropped()
+    {
+        GstFixture f;
+        QUrl missing = f.server.rootUrl();
+        missing.setPath(u"/gone.wav"_s);
+        startPlaying(f, {f.tone(u"first"_s), missing});
+        QSignalSpy errors(&f.player, &AudioPlayer::errorOccurred);
+        std::optional<QCoro::Task<>> stopping;
+        connect(&f.server, &DevServer::answered, &f.player, [&](const DevRequest &request, int) {
+            if (request.path != missing.path() || stopping)
+                return;
+            // Sends the answer now and gives the streaming thread time to
+            // post its error before the stop: the error is then pending, of
+            // the stopped run.
+            for (QTcpSocket *socket : f.server.findChildren<QTcpSocket *>())
+                socket->flush();
+            QThread::msleep(300);
+            stopping.emplace(f.player.stop());
+        });
+        QVERIFY(f.nearTheEnd());
+        QTRY_VERIFY(stopping.has_value());
+        wait(std::move(*stopping));
+        QTest::qWait(100);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(f.player.processingState(), ProcessingState::idle);
+        QVERIFY(!f.player.playing());
+    }
+
+    // A caller still waiting for a load resumes when the player goes away.
+    void destroyingThePlayerReleasesAWaitingLoad()
+    {
+        DevServer server;
+        QVERIFY(server.start());
+        serveTones(server, toneMs);
+        const QUrl url = toneUrl(server, u"held"_s);
+        DevHold *hold = server.holdNext("GET", url.path());
+        auto player = std::make_unique<GstAudioPlayer>(sink);
+        QCoro::Task<> load = player->setSources({url});
+        QTRY_VERIFY(hold->hasArrived());
+        player.reset();
+        wait(std::move(load));
+        hold->release(DevAnswer::empty(404));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    AudioPlayerContract contract([] { return std::make_unique<GstHarness>(); });
+    TestGstAudioPlayer player;
+    int failures = QTest::qExec(&contract, argc, argv);
+    failures += QTest::qExec(&player, argc, argv);
+    return failures;
+}
+
+#include "tst_gst_audio_player.moc"

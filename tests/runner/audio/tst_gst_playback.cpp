@@ -1,0 +1,158 @@
+#include "auth_fixture.h"
+#include "memory_key_store.h"
+#include "memory_preferences.h"
+#include "task_wait.h"
+#include "tone_server.h"
+#include "virtual_clock.h"
+
+#include "models/song.h"
+#include "plugins/gst_audio_player.h"
+#include "providers/playback_notifier.h"
+#include "services/api/api_client.h"
+#include "services/audio/lumo_audio_handler.h"
+#include "services/auth/device_api.h"
+#include "services/auth/token_manager.h"
+#include "services/music/music_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+QJsonObject songJson(const QString &id)
+{
+    return {{u"song_id"_s, id}, {u"song_title"_s, u"Song "_s + id}};
+}
+
+// The engine over the GStreamer player, signed in to the loopback server,
+// which serves two-second tones as the songs' streams. (playbin asks for
+// the next child when the current one's data has passed its queues: for a
+// file shorter than about a second that is already while it opens, before
+// the engine's preload could be there.) Delays run on a
+// virtual clock; the sound runs in real time into a fake sink.
+struct GstPlayback : StartedServer {
+    MemoryKeyStore keys;
+    TokenManager tokens{keys};
+    ApiClient api{tokens, server.baseUrl()};
+    MusicService music{api};
+    DeviceApi deviceApi{api};
+    LumoAudioHandler handler;
+    GstAudioPlayer player{u"fakesink sync=true"_s};
+    VirtualClock clock;
+    MemoryPreferences preferences;
+    std::unique_ptr<PlaybackNotifier> engine;
+
+    GstPlayback()
+    {
+        const auto [access, refresh] = server.demo().issueTokens();
+        wait(tokens.saveTokens(access, refresh));
+        wait(tokens.saveDeviceId(u"device-1"_s));
+        serveTones(server, 2000);
+        server.route("GET", DevServer::api(u"/songs/*/stream"_s), [this](const DevRequest &request) {
+            const QString id = request.path.section(u'/', -2, -2);
+            return DevAnswer::data(QJsonObject{{u"stream_url"_s, toneUrl(server, id).toString()}, {u"expires_in"_s, 300}});
+        });
+    }
+
+    ~GstPlayback()
+    {
+        engine.reset();
+        clock.advance(std::chrono::hours(2));
+        VirtualClock::drain();
+    }
+
+    void cacheQueue(const QStringList &ids)
+    {
+        QJsonArray list;
+        for (const QString &id : ids)
+            list.append(songJson(id));
+        preferences.values.insert(PlaybackNotifier::playlistKey,
+                                  QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+        preferences.values.insert(PlaybackNotifier::songIndexKey, qint64(0));
+    }
+
+    PlaybackNotifier &start()
+    {
+        engine = std::make_unique<PlaybackNotifier>(PlaybackEnvironment{
+            .music = music,
+            .audioHandler = handler,
+            .deviceApi = deviceApi,
+            .tokens = tokens,
+            .player = player,
+            .clock = clock,
+            .timings = Timings{},
+            .preferences = &preferences,
+        });
+        return *engine;
+    }
+
+    int requestCount(const QByteArray &method, const QString &path) const { return int(server.requestsTo(method, path).size()); }
+
+    QStringList playLogs() const
+    {
+        QStringList logs;
+        for (const DevRequest &request : server.requestsTo("POST", DevServer::api(u"/play-logs"_s))) {
+            const QJsonObject body = request.json().toObject();
+            logs << body.value(u"play_action"_s).toString() + u':' + body.value(u"song_id"_s).toString();
+        }
+        return logs;
+    }
+};
+
+} // namespace
+
+class TestGstPlayback : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The queue advances by itself through the player's gapless hand-overs,
+    // the state follows the player's index, and the end of the last song
+    // goes on with the similar songs the server sent for it.
+    void queuePlaysThroughToTheSimilarSongs()
+    {
+        GstPlayback f;
+        f.cacheQueue({u"s0"_s, u"s1"_s, u"s2"_s});
+        f.server.enqueue("POST", DevServer::api(u"/playlist/next"_s),
+                         DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray{songJson(u"x0"_s)}}, {u"total"_s, 1}}));
+        PlaybackNotifier &engine = f.start();
+        QList<int> indices;
+        QList<std::optional<int>> playerIndices;
+        connect(&engine, &PlaybackNotifier::stateChanged, &engine, [&] {
+            if (indices.isEmpty() || indices.last() != engine.state().songIndex) {
+                indices << engine.state().songIndex;
+                playerIndices << f.player.currentIndex();
+            }
+        });
+
+        const QList<QUrl> similarSong{toneUrl(f.server, u"x0"_s)};
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return engine.state().songIndex == 3 && engine.state().isPlaying && !engine.state().isLoadingStream
+                    && f.player.sources() == similarSong && f.player.processingState() == ProcessingState::ready;
+            },
+            20000));
+
+        QCOMPARE(indices, (QList<int>{0, 1, 2, 3}));
+        // Songs 1 and 2 came from the player's own move to the next child:
+        // it was there when the engine followed. The similar song came from
+        // the end of the last child, as a new start.
+        QCOMPARE(playerIndices.mid(1, 2), (QList<std::optional<int>>{1, 2}));
+        // One address per song: nothing was started twice.
+        for (const QString &id : {u"s0"_s, u"s1"_s, u"s2"_s, u"x0"_s})
+            QCOMPARE(f.requestCount("GET", DevServer::api(u"/songs/%1/stream"_s.arg(id))), 1);
+        const auto similar = f.server.requestsTo("POST", DevServer::api(u"/playlist/next"_s));
+        QVERIFY(!similar.isEmpty());
+        QCOMPARE(similar.first().json().toObject().value(u"current_song_id"_s).toString(), u"s2"_s);
+        QTRY_VERIFY(f.playLogs().size() >= 7);
+        QCOMPARE(f.playLogs().mid(0, 7), (QStringList{u"play:s0"_s, u"complete:s0"_s, u"play:s1"_s, u"complete:s1"_s,
+                                                       u"play:s2"_s, u"complete:s2"_s, u"play:x0"_s}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGstPlayback)
+
+#include "tst_gst_playback.moc"
