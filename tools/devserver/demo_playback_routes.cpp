@@ -1,13 +1,10 @@
 #include "demo_data.h"
 #include "dev_server.h"
+#include "media_answer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtEndian>
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -68,46 +65,6 @@ QJsonObject playlistJson(const QList<const DemoSong *> &songs)
     for (const DemoSong *song : songs)
         list.append(songJson(*song, false));
     return {{QStringLiteral("songs"), list}, {QStringLiteral("total"), int(songs.size())}};
-}
-
-// A mono 16-bit PCM WAV of a sine tone with short fades, so that it does not click.
-QByteArray toneWav(double pitch, int seconds)
-{
-    constexpr int rate = 44100;
-    const int samples = rate * seconds;
-    const int fade = rate / 20;
-    QByteArray pcm(samples * 2, Qt::Uninitialized);
-    for (int i = 0; i < samples; ++i) {
-        const double envelope = std::min({1.0, double(i) / fade, double(samples - i) / fade});
-        const double value = 0.3 * envelope * std::sin(2 * std::numbers::pi * pitch * i / rate);
-        qToLittleEndian<qint16>(qint16(std::lround(value * 32767)), pcm.data() + 2 * i);
-    }
-
-    QByteArray wav;
-    const auto put32 = [&wav](quint32 value) {
-        char bytes[4];
-        qToLittleEndian(value, bytes);
-        wav.append(bytes, 4);
-    };
-    const auto put16 = [&wav](quint16 value) {
-        char bytes[2];
-        qToLittleEndian(value, bytes);
-        wav.append(bytes, 2);
-    };
-    wav.append("RIFF");
-    put32(quint32(36 + pcm.size()));
-    wav.append("WAVEfmt ");
-    put32(16);
-    put16(1); // PCM
-    put16(1); // mono
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    wav.append("data");
-    put32(quint32(pcm.size()));
-    wav.append(pcm);
-    return wav;
 }
 
 } // namespace
@@ -183,6 +140,6 @@ void DemoData::installPlaybackRoutes()
         const DemoSong *song = name.endsWith(QLatin1String(".wav")) ? findSong(name.chopped(4)) : nullptr;
         if (!song)
             return DevAnswer::empty(404);
-        return DevAnswer::raw(200, toneWav(song->pitch, 6), "audio/wav");
+        return byteRangeAnswer(request, toneWav(song->pitch, 6000), "audio/wav");
     });
 }
