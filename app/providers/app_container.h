@@ -6,6 +6,7 @@
 #include "providers/app_notifier.h"
 #include "providers/auth_notifier.h"
 #include "providers/onboarding_notifier.h"
+#include "providers/playback_notifier.h"
 #include "providers/startup_restore.h"
 #include "widgets/overlay/overlay_controller.h"
 
@@ -26,7 +27,6 @@ class LumoAudioHandler;
 class MusicService;
 class NotificationNotifier;
 class PlatformRegistry;
-class PlaybackNotifier;
 class PushService;
 class StoreService;
 class TvBackgroundNotifier;
@@ -43,6 +43,7 @@ class AppContainer : public QObject {
     Q_PROPERTY(AuthNotifier *authProvider READ authProviderObject CONSTANT)
     Q_PROPERTY(OnboardingNotifier *onboardingProvider READ onboardingProviderObject CONSTANT)
     Q_PROPERTY(AppRouter *routerProvider READ routerProviderObject CONSTANT)
+    Q_PROPERTY(PlaybackNotifier *playbackProvider READ playbackProviderObject CONSTANT)
 
 public:
     AppContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
@@ -93,6 +94,7 @@ private:
     AuthNotifier *authProviderObject() { return &authProvider(); }
     OnboardingNotifier *onboardingProviderObject() { return &onboardingProvider(); }
     AppRouter *routerProviderObject() { return &routerProvider(); }
+    PlaybackNotifier *playbackProviderObject() { return &playbackProvider(); }
     // Started without waiting before a sign-out state is set, so that the
     // login screen need not wait for the player.
     void _stopPlaybackWithoutWaiting();
