@@ -230,7 +230,11 @@ std::shared_ptr<AutoPlayNotifier> AppContainer::autoPlayProvider()
 
 void AppContainer::_stopPlaybackWithoutWaiting()
 {
-    // Signing out never waits for, or fails with, the player.
+    // Signing out never waits for, or fails with, the player. An engine
+    // not built yet has nothing to stop; building it now would only load a
+    // queue for a session that is ending.
+    if (!_playback)
+        return;
     try {
         fireAndLog(playbackProvider().stopPlayback(), u"재생 정지 실패 (무시): "_s);
     } catch (...) {

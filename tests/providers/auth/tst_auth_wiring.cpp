@@ -45,6 +45,7 @@ private Q_SLOTS:
     {
         ContainerFixture f;
         wait(f.auth().deviceCodeLogin("1234"));
+        f.container.playbackProvider(); // the main layout builds it once signed in
         QVERIFY(f.auth().isAuthenticated());
         f.server.enqueue("GET", DevServer::api("/stores/me"), DevAnswer::error(401, "TOKEN_EXPIRED"));
         f.server.enqueue("POST", DevServer::api("/auth/refresh"), DevAnswer::error(401, "TOKEN_INVALID"));
@@ -71,6 +72,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         ContainerFixture f;
         wait(f.auth().deviceCodeLogin("1234"));
+        f.container.playbackProvider(); // the main layout builds it once signed in
 
         f.container.pushServiceProvider().onForceLogout(data);
         QTRY_VERIFY(!f.auth().isAuthenticated());
