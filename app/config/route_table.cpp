@@ -38,6 +38,8 @@ RouteTable::RouteTable(Kind kind, QString initialLocation, std::vector<RouteDef>
 
 RouteTable RouteTable::desktop()
 {
+    RouteDef player = tab(0, u"/"_s, u"player"_s);
+    player.qml = u"pages/player/PlayerPage.qml"_s;
     RouteDef playlist = tab(0, u"/playlist"_s, u"playlist"_s);
     playlist.parent = u"player"_s;
     RouteDef moods{u"/mood-recommendations"_s, u"moodRecommendations"_s, RouteTransition::SlideRight, -1, {}, {}, {}};
@@ -50,7 +52,7 @@ RouteTable RouteTable::desktop()
                           plain(u"/onboarding/step2"_s, u"onboardingStep2"_s),
                           plain(u"/onboarding/step3"_s, u"onboardingStep3"_s),
                           plain(u"/onboarding/complete"_s, u"onboardingComplete"_s),
-                          tab(0, u"/"_s, u"player"_s),
+                          player,
                           playlist,
                           tab(1, u"/my-albums"_s, u"myAlbums"_s),
                           tab(2, u"/home"_s, u"home"_s),

@@ -9,6 +9,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +33,8 @@ struct ViewFixture : StartedServer {
         const auto [access, refresh] = server.demo().issueTokens(u"user-1234"_s);
         wait(TokenManager::instance().saveTokens(access, refresh));
         wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
+        // No songs: their covers would be fetched from the internet.
+        server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}}));
         wait(container.authProvider().checkAuthStatus());
     }
 
@@ -126,7 +130,7 @@ private Q_SLOTS:
 
         f.click(f.find(u"mainTab0"_s));
         QCOMPARE(router.location(), u"/");
-        QTRY_COMPARE(f.standInLocation(u"tabNavigator0"_s), u"/");
+        QTRY_VERIFY(f.find(u"playerPage"_s));
 
         // A screen slides up over the shell; its back button and the back
         // key close it through the router.

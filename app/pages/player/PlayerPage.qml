@@ -1,0 +1,379 @@
+import QtQuick
+import QtQuick.Controls
+import Lumo
+
+// The desktop now-playing screen, the player tab's first page. Every part
+// binds to its own field of the engine's state, so a position tick redraws
+// only the progress bar; what the buttons do is the controller's.
+Item {
+    id: page
+    objectName: "playerPage"
+
+    property AppContainer container: null
+    // The controller comes from the container; a test may hand in its own.
+    property PlayerPageController controller: ownController
+    readonly property PlaybackStateModel playback: controller ? controller.playback : null
+
+    readonly property color accentTeal: "#1E9D8C"
+    readonly property color accentCyan: "#22D3EE"
+
+    // The round buttons on the art square; on: teal fill with an indigo ring.
+    component ArtButton: Rectangle {
+        id: artButton
+        property int code: 0
+        property bool on: false
+        signal clicked()
+        radius: width / 2
+        color: on ? "#1E9D8C" : Qt.rgba(0, 0, 0, 0.5)
+        border.color: on ? "#818CF8" : "transparent"
+        border.width: on ? 1 : 0
+        Accessible.role: Accessible.Button
+        Icon { anchors.centerIn: parent; code: artButton.code; size: artButton.width / 2; color: "white" }
+        MouseArea { anchors.fill: parent; onClicked: artButton.clicked() }
+    }
+
+    PlayerPageController {
+        id: ownController
+        container: page.container
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: Theme.dark ? "#121212" : "#FAFAFA" }
+            GradientStop { position: 1; color: Theme.dark ? "#000000" : "#FFFFFF" }
+        }
+    }
+
+    // Without a song: a spinner while it loads, else the error.
+    Column {
+        objectName: "noSongView"
+        visible: page.playback && !page.playback.hasCurrentSong
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: 16
+
+        Spinner {
+            objectName: "loadingSpinner"
+            visible: page.playback && page.playback.errorMessage.length === 0
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+
+        Icon {
+            objectName: "errorIcon"
+            visible: page.playback && page.playback.errorMessage.length > 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            code: Icons.wifiOff
+            size: 48
+            color: Theme.error
+        }
+
+        Text {
+            objectName: "errorText"
+            visible: page.playback && page.playback.errorMessage.length > 0
+            width: parent.width
+            text: page.playback ? page.playback.errorMessage : ""
+            color: Theme.onSurface
+            font: Theme.bodyMedium
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+
+    Column {
+        id: content
+        objectName: "songView"
+        visible: page.playback && page.playback.hasCurrentSong
+        anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 16; bottomMargin: 16 }
+        spacing: 16
+
+        // Header
+        Item {
+            width: content.width
+            height: Math.max(headerText.implicitHeight, 40)
+
+            Column {
+                id: headerText
+                anchors { left: parent.left; right: headerButtons.left; rightMargin: 8 }
+
+                Text {
+                    textFormat: Text.StyledText
+                    text: "<font color='" + page.accentTeal + "'>NOW PLAYING with </font>"
+                          + "<font color='" + page.accentCyan + "'>LUMO MUSIC</font>"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.Bold
+                    font.letterSpacing: 1.2
+                }
+
+                Text {
+                    objectName: "storeTitle"
+                    width: parent.width
+                    text: (page.controller.storeName.length > 0 ? page.controller.storeName : "매장") + "의 음악"
+                    color: Theme.onSurface
+                    font: Theme.withWeight(Theme.titleLarge, Font.Bold)
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+
+            Row {
+                id: headerButtons
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                spacing: 0
+
+                RoundButton {
+                    id: backgroundButton
+                    objectName: "backgroundSettingsButton"
+                    width: 40
+                    height: 40
+                    hoverEnabled: true
+                    contentItem: Icon { code: Icons.image; size: 20; color: Theme.onSurface }
+                    onClicked: page.controller.openBackgroundSettings()
+                    ToolTip.visible: hovered
+                    ToolTip.text: "배경 이미지 설정"
+                }
+
+                // Room for the shell's background-mode button above it.
+                Item { width: 48; height: 1 }
+            }
+        }
+
+        // The art square: the smaller of the free width and height.
+        Item {
+            id: artArea
+            width: content.width
+            height: Math.max(0, content.height - y - songInfo.height - progressBar.height - controlsBox.height
+                             - 3 * content.spacing - 8)
+
+            readonly property real side: Math.min(Math.max(Math.min(width, height), 200), 720)
+
+            Item {
+                id: square
+                objectName: "artSquare"
+                anchors.centerIn: parent
+                width: artArea.side
+                height: artArea.side
+
+                Rectangle {
+                    id: coverFrame
+                    anchors.fill: parent
+                    radius: 24
+                    color: "transparent"
+                    border.color: Qt.rgba(1, 1, 1, 0.1)
+                    border.width: 1
+                    opacity: page.controller.showLyrics ? 0 : 1
+                    Behavior on opacity { NumberAnimation { duration: 300 } }
+
+                    ImageWithFallback {
+                        anchors.fill: parent
+                        imageUrl: page.playback ? page.playback.currentCoverUrl : ""
+                        borderRadius: 24
+                        fit: Image.PreserveAspectCrop
+                    }
+                }
+
+                Item {
+                    id: lyricsArea
+                    objectName: "lyricsArea"
+                    anchors.fill: parent
+                    visible: opacity > 0
+                    opacity: page.controller.showLyrics ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: 300 } }
+
+                    Rectangle {
+                        visible: page.playback && page.playback.isLoadingLyrics
+                        anchors.fill: parent
+                        radius: 24
+                        color: Qt.rgba(0, 0, 0, 0.85)
+                        Spinner { anchors.centerIn: parent; color: "white" }
+                    }
+
+                    LyricsView {
+                        visible: page.playback && !page.playback.isLoadingLyrics
+                                 && page.playback.lyricsError.length === 0
+                        side: artArea.side
+                        lyrics: page.playback ? page.playback.currentLyrics : ""
+                    }
+
+                    Rectangle {
+                        visible: page.playback && !page.playback.isLoadingLyrics
+                                 && page.playback.lyricsError.length > 0
+                        anchors.fill: parent
+                        radius: 24
+                        color: Qt.rgba(0, 0, 0, 0.85)
+
+                        Column {
+                            anchors.centerIn: parent
+                            width: parent.width - 48
+                            spacing: 8
+                            Icon {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                code: Icons.alertCircle
+                                size: 32
+                                color: Qt.rgba(1, 1, 1, 0.5)
+                            }
+                            Text {
+                                width: parent.width
+                                text: page.playback ? page.playback.lyricsError : ""
+                                color: Qt.rgba(1, 1, 1, 0.5)
+                                font: Theme.bodyMedium
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignHCenter
+                            }
+                        }
+                    }
+                }
+
+                Rectangle {
+                    anchors { left: parent.left; top: parent.top; margins: 12 }
+                    width: badgeRow.implicitWidth + 16
+                    height: badgeRow.implicitHeight + 8
+                    radius: height / 2
+                    color: Qt.rgba(0, 0, 0, 0.5)
+
+                    Row {
+                        id: badgeRow
+                        anchors.centerIn: parent
+                        spacing: 4
+                        Icon { code: Icons.shieldCheck; size: 12; color: "#4ADE80" }
+                        Text {
+                            text: "저작권 Free"
+                            color: "white"
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 10
+                            font.weight: Font.Bold
+                        }
+                    }
+                }
+
+                Row {
+                    anchors { right: parent.right; top: parent.top; margins: 12 }
+                    spacing: 8
+
+                    ArtButton {
+                        objectName: "likeButton"
+                        width: 36
+                        height: 36
+                        code: Icons.thumbsUp
+                        on: page.controller.isLiked
+                        onClicked: page.controller.toggleLike()
+                    }
+
+                    ArtButton {
+                        objectName: "skipButton"
+                        width: 36
+                        height: 36
+                        code: Icons.thumbsDown
+                        onClicked: page.controller.skipSong()
+                    }
+                }
+
+                ArtButton {
+                    objectName: "lyricsButton"
+                    anchors { right: parent.right; bottom: parent.bottom; margins: 12 }
+                    width: 44
+                    height: 44
+                    code: Icons.alignLeft
+                    on: page.controller.showLyrics
+                    onClicked: page.controller.toggleLyrics()
+                }
+            }
+        }
+
+        // Song information
+        Column {
+            id: songInfo
+            width: content.width
+            spacing: 4
+
+            Text {
+                objectName: "songTitle"
+                width: parent.width
+                text: page.playback ? page.playback.currentTitle : ""
+                color: Theme.onSurface
+                font: Theme.withWeight(Theme.headlineSmall, Font.Bold)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+
+            Text {
+                objectName: "moodText"
+                width: parent.width
+                text: "현재 무드: " + (page.controller.storeMood.length > 0 ? page.controller.storeMood : "잔잔한")
+                color: Theme.muted
+                font: Theme.bodyMedium
+            }
+
+            Item {
+                width: parent.width
+                height: Math.max(tagFlow.implicitHeight, queueButton.height)
+
+                Flow {
+                    id: tagFlow
+                    anchors { left: parent.left; right: queueButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                    spacing: 6
+
+                    Repeater {
+                        model: page.playback ? page.playback.currentTags : []
+                        delegate: Rectangle {
+                            required property string modelData
+                            width: tagText.implicitWidth + 16
+                            height: tagText.implicitHeight + 6
+                            radius: height / 2
+                            color: Theme.surfaceContainerHigh
+                            Text {
+                                id: tagText
+                                anchors.centerIn: parent
+                                text: modelData
+                                color: Theme.onSurfaceVariant
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 11
+                                font.weight: Font.Medium
+                            }
+                        }
+                    }
+                }
+
+                RoundButton {
+                    id: queueButton
+                    objectName: "queueButton"
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    width: 40
+                    height: 40
+                    hoverEnabled: true
+                    contentItem: Icon { code: Icons.list; size: 20; color: Theme.onSurface }
+                    onClicked: page.controller.openQueue()
+                    ToolTip.visible: hovered
+                    ToolTip.text: "재생목록"
+                }
+            }
+        }
+
+        PlaybackProgressBar {
+            id: progressBar
+            width: content.width
+            playback: page.playback
+            controller: page.controller
+        }
+
+        Item {
+            id: controlsBox
+            width: content.width
+            height: controls.implicitHeight
+
+            PlayerControls {
+                id: controls
+                anchors.horizontalCenter: parent.horizontalCenter
+                isPlaying: page.playback ? page.playback.isPlaying : false
+                shuffleMode: page.playback ? page.playback.shuffleMode : false
+                repeatMode: page.playback ? page.playback.repeatMode : 0
+                onPlayPause: page.controller.togglePlay()
+                onNext: page.controller.nextSong()
+                onPrevious: page.controller.prevSong()
+                onShuffle: page.controller.toggleShuffle()
+                onRepeat: page.controller.toggleRepeat()
+            }
+        }
+    }
+}

@@ -1,0 +1,261 @@
+#include "pages/player/player_page_controller.h"
+
+#include "providers/app_notifier.h"
+#include "providers/auth_notifier.h"
+#include "providers/playback_notifier.h"
+#include "utils/async.h"
+#include "utils/duration_format.h"
+#include "widgets/overlay/overlay_controller.h"
+
+#include <QCoreApplication>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+PlayerPageController::PlayerPageController(QObject *parent)
+    : QObject(parent)
+    , _quitApplication([] { QCoreApplication::quit(); })
+    , _store(std::make_shared<EmptyStoreInfo>())
+{
+}
+
+PlayerPageController::PlayerPageController(PlaybackNotifier &playback, OverlayController &overlay, AppNotifier *toast,
+                                           AuthNotifier *auth, AppRouter *router, QuitApplication quit,
+                                           std::shared_ptr<StoreInfo> store, QObject *parent)
+    : QObject(parent)
+    , _quitApplication(std::move(quit))
+    , _store(store ? std::move(store) : std::make_shared<EmptyStoreInfo>())
+{
+    _attach(playback, overlay, toast, auth, router);
+}
+
+PlayerPageController::~PlayerPageController()
+{
+    // The dialogs belong to this screen; they do not outlive it.
+    if (_subscriptionDialog)
+        _subscriptionDialog->close();
+    if (_networkDialog)
+        _networkDialog->close();
+}
+
+void PlayerPageController::setContainer(AppContainer *container)
+{
+    if (!container || _container)
+        return;
+    _container = container;
+    _attach(container->playbackProvider(), container->overlayProvider(), &container->appProvider(),
+            &container->authProvider(), &container->routerProvider());
+}
+
+void PlayerPageController::_attach(PlaybackNotifier &playback, OverlayController &overlay, AppNotifier *toast,
+                                   AuthNotifier *auth, AppRouter *router)
+{
+    _playback = &playback;
+    _overlay = &overlay;
+    _toast = toast;
+    _auth = auth;
+    _router = router;
+    PlaybackStateModel *model = playback.stateModel();
+    _lastSongId = model->currentSongId();
+    // Each dialog opens when its flag is raised, so they are looked at only
+    // when one of the flags changes, not on every position tick.
+    connect(model, &PlaybackStateModel::subscriptionExpiredChanged, this, &PlayerPageController::_onStateChanged);
+    connect(model, &PlaybackStateModel::networkDisconnectedChanged, this, &PlayerPageController::_onStateChanged);
+    connect(model, &PlaybackStateModel::errorMessageChanged, this, &PlayerPageController::_onStateChanged);
+    connect(model, &PlaybackStateModel::currentSongIdChanged, this, &PlayerPageController::_onStateChanged);
+    Q_EMIT attached();
+    _onStateChanged();
+}
+
+void PlayerPageController::_onStateChanged()
+{
+    if (!_playback)
+        return;
+    const PlaybackStateModel *model = _playback->stateModel();
+
+    // A dialog opens when its flag is raised, not on every later change while
+    // it stays raised: a dialog the user closed stays closed until the
+    // engine raises the flag again.
+    const bool expired = model->subscriptionExpired();
+    if (expired && !_lastSubscriptionExpired && !_subscriptionDialog)
+        _openSubscriptionDialog();
+    _lastSubscriptionExpired = expired;
+
+    const bool disconnected = model->networkDisconnected();
+    if (disconnected && !_lastNetworkDisconnected && !_networkDialog)
+        _openNetworkDialog();
+    else if (!disconnected && _networkDialog)
+        _networkDialog->close();
+    _lastNetworkDisconnected = disconnected;
+
+    const QString error = model->errorMessage();
+    if (!error.isEmpty() && error != _lastError && _overlay)
+        _overlay->showSnackBar(error, std::numeric_limits<int>::max());
+    _lastError = error;
+
+    const QString songId = model->currentSongId();
+    if (model->hasCurrentSong() && songId != _lastSongId) {
+        if (_isLiked) {
+            _isLiked = false;
+            Q_EMIT isLikedChanged();
+        }
+        if (_showLyrics)
+            fireAndLog(_playback->fetchLyrics(), u"가사 불러오기 실패: "_s);
+    }
+    _lastSongId = songId;
+}
+
+QString PlayerPageController::subscriptionMessage() const
+{
+    QString message = u"음악을 재생하려면 구독이 필요합니다.\n루모뮤직에서 구독해주세요."_s;
+    if (!_auth || !_auth->state().user)
+        return message;
+    const User &user = *_auth->state().user;
+    if (user.nickname.isEmpty() && user.email.isEmpty())
+        return message;
+    const QString account = user.email.isEmpty() ? user.nickname : user.nickname + u" ("_s + user.email + u")"_s;
+    return message + u"\n\n현재 로그인: "_s + account;
+}
+
+void PlayerPageController::_openSubscriptionDialog()
+{
+    if (!_overlay)
+        return;
+    QList<TvDialogAction> actions{
+        TvDialogAction{.label = u"다시 확인"_s,
+                       .onPressed =
+                           [this] {
+                               if (_subscriptionDialog)
+                                   _subscriptionDialog->close();
+                               if (_playback)
+                                   fireAndLog(_playback->retrySubscriptionCheck(), u"구독 재확인 실패: "_s);
+                           }},
+        TvDialogAction{.label = u"앱 종료"_s,
+                       .onPressed =
+                           [this] {
+                               if (_subscriptionDialog)
+                                   _subscriptionDialog->close();
+                               _quit();
+                           },
+                       .isDestructive = true},
+    };
+    // The alert is presented before its task first waits, so the request on
+    // top right after the call is this dialog's own.
+    fireAndLog(_overlay->tvAlert(u"구독이 만료되었습니다"_s, subscriptionMessage(), actions), u"구독 안내 실패: "_s);
+    _subscriptionDialog = _overlay->topRequest();
+    if (_subscriptionDialog)
+        connect(_subscriptionDialog, &OverlayRequest::closed, this, [this] { _subscriptionDialog = nullptr; });
+}
+
+void PlayerPageController::_openNetworkDialog()
+{
+    if (!_overlay)
+        return;
+    QList<TvDialogAction> actions{
+        TvDialogAction{.label = u"앱 종료하기"_s,
+                       .onPressed =
+                           [this] {
+                               if (_networkDialog)
+                                   _networkDialog->close();
+                               _quit();
+                           },
+                       .isDestructive = true},
+    };
+    fireAndLog(_overlay->tvAlert(u"네트워크 연결이 불안정합니다"_s,
+                                 u"연결 재시도 중...\n네트워크가 복구되면 자동으로 재생됩니다."_s, actions),
+               u"네트워크 안내 실패: "_s);
+    _networkDialog = _overlay->topRequest();
+    if (_networkDialog)
+        connect(_networkDialog, &OverlayRequest::closed, this, [this] { _networkDialog = nullptr; });
+}
+
+void PlayerPageController::_quit()
+{
+    // Quitting does not wait for the player to wind down.
+    if (_playback)
+        fireAndLog(_playback->stopAndRelease(), u"재생 정리 실패: "_s);
+    if (_quitApplication)
+        _quitApplication();
+}
+
+QString PlayerPageController::formatSeconds(int seconds) const
+{
+    return formatDuration(seconds);
+}
+
+void PlayerPageController::toggleLyrics()
+{
+    _showLyrics = !_showLyrics;
+    Q_EMIT showLyricsChanged();
+    if (_showLyrics && _playback)
+        fireAndLog(_playback->fetchLyrics(), u"가사 불러오기 실패: "_s);
+}
+
+void PlayerPageController::toggleLike()
+{
+    _isLiked = !_isLiked;
+    Q_EMIT isLikedChanged();
+    if (_isLiked && _playback)
+        _playback->likeSong();
+    if (_toast)
+        _toast->showToast(_isLiked ? u"좋아요!"_s : u"좋아요 취소"_s);
+}
+
+void PlayerPageController::skipSong()
+{
+    if (!_playback)
+        return;
+    _playback->dislikeSong();
+    fireAndLog(_playback->nextSong(), u"다음 곡 재생 실패: "_s);
+    if (_toast)
+        _toast->showToast(u"이 곡을 건너뛰었습니다"_s);
+}
+
+void PlayerPageController::seek(double percent)
+{
+    if (_playback)
+        _playback->setProgress(percent);
+}
+
+void PlayerPageController::togglePlay()
+{
+    if (_playback)
+        fireAndLog(_playback->togglePlay(), u"재생 전환 실패: "_s);
+}
+
+void PlayerPageController::nextSong()
+{
+    if (_playback)
+        fireAndLog(_playback->nextSong(), u"다음 곡 재생 실패: "_s);
+}
+
+void PlayerPageController::prevSong()
+{
+    if (_playback)
+        fireAndLog(_playback->prevSong(), u"이전 곡 재생 실패: "_s);
+}
+
+void PlayerPageController::toggleShuffle()
+{
+    if (_playback)
+        _playback->toggleShuffle();
+}
+
+void PlayerPageController::toggleRepeat()
+{
+    if (_playback)
+        _playback->toggleRepeat();
+}
+
+void PlayerPageController::openBackgroundSettings()
+{
+    if (_router)
+        _router->push(u"/background-settings"_s);
+}
+
+void PlayerPageController::openQueue()
+{
+    if (_router)
+        _router->push(u"/playlist"_s);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "providers/app_container.h"
+#include "providers/playback_notifier.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class AppNotifier;
+class AuthNotifier;
+class OverlayController;
+class OverlayRequest;
+
+// The store's name and the mood of its preferences, as the player's header
+// shows them. The store state provides them once it exists; until then the
+// page runs on EmptyStoreInfo and shows its defaults ("매장", "잔잔한").
+class StoreInfo {
+public:
+    virtual ~StoreInfo() = default;
+    virtual QString storeName() const = 0;
+    virtual QString storeMood() const = 0;
+};
+
+class EmptyStoreInfo : public StoreInfo {
+public:
+    QString storeName() const override { return {}; }
+    QString storeMood() const override { return {}; }
+};
+
+// The desktop player screen's logic: the lyrics and like switches, the seek,
+// the skip, and the subscription and network dialogs that the engine's flags
+// call for. Each dialog opens once per raise of its flag; the network dialog
+// is closed through its own request when the engine leaves its network-loss
+// mode, so a dialog opened above it is never closed by mistake.
+class PlayerPageController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppContainer *container READ container WRITE setContainer NOTIFY attached)
+    Q_PROPERTY(PlaybackStateModel *playback READ playback NOTIFY attached)
+    Q_PROPERTY(bool showLyrics READ showLyrics NOTIFY showLyricsChanged)
+    Q_PROPERTY(bool isLiked READ isLiked NOTIFY isLikedChanged)
+    Q_PROPERTY(QString storeName READ storeName NOTIFY attached)
+    Q_PROPERTY(QString storeMood READ storeMood NOTIFY attached)
+
+public:
+    // What the quit buttons of the dialogs call after starting stopAndRelease.
+    using QuitApplication = std::function<void()>;
+
+    // For QML: everything comes from the container once it is set.
+    explicit PlayerPageController(QObject *parent = nullptr);
+    PlayerPageController(PlaybackNotifier &playback, OverlayController &overlay, AppNotifier *toast,
+                         AuthNotifier *auth, AppRouter *router, QuitApplication quit,
+                         std::shared_ptr<StoreInfo> store = nullptr, QObject *parent = nullptr);
+    ~PlayerPageController() override;
+
+    AppContainer *container() const { return _container; }
+    void setContainer(AppContainer *container);
+
+    PlaybackStateModel *playback() const { return _playback ? _playback->stateModel() : nullptr; }
+    bool showLyrics() const { return _showLyrics; }
+    bool isLiked() const { return _isLiked; }
+    QString storeName() const { return _store ? _store->storeName() : QString(); }
+    QString storeMood() const { return _store ? _store->storeMood() : QString(); }
+    bool subscriptionDialogShown() const { return _subscriptionDialog != nullptr; }
+    bool networkDialogShown() const { return _networkDialog != nullptr; }
+
+    // The subscription dialog's text, with the signed-in account when known.
+    QString subscriptionMessage() const;
+    // A position in seconds as the player shows it (3:07).
+    Q_INVOKABLE QString formatSeconds(int seconds) const;
+
+    Q_INVOKABLE void toggleLyrics();
+    Q_INVOKABLE void toggleLike();
+    Q_INVOKABLE void skipSong();
+    Q_INVOKABLE void seek(double percent);
+    Q_INVOKABLE void togglePlay();
+    Q_INVOKABLE void nextSong();
+    Q_INVOKABLE void prevSong();
+    Q_INVOKABLE void toggleShuffle();
+    Q_INVOKABLE void toggleRepeat();
+    Q_INVOKABLE void openBackgroundSettings();
+    Q_INVOKABLE void openQueue();
+
+Q_SIGNALS:
+    void attached();
+    void showLyricsChanged();
+    void isLikedChanged();
+
+private:
+    void _attach(PlaybackNotifier &playback, OverlayController &overlay, AppNotifier *toast, AuthNotifier *auth,
+                 AppRouter *router);
+    void _onStateChanged();
+    void _openSubscriptionDialog();
+    void _openNetworkDialog();
+    void _quit();
+
+    QPointer<AppContainer> _container;
+    QPointer<PlaybackNotifier> _playback;
+    QPointer<OverlayController> _overlay;
+    QPointer<AppNotifier> _toast;
+    QPointer<AuthNotifier> _auth;
+    QPointer<AppRouter> _router;
+    QuitApplication _quitApplication;
+    std::shared_ptr<StoreInfo> _store;
+
+    bool _showLyrics = false;
+    bool _isLiked = false;
+    QPointer<OverlayRequest> _subscriptionDialog;
+    QPointer<OverlayRequest> _networkDialog;
+    bool _lastSubscriptionExpired = false;
+    bool _lastNetworkDisconnected = false;
+    QString _lastError;
+    QString _lastSongId;
+};

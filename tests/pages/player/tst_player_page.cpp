@@ -1,0 +1,209 @@
+#include "playback_fixture.h"
+#include "qml_fixture.h"
+
+#include "pages/player/player_page_controller.h"
+#include "providers/app_notifier.h"
+#include "widgets/overlay/overlay_controller.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The engine with the screen's controller over it, and a count of the
+// times the application was asked to end.
+struct PlayerScreen {
+    PlaybackFixture &f;
+    OverlayController overlay;
+    AppNotifier toast{f.timings};
+    int quits = 0;
+    std::unique_ptr<PlayerPageController> controller;
+
+    explicit PlayerScreen(PlaybackFixture &fixture)
+        : f(fixture)
+    {
+    }
+
+    PlayerPageController &attach()
+    {
+        controller = std::make_unique<PlayerPageController>(*f.engine, overlay, &toast, nullptr, nullptr,
+                                                            [this] { ++quits; });
+        return *controller;
+    }
+
+    QStringList openTitles() const
+    {
+        QStringList titles;
+        for (OverlayRequest *request : overlay.openRequests())
+            titles << request->title();
+        return titles;
+    }
+};
+
+void playQueueOfThree(PlaybackFixture &f)
+{
+    f.cacheQueue(testSongs(3), 0);
+    f.start();
+    if (!f.settle([&] { return f.state().isPlaying; }))
+        throw std::runtime_error("the restored queue did not start");
+    f.idle();
+}
+
+const QString subscriptionTitle = u"구독이 만료되었습니다"_s;
+const QString networkTitle = u"네트워크 연결이 불안정합니다"_s;
+
+} // namespace
+
+class TestPlayerPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Closing the dialog does not bring it back while the flag stays up; the
+    // next raise of the flag does.
+    void subscriptionDialogOpensOncePerRaise()
+    {
+        PlaybackFixture f;
+        const QString playlist = DevServer::api(u"/playlist"_s);
+        f.server.enqueue("GET", playlist, DevAnswer::error(403, u"SUBSCRIPTION_REQUIRED"_s));
+        f.server.enqueue("GET", playlist, DevAnswer::error(403, u"SUBSCRIPTION_REQUIRED"_s));
+        f.start();
+        PlayerScreen screen(f);
+        auto &controller = screen.attach();
+        QVERIFY(f.settle([&] { return f.state().subscriptionExpired; }));
+        QCOMPARE(screen.openTitles(), QStringList{subscriptionTitle});
+        QVERIFY(controller.subscriptionDialogShown());
+        // Nobody is signed in here: no account line.
+        QCOMPARE(screen.overlay.topRequest()->message(),
+                 u"음악을 재생하려면 구독이 필요합니다.\n루모뮤직에서 구독해주세요."_s);
+
+        // "다시 확인": closes, asks again, and the second refusal raises the
+        // flag anew.
+        screen.overlay.topRequest()->trigger(0);
+        QCOMPARE(screen.overlay.openCount(), 0);
+        QVERIFY(f.settle([&] { return screen.overlay.openCount() == 1; }));
+        QCOMPARE(screen.openTitles(), QStringList{subscriptionTitle});
+        QVERIFY(f.state().subscriptionExpired);
+
+        // Closed with the back key while the flag stays up: it stays closed
+        // through later changes of the state.
+        screen.overlay.topRequest()->back();
+        QVERIFY(!controller.subscriptionDialogShown());
+        f.engine->toggleShuffle();
+        f.idle();
+        QCOMPARE(screen.overlay.openCount(), 0);
+        QCOMPARE(screen.quits, 0);
+    }
+
+    // A dialog opened above the network dialog stays when the network
+    // returns: the controller closes its own dialog, not the top one.
+    void networkDialogFollowsTheFlag()
+    {
+        PlaybackFixture f;
+        playQueueOfThree(f);
+        PlayerScreen screen(f);
+        auto &controller = screen.attach();
+
+        f.connectivity.set({});
+        QVERIFY(f.state().networkDisconnected);
+        QCOMPARE(screen.openTitles(), QStringList{networkTitle});
+        QVERIFY(controller.networkDialogShown());
+        OverlayRequest *sheet = screen.overlay.openSheet(u"qrc:/none.qml"_s);
+
+        f.connectivity.set({ConnectionKind::wifi});
+        QVERIFY(!f.state().networkDisconnected);
+        QVERIFY(!controller.networkDialogShown());
+        QCOMPARE(screen.overlay.openRequests(), QList<OverlayRequest *>{sheet});
+
+        // The next loss, once the song plays again, opens it again.
+        QVERIFY(f.settle([&] { return f.state().isPlaying; }));
+        f.connectivity.set({});
+        QCOMPARE(screen.openTitles(), (QStringList{u""_s, networkTitle}));
+        QCOMPARE(screen.quits, 0);
+    }
+
+    void quitButtonsReleaseAndQuit_data()
+    {
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<int>("quitIndex");
+        QTest::newRow("subscription dialog, 앱 종료") << false << 1;
+        QTest::newRow("network dialog, 앱 종료하기") << true << 0;
+    }
+
+    void quitButtonsReleaseAndQuit()
+    {
+        QFETCH(bool, network);
+        QFETCH(int, quitIndex);
+        PlaybackFixture f;
+        if (network) {
+            playQueueOfThree(f);
+        } else {
+            f.server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::error(403, u"SUBSCRIPTION_REQUIRED"_s));
+            f.start();
+        }
+        PlayerScreen screen(f);
+        screen.attach();
+        if (network)
+            f.connectivity.set({});
+        QVERIFY(f.settle([&] { return screen.overlay.openCount() == 1; }));
+        f.player.calls.clear();
+
+        screen.overlay.topRequest()->trigger(quitIndex);
+
+        QCOMPARE(screen.overlay.openCount(), 0);
+        // The stop starts at once; quitting does not wait for it.
+        QCOMPARE(f.player.calls, QStringList{u"stop"_s});
+        QCOMPARE(screen.quits, 1);
+    }
+
+    void pageShowsLoadingThenTheError()
+    {
+        PlaybackFixture f;
+        f.server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::error(500, u"SERVER_ERROR"_s));
+        f.start();
+        PlayerScreen screen(f);
+        auto &controller = screen.attach();
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *page = qml.create("PlayerPage { width: 450; height: 800 }",
+                                      {{u"controller"_s, QVariant::fromValue(&controller)}});
+        QVERIFY(page);
+        QVERIFY(qml.find(u"loadingSpinner"_s)->isVisible());
+        QVERIFY(!qml.find(u"errorIcon"_s)->isVisible());
+
+        QVERIFY(f.settle([&] { return f.state().errorMessage.has_value(); }));
+        QVERIFY(!qml.find(u"loadingSpinner"_s)->isVisible());
+        QVERIFY(qml.find(u"errorIcon"_s)->isVisible());
+        QCOMPARE(qml.find(u"errorText"_s)->property("text").toString(), *f.state().errorMessage);
+        QCOMPARE(screen.overlay.snackBarText(), *f.state().errorMessage);
+        QVERIFY(!qml.find(u"songView"_s)->isVisible());
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
+    void pageShowsTheSong()
+    {
+        PlaybackFixture f;
+        playQueueOfThree(f);
+        PlayerScreen screen(f);
+        auto &controller = screen.attach();
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *page = qml.create("PlayerPage { width: 450; height: 800 }",
+                                      {{u"controller"_s, QVariant::fromValue(&controller)}});
+        QVERIFY(page);
+        QVERIFY(qml.find(u"songView"_s)->isVisible());
+        QCOMPARE(qml.find(u"songTitle"_s)->property("text").toString(), u"Song s0"_s);
+        QCOMPARE(qml.find(u"storeTitle"_s)->property("text").toString(), u"매장의 음악"_s);
+        QCOMPARE(qml.find(u"moodText"_s)->property("text").toString(), u"현재 무드: 잔잔한"_s);
+        const qreal side = qml.find(u"artSquare"_s)->width();
+        QVERIFY(side >= 200 && side <= 720);
+
+        qml.click(qml.find(u"lyricsButton"_s));
+        QVERIFY(controller.showLyrics());
+        QVERIFY(qml.find(u"lyricsButton"_s)->property("on").toBool());
+        QCOMPARE(qml.warnings, QStringList());
+    }
+};
+
+QTEST_MAIN(TestPlayerPage)
+#include "tst_player_page.moc"
