@@ -1,0 +1,182 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Lumo
+
+// The compact now-playing bar: cover, title and artist, the previous, next
+// and play-or-pause buttons, and the progress line under them. A tap on the
+// bar outside the buttons emits tapped(); the screen that floats the bar
+// decides what it opens. Without a current song the bar takes no space.
+//
+// Each view binds to its own field of the engine's state, so a position
+// tick re-evaluates only the progress line.
+Item {
+    id: bar
+    objectName: "miniPlayer"
+
+    property AppContainer container: null
+    property PlaybackNotifier playback: container ? container.playbackProvider : null
+    readonly property PlaybackStateModel playbackState: playback ? playback.state : null
+    readonly property bool hasSong: playbackState !== null && playbackState.hasCurrentSong
+
+    signal tapped()
+
+    visible: hasSong
+    implicitHeight: hasSong ? card.height : 0
+
+    MiniPlayerController {
+        id: controller
+        playback: bar.playback
+    }
+
+    // A square button of at least 36 x 36 without padding around its icon.
+    component BarButton: Item {
+        id: button
+
+        property int code: 0
+        property real iconSize: 18
+        property color color: Theme.onSurface
+
+        signal clicked()
+
+        implicitWidth: Math.max(36, iconSize)
+        implicitHeight: Math.max(36, iconSize)
+        Accessible.role: Accessible.Button
+
+        Icon {
+            anchors.centerIn: parent
+            code: button.code
+            size: button.iconSize
+            color: button.color
+            opacity: buttonArea.pressed ? 0.6 : 1
+        }
+
+        MouseArea {
+            id: buttonArea
+            anchors.fill: parent
+            onClicked: button.clicked()
+        }
+    }
+
+    Rectangle {
+        id: card
+        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 16; rightMargin: 16 }
+        height: content.implicitHeight + 20
+        radius: 16
+        color: Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.95)
+        border.width: 1
+        border.color: Theme.divider
+        layer.enabled: bar.hasSong
+        layer.effect: DropShadow {
+            transparentBorder: true
+            verticalOffset: 2
+            radius: 12
+            samples: 25
+            color: Qt.rgba(0, 0, 0, 0.15)
+        }
+
+        // Under the buttons: their own areas take their taps.
+        MouseArea {
+            objectName: "miniPlayerTapArea"
+            anchors.fill: parent
+            onClicked: bar.tapped()
+        }
+
+        Column {
+            id: content
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10 }
+            spacing: 8
+
+            Item {
+                id: row
+                width: parent.width
+                height: 44
+
+                ImageWithFallback {
+                    id: cover
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    width: 44
+                    height: 44
+                    borderRadius: 10
+                    fit: Image.PreserveAspectCrop
+                    imageUrl: bar.playbackState ? bar.playbackState.currentCoverUrl : ""
+                }
+
+                Column {
+                    anchors {
+                        left: cover.right; leftMargin: 12; right: previousButton.left
+                        verticalCenter: parent.verticalCenter
+                    }
+                    spacing: 2
+
+                    Text {
+                        objectName: "miniPlayerTitle"
+                        width: parent.width
+                        text: bar.playbackState ? bar.playbackState.currentTitle : ""
+                        color: Theme.onSurface
+                        font: Theme.withWeight(Theme.bodyMedium, Font.DemiBold)
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+
+                    Text {
+                        objectName: "miniPlayerArtist"
+                        width: parent.width
+                        text: bar.playbackState ? bar.playbackState.currentArtist : ""
+                        color: Theme.muted
+                        font: Theme.bodySmall
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+
+                BarButton {
+                    id: previousButton
+                    objectName: "miniPlayerPrevious"
+                    anchors { right: nextButton.left; verticalCenter: parent.verticalCenter }
+                    code: Icons.skipBack
+                    Accessible.name: "이전 곡"
+                    onClicked: controller.prevSong()
+                }
+
+                BarButton {
+                    id: nextButton
+                    objectName: "miniPlayerNext"
+                    anchors { right: playButton.left; verticalCenter: parent.verticalCenter }
+                    code: Icons.skipForward
+                    Accessible.name: "다음 곡"
+                    onClicked: controller.nextSong()
+                }
+
+                BarButton {
+                    id: playButton
+                    objectName: "miniPlayerPlay"
+                    readonly property bool playing: bar.playbackState !== null && bar.playbackState.isPlaying
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    code: playing ? Icons.pause : Icons.play
+                    iconSize: 20
+                    color: Theme.primary
+                    Accessible.name: playing ? "일시정지" : "재생"
+                    onClicked: controller.togglePlay()
+                }
+            }
+
+            Rectangle {
+                id: track
+                objectName: "miniPlayerProgress"
+                readonly property real value: bar.playbackState
+                                               ? Math.max(0, Math.min(1, bar.playbackState.progress / 100)) : 0
+                width: parent.width
+                height: 3
+                radius: 2
+                color: Theme.surfaceContainer
+
+                Rectangle {
+                    width: track.width * track.value
+                    height: parent.height
+                    radius: 2
+                    color: Theme.primary
+                }
+            }
+        }
+    }
+}
