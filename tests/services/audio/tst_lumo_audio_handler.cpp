@@ -137,7 +137,9 @@ private Q_SLOTS:
 
     void stopPublishesIdleOnce()
     {
-        LumoAudioHandler handler;
+        // A clock that stands still, so the position does not count on.
+        VirtualClock clock;
+        LumoAudioHandler handler(clock);
         handler.updatePlaybackState(true, 5000);
         QSignalSpy published(&handler, &MediaSessionHandler::playbackStateChanged);
 
