@@ -582,9 +582,11 @@ void GstAudioPlayer::_onStreamStart(GstChildList::Id id, bool handedOver)
     _refreshIndex();
     gint64 ns = -1;
     _setDuration(_pipeline && gst_element_query_duration(_pipeline, GST_FORMAT_TIME, &ns) ? toMs(ns) : std::nullopt);
-    const std::optional<qint64> position = _queryPositionMs();
     _switchPending = false;
-    _setPosition(position.value_or(0), true);
+    // A handed-over child always starts at its beginning. The pipeline may
+    // still answer a query with the finished child's position at this
+    // moment (seen on a busy machine), so the query is not asked here.
+    _setPosition(0, true);
 }
 
 void GstAudioPlayer::_onEos()
