@@ -45,6 +45,8 @@ void answerBy(OverlayRequest *request, const QString &how)
 
 } // namespace
 
+using namespace Qt::StringLiterals;
+
 class TestOverlayController : public QObject {
     Q_OBJECT
 
@@ -182,6 +184,30 @@ private Q_SLOTS:
         // The long first duration no longer applies.
         QTRY_VERIFY_WITH_TIMEOUT(!controller.hasSnackBar(), 5000);
         QCOMPARE(changes.count(), 3);
+    }
+
+    void snackBarActionRunsOnceWhenPressed()
+    {
+        OverlayController controller;
+        QStringList pressed;
+        controller.showSnackBar(QStringLiteral("첫 번째"), 0, QStringLiteral("확인"), [&] { pressed << u"first"_s; });
+        // A replaced bar takes its action with it.
+        controller.showSnackBar(QStringLiteral("두 번째"), 0, QStringLiteral("확인"), [&] {
+            pressed << u"second"_s;
+            // The action may show the next bar; it is not hidden again.
+            controller.showSnackBar(QStringLiteral("세 번째"), 0);
+        });
+        QCOMPARE(controller.snackBarActionLabel(), QStringLiteral("확인"));
+        QTest::qWait(50); // a duration of 0 keeps the bar
+        QVERIFY(controller.hasSnackBar());
+
+        controller.pressSnackBarAction();
+        QCOMPARE(pressed, QStringList{u"second"_s});
+        QCOMPARE(controller.snackBarText(), QStringLiteral("세 번째"));
+        QCOMPARE(controller.snackBarActionLabel(), QString());
+        controller.pressSnackBarAction();
+        QVERIFY(!controller.hasSnackBar());
+        QCOMPARE(pressed, QStringList{u"second"_s});
     }
 };
 

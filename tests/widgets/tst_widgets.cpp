@@ -237,6 +237,28 @@ private Q_SLOTS:
         QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
     }
 
+    void snackBarActionButton()
+    {
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        OverlayController controller;
+        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
+                           {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
+        controller.showSnackBar(QStringLiteral("Wi-Fi 연결이 끊어져 재생을 일시정지했습니다."), 0);
+        QVERIFY(qml.find(QStringLiteral("snackBar"))->isVisible());
+        QVERIFY(!qml.find(QStringLiteral("snackBarAction"))->isVisible());
+
+        int pressed = 0;
+        controller.showSnackBar(QStringLiteral("스트림을 불러올 수 없습니다"), 0, QStringLiteral("확인"), [&] { ++pressed; });
+        QQuickItem *action = qml.find(QStringLiteral("snackBarAction"));
+        QVERIFY(action->isVisible());
+        QCOMPARE(action->property("text").toString(), QStringLiteral("확인"));
+        qml.click(action);
+        QCOMPARE(pressed, 1);
+        QVERIFY(!qml.find(QStringLiteral("snackBar"))->isVisible());
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
+    }
+
     void tvFocusableKeyRule_data()
     {
         QTest::addColumn<int>("key");

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -91,7 +90,10 @@ void PlayerPageController::_onStateChanged()
 
     const QString error = model->errorMessage();
     if (!error.isEmpty() && error != _lastError && _overlay)
-        _overlay->showSnackBar(error, std::numeric_limits<int>::max());
+        _overlay->showSnackBar(error, 0, u"확인"_s, [playback = _playback] {
+            if (playback)
+                playback->clearError();
+        });
     _lastError = error;
 
     const QString songId = model->currentSongId();

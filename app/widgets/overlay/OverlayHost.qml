@@ -68,11 +68,25 @@ FocusScope {
 
         Text {
             id: snackText
-            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: 16 }
+            anchors {
+                left: parent.left; right: snackAction.visible ? snackAction.left : parent.right
+                verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: snackAction.visible ? 8 : 16
+            }
             text: host.controller ? host.controller.snackBarText : ""
             color: Theme.surface
             font: Theme.bodyMedium
             wrapMode: Text.Wrap
+        }
+
+        TextButton {
+            id: snackAction
+            objectName: "snackBarAction"
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter; rightMargin: 8 }
+            visible: text !== ""
+            text: host.controller ? host.controller.snackBarActionLabel : ""
+            color: Theme.surface
+            bold: true
+            onClicked: host.controller.pressSnackBarAction()
         }
     }
 

@@ -5,6 +5,8 @@
 
 #include <QQmlEngine>
 
+#include <utility>
+
 OverlayController::OverlayController(QObject *parent)
     : QObject(parent)
 {
@@ -117,17 +119,37 @@ bool OverlayController::closeTopDialog()
 
 void OverlayController::showSnackBar(const QString &text, int durationMs)
 {
+    showSnackBar(text, durationMs, {}, {});
+}
+
+void OverlayController::showSnackBar(const QString &text, int durationMs, const QString &actionLabel,
+                                     std::function<void()> onPressed)
+{
     _snackBarTimer.stop();
     _snackBarText = text;
+    _snackBarActionLabel = actionLabel;
+    _snackBarAction = std::move(onPressed);
     Q_EMIT snackBarChanged();
-    _snackBarTimer.start(durationMs);
+    if (durationMs > 0)
+        _snackBarTimer.start(durationMs);
 }
 
 void OverlayController::hideSnackBar()
 {
     _snackBarTimer.stop();
+    _snackBarAction = {};
     if (_snackBarText.isEmpty())
         return;
     _snackBarText.clear();
+    _snackBarActionLabel.clear();
     Q_EMIT snackBarChanged();
+}
+
+void OverlayController::pressSnackBarAction()
+{
+    // Taken first: the action may show the next snack bar.
+    const std::function<void()> action = std::exchange(_snackBarAction, {});
+    hideSnackBar();
+    if (action)
+        action();
 }

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 // What C++ flows and screens ask of the overlay inside the application panel:
@@ -24,6 +25,7 @@ class OverlayController : public QObject {
     QML_UNCREATABLE("Owned by the state container")
     Q_PROPERTY(QString snackBarText READ snackBarText NOTIFY snackBarChanged)
     Q_PROPERTY(bool hasSnackBar READ hasSnackBar NOTIFY snackBarChanged)
+    Q_PROPERTY(QString snackBarActionLabel READ snackBarActionLabel NOTIFY snackBarChanged)
     Q_PROPERTY(int openCount READ openCount NOTIFY openCountChanged)
     Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
 
@@ -54,15 +56,21 @@ public:
     // Closes the top-most dialog or sheet without an answer; false when none is open.
     Q_INVOKABLE bool closeTopDialog();
 
-    // One snack bar at a time; a new one replaces the one shown.
+    // One snack bar at a time; a new one replaces the one shown. A duration
+    // of 0 keeps it until it is dismissed.
     Q_INVOKABLE void showSnackBar(const QString &text, int durationMs);
+    // The same with one action button: pressing it hides the bar, then runs
+    // onPressed. A replaced or hidden bar never runs its action.
+    void showSnackBar(const QString &text, int durationMs, const QString &actionLabel, std::function<void()> onPressed);
     Q_INVOKABLE void hideSnackBar();
+    Q_INVOKABLE void pressSnackBarAction();
 
     QList<OverlayRequest *> openRequests() const { return _open; }
     OverlayRequest *topRequest() const { return _open.isEmpty() ? nullptr : _open.last(); }
     int openCount() const { return int(_open.size()); }
     QString snackBarText() const { return _snackBarText; }
     bool hasSnackBar() const { return !_snackBarText.isEmpty(); }
+    QString snackBarActionLabel() const { return _snackBarActionLabel; }
     bool tvLayout() const;
 
 Q_SIGNALS:
@@ -77,5 +85,7 @@ private:
 
     QList<OverlayRequest *> _open;
     QString _snackBarText;
+    QString _snackBarActionLabel;
+    std::function<void()> _snackBarAction;
     QTimer _snackBarTimer;
 };

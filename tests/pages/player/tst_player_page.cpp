@@ -176,8 +176,16 @@ private Q_SLOTS:
         QVERIFY(qml.find(u"errorIcon"_s)->isVisible());
         QCOMPARE(qml.find(u"errorText"_s)->property("text").toString(), *f.state().errorMessage);
         QCOMPARE(screen.overlay.snackBarText(), *f.state().errorMessage);
+        QCOMPARE(screen.overlay.snackBarActionLabel(), u"확인"_s);
         QVERIFY(!qml.find(u"songView"_s)->isVisible());
         QCOMPARE(qml.warnings, QStringList());
+
+        // "확인" clears the error; the bar stayed until then.
+        QTest::qWait(50);
+        QVERIFY(screen.overlay.hasSnackBar());
+        screen.overlay.pressSnackBarAction();
+        QVERIFY(!f.state().errorMessage);
+        QVERIFY(!screen.overlay.hasSnackBar());
     }
 
     void pageShowsTheSong()
