@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 
 // Makes a song as the server sends it: "s1" is titled "Song s1".
 inline Song testSong(const QString &id, QJsonObject extra = {})
@@ -107,6 +108,18 @@ struct PlaybackFixture : StartedServer {
     }
 
     const PlaybackState &state() const { return engine->state(); }
+
+    // Starts the engine over a queue restored from the cache and waits until
+    // its first song plays and the preload and play log are out.
+    PlaybackNotifier &playRestoredQueue(int songs = 3)
+    {
+        cacheQueue(testSongs(songs), 0);
+        start();
+        if (!settle([this] { return state().isPlaying; }))
+            throw std::runtime_error("the restored queue did not start");
+        idle();
+        return *engine;
+    }
 
     // Stores a queue as the engine caches it.
     void cacheQueue(const QList<Song> &songs, qint64 index)

@@ -41,15 +41,6 @@ struct PlayerScreen {
     }
 };
 
-void playQueueOfThree(PlaybackFixture &f)
-{
-    f.cacheQueue(testSongs(3), 0);
-    f.start();
-    if (!f.settle([&] { return f.state().isPlaying; }))
-        throw std::runtime_error("the restored queue did not start");
-    f.idle();
-}
-
 const QString subscriptionTitle = u"구독이 만료되었습니다"_s;
 const QString networkTitle = u"네트워크 연결이 불안정합니다"_s;
 
@@ -100,7 +91,7 @@ private Q_SLOTS:
     void networkDialogFollowsTheFlag()
     {
         PlaybackFixture f;
-        playQueueOfThree(f);
+        f.playRestoredQueue();
         PlayerScreen screen(f);
         auto &controller = screen.attach();
 
@@ -136,7 +127,7 @@ private Q_SLOTS:
         QFETCH(int, quitIndex);
         PlaybackFixture f;
         if (network) {
-            playQueueOfThree(f);
+            f.playRestoredQueue();
         } else {
             f.server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::error(403, u"SUBSCRIPTION_REQUIRED"_s));
             f.start();
@@ -191,7 +182,7 @@ private Q_SLOTS:
     void pageShowsTheSong()
     {
         PlaybackFixture f;
-        playQueueOfThree(f);
+        f.playRestoredQueue();
         PlayerScreen screen(f);
         auto &controller = screen.attach();
         QmlFixture qml;

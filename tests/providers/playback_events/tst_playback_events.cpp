@@ -13,11 +13,7 @@ using Kinds = QList<ConnectionKind>;
 struct Playing : PlaybackFixture {
     Playing()
     {
-        cacheQueue(testSongs(3), 0);
-        start();
-        if (!settle([this] { return state().isPlaying; }))
-            throw std::runtime_error("the restored queue did not start");
-        idle(); // the preload and the play log
+        playRestoredQueue();
         player.calls.clear();
         server.clearRequests();
     }

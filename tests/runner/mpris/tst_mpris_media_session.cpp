@@ -1,16 +1,13 @@
+#include "mpris_client.h"
 #include "task_wait.h"
 #include "virtual_clock.h"
 
 #include "plugins/mpris_media_session.h"
 #include "services/audio/lumo_audio_handler.h"
 
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCall>
-#include <QDBusVariant>
 #include <QTest>
 
 #include <stdexcept>
@@ -18,11 +15,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString service = u"org.mpris.MediaPlayer2.lumomusic"_s;
-const QString path = u"/org/mpris/MediaPlayer2"_s;
-const QString rootInterface = u"org.mpris.MediaPlayer2"_s;
-const QString playerInterface = u"org.mpris.MediaPlayer2.Player"_s;
-const QString propertiesInterface = u"org.freedesktop.DBus.Properties"_s;
+const QString &path = MprisClient::path;
+const QString &rootInterface = MprisClient::rootInterface;
+const QString &playerInterface = MprisClient::playerInterface;
+const QString &propertiesInterface = MprisClient::propertiesInterface;
 } // namespace
 
 // What the desktop hears: every PropertiesChanged of the player interface.
@@ -49,26 +45,15 @@ private:
     std::unique_ptr<LumoAudioHandler> _handler;
     std::unique_ptr<MprisMediaSession> _session;
     QStringList _commands;
-    QDBusConnection _client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"mpris-client"_s);
+    MprisClient _mpris;
+    QDBusConnection &_client = _mpris.bus;
 
-    // The session answers on this thread, so the call must not block it.
     QDBusMessage call(const QString &interface, const QString &method, const QVariantList &arguments = {})
     {
-        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-        message.setArguments(arguments);
-        QDBusPendingCall pending = _client.asyncCall(message);
-        if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 10000))
-            return {};
-        return pending.reply();
+        return _mpris.call(interface, method, arguments);
     }
-
-    QVariant property(const QString &interface, const QString &name)
-    {
-        const QDBusMessage reply = call(propertiesInterface, u"Get"_s, {interface, name});
-        return reply.arguments().value(0).value<QDBusVariant>().variant();
-    }
-
-    QVariantMap metadata() { return qdbus_cast<QVariantMap>(property(playerInterface, u"Metadata"_s)); }
+    QVariant property(const QString &interface, const QString &name) { return _mpris.property(interface, name); }
+    QVariantMap metadata() { return _mpris.metadata(); }
 
     void publishSong(bool playing, qint64 positionMs = 10'000)
     {
@@ -100,7 +85,7 @@ private Q_SLOTS:
 
     void identifiesTheApplication()
     {
-        QVERIFY(_client.interface()->isServiceRegistered(service));
+        QVERIFY(_client.interface()->isServiceRegistered(MprisClient::service));
         const QDBusMessage reply = call(propertiesInterface, u"GetAll"_s, {rootInterface});
         const auto root = qdbus_cast<QVariantMap>(reply.arguments().value(0));
         QCOMPARE(root.value(u"Identity"_s).toString(), u"루모뮤직"_s);
