@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Lumo
 
 // A round icon button with a 48 x 48 tap area.
@@ -8,6 +9,8 @@ Item {
     property int code: 0
     property real iconSize: 24
     property color color: Theme.onSurface
+    // Shown while the pointer rests on the button.
+    property string toolTip
 
     signal clicked()
 
@@ -15,6 +18,9 @@ Item {
     implicitHeight: 48
     opacity: enabled ? 1 : 0.38
     Accessible.role: Accessible.Button
+    Accessible.name: toolTip
+    ToolTip.visible: toolTip !== "" && area.containsMouse
+    ToolTip.text: toolTip
 
     Rectangle {
         anchors.centerIn: parent

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Lumo
 
 // The desktop now-playing screen, the player tab's first page. Every part
@@ -122,16 +121,13 @@ Item {
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 spacing: 0
 
-                RoundButton {
+                IconButton {
                     id: backgroundButton
                     objectName: "backgroundSettingsButton"
-                    width: 40
-                    height: 40
-                    hoverEnabled: true
-                    contentItem: Icon { code: Icons.image; size: 20; color: Theme.onSurface }
+                    code: Icons.image
+                    iconSize: 20
+                    toolTip: "배경 이미지 설정"
                     onClicked: page.controller.openBackgroundSettings()
-                    ToolTip.visible: hovered
-                    ToolTip.text: "배경 이미지 설정"
                 }
 
                 // Room for the shell's background-mode button above it.
@@ -335,17 +331,14 @@ Item {
                     }
                 }
 
-                RoundButton {
+                IconButton {
                     id: queueButton
                     objectName: "queueButton"
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                    width: 40
-                    height: 40
-                    hoverEnabled: true
-                    contentItem: Icon { code: Icons.list; size: 20; color: Theme.onSurface }
+                    code: Icons.list
+                    iconSize: 20
+                    toolTip: "재생목록"
                     onClicked: page.controller.openQueue()
-                    ToolTip.visible: hovered
-                    ToolTip.text: "재생목록"
                 }
             }
         }
