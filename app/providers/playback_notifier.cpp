@@ -159,6 +159,21 @@ QCoro::Task<> PlaybackNotifier::_stopForSwitch()
     co_await _player.stop();
 }
 
+// The opening of a move to another song: a start still on its way drops out
+// and the player stops. False when the queue is empty or the engine went
+// during the stop.
+QCoro::Task<bool> PlaybackNotifier::_beginSwitch(const char *logLine)
+{
+    if (_state.playlist.isEmpty())
+        co_return false;
+    QPointer<PlaybackNotifier> self(this);
+    if (logLine)
+        qCInfo(lcPlayback) << logLine;
+    _overtakePendingStart();
+    co_await _stopForSwitch();
+    co_return self && !_state.playlist.isEmpty();
+}
+
 void PlaybackNotifier::_startSongWithoutWaiting()
 {
     fireAndLog(_playCurrentSong(), u"[Playback] 곡 시작 실패 (무시): "_s);
@@ -504,17 +519,10 @@ QCoro::Task<> PlaybackNotifier::startAutoPlay()
 
 QCoro::Task<> PlaybackNotifier::nextSong()
 {
-    if (_state.playlist.isEmpty())
-        co_return;
-    QPointer<PlaybackNotifier> self(this);
-    qCInfo(lcPlayback) << "[Playback] 다음 곡으로 이동";
-    _overtakePendingStart();
-    co_await _stopForSwitch();
-    if (!self)
+    const bool switching = co_await _beginSwitch("[Playback] 다음 곡으로 이동");
+    if (!switching)
         co_return;
     const int length = int(_state.playlist.size());
-    if (length == 0)
-        co_return;
 
     if (_state.repeatMode == PlayRepeatMode::one) {
         _publish({.progress = 0.0, .playedSeconds = 0});
@@ -542,17 +550,10 @@ QCoro::Task<> PlaybackNotifier::nextSong()
 
 QCoro::Task<> PlaybackNotifier::prevSong()
 {
-    if (_state.playlist.isEmpty())
-        co_return;
-    QPointer<PlaybackNotifier> self(this);
-    qCInfo(lcPlayback) << "[Playback] 이전 곡으로 이동";
-    _overtakePendingStart();
-    co_await _stopForSwitch();
-    if (!self)
+    const bool switching = co_await _beginSwitch("[Playback] 이전 곡으로 이동");
+    if (!switching)
         co_return;
     const int length = int(_state.playlist.size());
-    if (length == 0)
-        co_return;
     _publish({.songIndex = (_state.songIndex + length - 1) % length, .progress = 0.0, .playedSeconds = 0});
     _startSongWithoutWaiting();
 }
@@ -708,10 +709,8 @@ QCoro::Task<> PlaybackNotifier::playSong(int index)
 {
     if (index < 0 || index >= _state.playlist.size())
         co_return;
-    QPointer<PlaybackNotifier> self(this);
-    _overtakePendingStart();
-    co_await _stopForSwitch();
-    if (!self || index >= _state.playlist.size())
+    const bool switching = co_await _beginSwitch(nullptr);
+    if (!switching || index >= _state.playlist.size())
         co_return;
     _publish({.songIndex = index, .progress = 0.0, .playedSeconds = 0});
     _trimPlayedSongs();

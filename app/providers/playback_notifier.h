@@ -134,6 +134,7 @@ private:
     // Stops the player for a move of the engine's own; the index and state
     // events of the stop are not song ends.
     QCoro::Task<> _stopForSwitch();
+    QCoro::Task<bool> _beginSwitch(const char *logLine);
 
     void _initMediaSession();
     void _subscribe();
