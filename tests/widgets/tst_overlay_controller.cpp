@@ -190,13 +190,15 @@ private Q_SLOTS:
     {
         OverlayController controller;
         QStringList pressed;
-        controller.showSnackBar(QStringLiteral("첫 번째"), 0, QStringLiteral("확인"), [&] { pressed << u"first"_s; });
+        controller.showSnackBar({.text = u"첫 번째"_s, .durationMs = 0, .actionLabel = u"확인"_s, .onAction = [&] {
+                                     pressed << u"first"_s;
+                                 }});
         // A replaced bar takes its action with it.
-        controller.showSnackBar(QStringLiteral("두 번째"), 0, QStringLiteral("확인"), [&] {
-            pressed << u"second"_s;
-            // The action may show the next bar; it is not hidden again.
-            controller.showSnackBar(QStringLiteral("세 번째"), 0);
-        });
+        controller.showSnackBar({.text = u"두 번째"_s, .durationMs = 0, .actionLabel = u"확인"_s, .onAction = [&] {
+                                     pressed << u"second"_s;
+                                     // The action may show the next bar; it is not hidden again.
+                                     controller.showSnackBar(u"세 번째"_s, 0);
+                                 }});
         QCOMPARE(controller.snackBarActionLabel(), QStringLiteral("확인"));
         QTest::qWait(50); // a duration of 0 keeps the bar
         QVERIFY(controller.hasSnackBar());

@@ -249,7 +249,10 @@ private Q_SLOTS:
         QVERIFY(!qml.find(QStringLiteral("snackBarAction"))->isVisible());
 
         int pressed = 0;
-        controller.showSnackBar(QStringLiteral("스트림을 불러올 수 없습니다"), 0, QStringLiteral("확인"), [&] { ++pressed; });
+        controller.showSnackBar({.text = QStringLiteral("스트림을 불러올 수 없습니다"),
+                                .durationMs = 0,
+                                .actionLabel = QStringLiteral("확인"),
+                                .onAction = [&] { ++pressed; }});
         QQuickItem *action = qml.find(QStringLiteral("snackBarAction"));
         QVERIFY(action->isVisible());
         QCOMPARE(action->property("text").toString(), QStringLiteral("확인"));

@@ -57,6 +57,8 @@ void PlayerPageController::_attach(PlaybackNotifier &playback, OverlayController
     _router = router;
     PlaybackStateModel *model = playback.stateModel();
     _lastSongId = model->currentSongId();
+    // Only a new error shows a snack bar, not one the engine already held.
+    _lastError = model->errorMessage();
     // Each dialog opens when its flag is raised, so they are looked at only
     // when one of the flags changes, not on every position tick.
     connect(model, &PlaybackStateModel::subscriptionExpiredChanged, this, &PlayerPageController::_onStateChanged);
@@ -90,10 +92,15 @@ void PlayerPageController::_onStateChanged()
 
     const QString error = model->errorMessage();
     if (!error.isEmpty() && error != _lastError && _overlay)
-        _overlay->showSnackBar(error, 0, u"확인"_s, [playback = _playback] {
-            if (playback)
-                playback->clearError();
-        });
+        _overlay->showSnackBar({.text = error,
+                                .durationMs = 0,
+                                .actionLabel = u"확인"_s,
+                                .onAction =
+                                    [playback = _playback] {
+                                        if (playback)
+                                            playback->clearError();
+                                    },
+                                .floating = true});
     _lastError = error;
 
     const QString songId = model->currentSongId();

@@ -119,36 +119,31 @@ bool OverlayController::closeTopDialog()
 
 void OverlayController::showSnackBar(const QString &text, int durationMs)
 {
-    showSnackBar(text, durationMs, {}, {});
+    showSnackBar({.text = text, .durationMs = durationMs});
 }
 
-void OverlayController::showSnackBar(const QString &text, int durationMs, const QString &actionLabel,
-                                     std::function<void()> onPressed)
+void OverlayController::showSnackBar(SnackBar bar)
 {
     _snackBarTimer.stop();
-    _snackBarText = text;
-    _snackBarActionLabel = actionLabel;
-    _snackBarAction = std::move(onPressed);
+    _snackBar = std::move(bar);
     Q_EMIT snackBarChanged();
-    if (durationMs > 0)
-        _snackBarTimer.start(durationMs);
+    if (_snackBar.durationMs > 0)
+        _snackBarTimer.start(_snackBar.durationMs);
 }
 
 void OverlayController::hideSnackBar()
 {
     _snackBarTimer.stop();
-    _snackBarAction = {};
-    if (_snackBarText.isEmpty())
-        return;
-    _snackBarText.clear();
-    _snackBarActionLabel.clear();
-    Q_EMIT snackBarChanged();
+    const bool shown = hasSnackBar();
+    _snackBar = {};
+    if (shown)
+        Q_EMIT snackBarChanged();
 }
 
 void OverlayController::pressSnackBarAction()
 {
     // Taken first: the action may show the next snack bar.
-    const std::function<void()> action = std::exchange(_snackBarAction, {});
+    const std::function<void()> action = std::move(_snackBar.onAction);
     hideSnackBar();
     if (action)
         action();

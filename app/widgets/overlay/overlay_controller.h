@@ -14,6 +14,20 @@
 #include <functional>
 #include <optional>
 
+// A snack bar as a screen asks for it.
+struct SnackBar {
+    QString text;
+    // 0 keeps it until it is dismissed.
+    int durationMs = 4000;
+    // With a label, the bar has one action button: pressing it hides the
+    // bar, then runs onAction. A replaced or hidden bar never runs its action.
+    QString actionLabel;
+    std::function<void()> onAction;
+    // Floating: inset from the panel's edges, with rounded corners; else a
+    // full-width bar on the bottom edge.
+    bool floating = false;
+};
+
 // What C++ flows and screens ask of the overlay inside the application panel:
 // dialogs, bottom sheets and the snack bar. It keeps the open requests in
 // order (the last is on top); the overlay host draws them by listening to
@@ -26,6 +40,7 @@ class OverlayController : public QObject {
     Q_PROPERTY(QString snackBarText READ snackBarText NOTIFY snackBarChanged)
     Q_PROPERTY(bool hasSnackBar READ hasSnackBar NOTIFY snackBarChanged)
     Q_PROPERTY(QString snackBarActionLabel READ snackBarActionLabel NOTIFY snackBarChanged)
+    Q_PROPERTY(bool snackBarFloating READ snackBarFloating NOTIFY snackBarChanged)
     Q_PROPERTY(int openCount READ openCount NOTIFY openCountChanged)
     Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
 
@@ -56,21 +71,19 @@ public:
     // Closes the top-most dialog or sheet without an answer; false when none is open.
     Q_INVOKABLE bool closeTopDialog();
 
-    // One snack bar at a time; a new one replaces the one shown. A duration
-    // of 0 keeps it until it is dismissed.
+    // One snack bar at a time; a new one replaces the one shown.
+    void showSnackBar(SnackBar bar);
     Q_INVOKABLE void showSnackBar(const QString &text, int durationMs);
-    // The same with one action button: pressing it hides the bar, then runs
-    // onPressed. A replaced or hidden bar never runs its action.
-    void showSnackBar(const QString &text, int durationMs, const QString &actionLabel, std::function<void()> onPressed);
     Q_INVOKABLE void hideSnackBar();
     Q_INVOKABLE void pressSnackBarAction();
 
     QList<OverlayRequest *> openRequests() const { return _open; }
     OverlayRequest *topRequest() const { return _open.isEmpty() ? nullptr : _open.last(); }
     int openCount() const { return int(_open.size()); }
-    QString snackBarText() const { return _snackBarText; }
-    bool hasSnackBar() const { return !_snackBarText.isEmpty(); }
-    QString snackBarActionLabel() const { return _snackBarActionLabel; }
+    QString snackBarText() const { return _snackBar.text; }
+    bool hasSnackBar() const { return !_snackBar.text.isEmpty(); }
+    QString snackBarActionLabel() const { return _snackBar.actionLabel; }
+    bool snackBarFloating() const { return _snackBar.floating; }
     bool tvLayout() const;
 
 Q_SIGNALS:
@@ -84,8 +97,6 @@ private:
     static QCoro::Task<> _answerToQml(QCoro::Task<std::optional<bool>> answer, QJSValue onAnswer);
 
     QList<OverlayRequest *> _open;
-    QString _snackBarText;
-    QString _snackBarActionLabel;
-    std::function<void()> _snackBarAction;
+    SnackBar _snackBar;
     QTimer _snackBarTimer;
 };

@@ -168,6 +168,7 @@ private Q_SLOTS:
         QCOMPARE(qml.find(u"errorText"_s)->property("text").toString(), *f.state().errorMessage);
         QCOMPARE(screen.overlay.snackBarText(), *f.state().errorMessage);
         QCOMPARE(screen.overlay.snackBarActionLabel(), u"확인"_s);
+        QVERIFY(screen.overlay.snackBarFloating());
         QVERIFY(!qml.find(u"songView"_s)->isVisible());
         QCOMPARE(qml.warnings, QStringList());
 
