@@ -14,19 +14,21 @@
 #include "services/auth/auth_service.h"
 #include "services/auth/device_api.h"
 #include "services/auth/token_manager.h"
+#include "services/music/music_service.h"
 #include "services/push/push_service.h"
 #include "services/schedule/play_schedule_service.h"
-#include "services/music/music_service.h"
 #include "services/store/store_service.h"
 #include "utils/async.h"
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <stdexcept>
-#include "utils/log.h"
 #include "utils/clock.h"
+#include "utils/log.h"
 #include "utils/platform_utils.h"
 #include "widgets/image_cache_factory.h"
 #include "widgets/overlay/overlay_controller.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -92,6 +94,7 @@ AuthNotifier &AppContainer::authProvider()
 
     apiClientProvider().onSessionExpired = [this] {
         _stopPlaybackWithoutWaiting();
+        invalidateAutoPlay();
         _authNotifier->onSessionExpired();
     };
 
@@ -103,9 +106,17 @@ AuthNotifier &AppContainer::authProvider()
             ? given.toString()
             : u"다른 기기에서 로그인되어 세션이 종료되었습니다"_s;
         _stopPlaybackWithoutWaiting();
+        invalidateAutoPlay();
         fireAndLog(_authNotifier->onForceLogout(message), u"강제 로그아웃 처리 실패 (무시): "_s);
     };
     return *_authNotifier;
+}
+
+LumoAudioHandler &AppContainer::audioHandlerProvider() const
+{
+    if (!_audioHandler)
+        throw std::logic_error("audioHandlerProvider must be overridden in main");
+    return *_audioHandler;
 }
 
 Clock &AppContainer::clock()
@@ -226,6 +237,13 @@ std::shared_ptr<AutoPlayNotifier> AppContainer::autoPlayProvider()
         _autoPlay = notifier;
     }
     return notifier;
+}
+
+void AppContainer::invalidateAutoPlay()
+{
+    if (const auto notifier = _autoPlay.lock())
+        notifier->discard();
+    _autoPlay.reset();
 }
 
 void AppContainer::_stopPlaybackWithoutWaiting()

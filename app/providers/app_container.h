@@ -62,7 +62,9 @@ public:
     AppNotifier &appProvider();
     // The in-panel host of dialogs, sheets, the snack bar and the toast.
     OverlayController &overlayProvider();
-    LumoAudioHandler &audioHandlerProvider() const { return *_audioHandler; }
+    // The media-session handler the start-up made; a container built without
+    // one is a programming error.
+    LumoAudioHandler &audioHandlerProvider() const;
 
     DeviceApi &deviceApiProvider();
     AuthService &authServiceProvider();
@@ -84,6 +86,9 @@ public:
     // Shared by its users and gone with the last of them (the main layout
     // holds it while it exists), so the next sign-in counts afresh.
     std::shared_ptr<AutoPlayNotifier> autoPlayProvider();
+    // Signing out: the countdown in use is discarded, and the next use of
+    // the provider makes a new one.
+    void invalidateAutoPlay();
 
     // The restores of stored state that the start-up runs, in order.
     std::vector<StartupRestore> startupRestores();

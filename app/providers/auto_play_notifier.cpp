@@ -33,6 +33,12 @@ void AutoPlayNotifier::resetTimer()
         _startTimer();
 }
 
+void AutoPlayNotifier::discard()
+{
+    _discarded = true;
+    _timer->stop();
+}
+
 void AutoPlayNotifier::onApplicationStateChanged(Qt::ApplicationState state)
 {
     switch (state) {
@@ -55,13 +61,13 @@ void AutoPlayNotifier::onApplicationStateChanged(Qt::ApplicationState state)
 void AutoPlayNotifier::_startTimer()
 {
     _timer->stop();
-    if (!_state.completed)
+    if (!_state.completed && !_discarded)
         _timer->start(_delay);
 }
 
 void AutoPlayNotifier::_onTimeout()
 {
-    if (_state.completed)
+    if (_state.completed || _discarded)
         return;
     // Music that already plays (a restored queue) needs no start; the
     // decision is made all the same.

@@ -46,6 +46,10 @@ public:
 
     // User input: the quiet spell starts again from now.
     void resetTimer();
+    // The session ends: the countdown stops for good, undecided. Whoever
+    // still holds the notifier holds one that never starts the music.
+    void discard();
+    bool discarded() const { return _discarded; }
     // The application's lifecycle, as QGuiApplication reports it (connected
     // at construction when there is one).
     void onApplicationStateChanged(Qt::ApplicationState state);
@@ -62,4 +66,5 @@ private:
     const std::chrono::milliseconds _delay;
     std::unique_ptr<Timer> _timer;
     AutoPlayState _state;
+    bool _discarded = false;
 };

@@ -223,6 +223,32 @@ private Q_SLOTS:
         QVERIFY(second->completed());
         QVERIFY(QTest::qWaitFor([&] { return engine.isPlaying(); }));
     }
+
+    // A session that ends while the layout still holds the countdown: the
+    // held countdown never starts the music for the ending session, and the
+    // next sign-in counts afresh.
+    void sessionEndDiscardsTheCountdown()
+    {
+        ContainerFixture f;
+        f.container->authProvider(); // wires the session's end
+        std::shared_ptr<AutoPlayNotifier> held = f.container->autoPlayProvider();
+        PlaybackNotifier &engine = f.container->playbackProvider();
+        f.clock.advance(f.container->timings().autoPlayDelay / 2);
+
+        f.container->apiClientProvider().onSessionExpired();
+        held->resetTimer();
+        f.clock.advance(2min);
+        QTest::qWait(150);
+        QVERIFY(held->discarded());
+        QVERIFY(!held->completed());
+        QVERIFY(!engine.isPlaying());
+
+        std::shared_ptr<AutoPlayNotifier> next = f.container->autoPlayProvider();
+        QVERIFY(next.get() != held.get());
+        QVERIFY(!next->completed());
+        f.clock.advance(f.container->timings().autoPlayDelay);
+        QVERIFY(next->completed());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAutoPlay)
