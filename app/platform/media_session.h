@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 
 struct MediaSessionConfig {
@@ -116,6 +117,10 @@ public:
 Q_SIGNALS:
     void mediaItemChanged();
     void playbackStateChanged();
+    // A published position that is not where the one before would have
+    // moved on to by now: a seek, a restart or another song. Panels that
+    // move the position on by themselves need to hear of it.
+    void positionJumped(qint64 positionMs);
 
 protected:
     void publishMediaItem(MediaItem item)
@@ -126,9 +131,12 @@ protected:
 
     void publishPlaybackState(MediaPlaybackState state)
     {
+        const qint64 expectedMs = currentPositionMs();
         _playbackState = std::move(state);
         _publishedAtMs = _clock.steadyMs();
         Q_EMIT playbackStateChanged();
+        if (std::abs(_playbackState.positionMs - expectedMs) > positionJumpToleranceMs)
+            Q_EMIT positionJumped(_playbackState.positionMs);
     }
 
     // The published state, idle and not playing, held at the current position.
@@ -157,6 +165,10 @@ private:
         static const SystemClock clock;
         return clock;
     }
+
+    // The player's position and the time since it was published drift apart
+    // by a little; only more than this is a jump.
+    static constexpr qint64 positionJumpToleranceMs = 1000;
 
     const Clock &_clock;
     std::chrono::milliseconds _fastForwardInterval = MediaSessionConfig().fastForwardInterval;

@@ -31,6 +31,8 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(QObject *object, MediaSessionHandler *han
     _announced = announcedProperties();
     connect(handler, &MediaSessionHandler::mediaItemChanged, this, &MprisPlayerAdaptor::announceChanges);
     connect(handler, &MediaSessionHandler::playbackStateChanged, this, &MprisPlayerAdaptor::announceChanges);
+    connect(handler, &MediaSessionHandler::positionJumped, this,
+            [this](qint64 positionMs) { Q_EMIT Seeked(qlonglong(positionMs * usPerMs)); });
 }
 
 QString MprisPlayerAdaptor::playbackStatus() const
@@ -156,7 +158,7 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &trackId, qlonglong p
 }
 
 // Position is left out: the desktop moves it on by itself while playing, as
-// the interface intends.
+// the interface intends, and hears of jumps through Seeked.
 QVariantMap MprisPlayerAdaptor::announcedProperties() const
 {
     return {

@@ -62,6 +62,10 @@ public Q_SLOTS:
     // Only the server chooses what plays.
     void OpenUri(const QString &) {}
 
+Q_SIGNALS:
+    // The position jumped; the desktop moves it on by itself otherwise.
+    void Seeked(qlonglong Position);
+
 private:
     QVariantMap announcedProperties() const;
     void announceChanges();

@@ -26,7 +26,9 @@ class ChangeListener : public QObject {
     Q_OBJECT
 public:
     QList<QVariantMap> changes;
+    QList<qlonglong> seeks;
 public Q_SLOTS:
+    void seeked(qlonglong positionUs) { seeks << positionUs; }
     void propertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &)
     {
         if (interface == playerInterface)
@@ -212,6 +214,27 @@ private Q_SLOTS:
         QTRY_COMPARE(listener.changes.size(), 3);
         // Only what changed: the song and the buttons stay.
         QCOMPARE(listener.changes[2], (QVariantMap{{u"PlaybackStatus"_s, u"Paused"_s}}));
+    }
+
+    // The desktop moves the position on by itself; it hears only of jumps.
+    void announcesJumps()
+    {
+        ChangeListener listener;
+        QVERIFY(_client.connect(QString(), path, playerInterface, u"Seeked"_s, &listener, SLOT(seeked(qlonglong))));
+        call(propertiesInterface, u"Get"_s, {playerInterface, u"PlaybackStatus"_s});
+
+        publishSong(true, 10'000);
+        // The first song's start counts as a jump from nothing to 10 s.
+        QTRY_COMPARE(listener.seeks, (QList<qlonglong>{10'000'000}));
+        _clock.advance(std::chrono::seconds(3));
+        _handler->updatePlaybackState(true, 13'200); // where it was going anyway
+        _handler->updatePlaybackState(false, 13'200); // a pause holds it there
+        _clock.advance(std::chrono::seconds(20));
+        _handler->updatePlaybackState(true, 13'200);
+        _handler->updatePlaybackState(true, 42'000); // a seek
+        _handler->setCurrentMedia(QString(), u"아이유"_s, 200'000, u"다음 곡"_s);
+        _handler->updatePlaybackState(true, 0); // the next song
+        QTRY_COMPARE(listener.seeks, (QList<qlonglong>{10'000'000, 42'000'000, 0}));
     }
 
     void initializeFails_data()
