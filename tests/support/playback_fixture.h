@@ -25,9 +25,13 @@
 #include <memory>
 #include <stdexcept>
 
-// Makes a song as the server sends it: "s1" is titled "Song s1".
+// Makes a song as the server sends it: "s1" is titled "Song s1". It has no
+// cover unless given one, so that no screen under test reaches for the
+// default covers on the internet.
 inline Song testSong(const QString &id, QJsonObject extra = {})
 {
+    if (!extra.contains(QStringLiteral("cover_image_url")))
+        extra.insert(QStringLiteral("cover_image_url"), QString());
     extra.insert(QStringLiteral("song_id"), id);
     extra.insert(QStringLiteral("song_title"), QStringLiteral("Song ") + id);
     return Song::fromJson(extra);
@@ -111,9 +115,9 @@ struct PlaybackFixture : StartedServer {
 
     // Starts the engine over a queue restored from the cache and waits until
     // its first song plays and the preload and play log are out.
-    PlaybackNotifier &playRestoredQueue(int songs = 3)
+    PlaybackNotifier &playRestoredQueue(const QList<Song> &songs = testSongs(3))
     {
-        cacheQueue(testSongs(songs), 0);
+        cacheQueue(songs, 0);
         start();
         if (!settle([this] { return state().isPlaying; }))
             throw std::runtime_error("the restored queue did not start");

@@ -242,17 +242,33 @@ private Q_SLOTS:
         QmlFixture qml;
         QVERIFY(qml.ready());
         OverlayController controller;
-        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
-                           {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
+        QQuickItem *host = qml.create("OverlayHost { width: 450; height: 800 }",
+                                      {{QStringLiteral("controller"), QVariant::fromValue(&controller)}});
+        QVERIFY(host);
         controller.showSnackBar(QStringLiteral("Wi-Fi 연결이 끊어져 재생을 일시정지했습니다."), 0);
-        QVERIFY(qml.find(QStringLiteral("snackBar"))->isVisible());
+        QQuickItem *bar = qml.find(QStringLiteral("snackBar"));
+        QVERIFY(bar->isVisible());
         QVERIFY(!qml.find(QStringLiteral("snackBarAction"))->isVisible());
+        // Full width, flat on the bottom edge.
+        QCOMPARE(bar->x(), 0.0);
+        QCOMPARE(bar->width(), 450.0);
+        QCOMPARE(bar->y() + bar->height(), 800.0);
+        QCOMPARE(bar->property("radius").toReal(), 0.0);
 
         int pressed = 0;
         controller.showSnackBar({.text = QStringLiteral("스트림을 불러올 수 없습니다"),
                                 .durationMs = 0,
                                 .actionLabel = QStringLiteral("확인"),
-                                .onAction = [&] { ++pressed; }});
+                                .onAction = [&] { ++pressed; },
+                                .floating = true});
+        // Floating: inset 16 from the sides and the bottom, rounded.
+        QCOMPARE(bar->x(), 16.0);
+        QCOMPARE(bar->width(), 450.0 - 32);
+        QCOMPARE(bar->y() + bar->height(), 800.0 - 16);
+        QCOMPARE(bar->property("radius").toReal(), 8.0);
+        // The 16 comes on top of the room left for a bottom bar.
+        host->setProperty("snackBarBottomMargin", 56);
+        QCOMPARE(bar->y() + bar->height(), 800.0 - 56 - 16);
         QQuickItem *action = qml.find(QStringLiteral("snackBarAction"));
         QVERIFY(action->isVisible());
         QCOMPARE(action->property("text").toString(), QStringLiteral("확인"));

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Lumo
 
 // The desktop now-playing screen, the player tab's first page. Every part
@@ -135,12 +136,13 @@ Item {
             }
         }
 
-        // The art square: the smaller of the free width and height.
+        // The art square: the smaller of the free width and height. Under
+        // it: a gap, the song information, a gap and the playback block.
         Item {
             id: artArea
+            objectName: "artArea"
             width: content.width
-            height: Math.max(0, content.height - y - songInfo.height - progressBar.height - controlsBox.height
-                             - 3 * content.spacing - 8)
+            height: Math.max(0, content.height - y - songInfo.height - playbackBlock.height - 2 * content.spacing)
 
             readonly property real side: Math.min(Math.max(Math.min(width, height), 200), 720)
 
@@ -151,21 +153,52 @@ Item {
                 width: artArea.side
                 height: artArea.side
 
-                Rectangle {
-                    id: coverFrame
+                // The cover, its shadow and its border fade out together
+                // when the lyrics come in.
+                Item {
+                    id: cover
                     anchors.fill: parent
-                    radius: 24
-                    color: "transparent"
-                    border.color: Qt.rgba(1, 1, 1, 0.1)
-                    border.width: 1
+                    visible: opacity > 0
                     opacity: page.controller.showLyrics ? 0 : 1
                     Behavior on opacity { NumberAnimation { duration: 300 } }
+
+                    // The shadow is cast by a plain rounded square of the
+                    // same size, so the image itself never goes through a
+                    // layer and the blur is computed again only on a resize.
+                    Rectangle {
+                        id: coverShadowSource
+                        anchors.fill: parent
+                        radius: 24
+                        color: "black"
+                        visible: false
+                    }
+
+                    DropShadow {
+                        anchors.fill: parent
+                        source: coverShadowSource
+                        transparentBorder: true
+                        cached: true
+                        verticalOffset: 8
+                        radius: 24
+                        samples: 49
+                        color: Theme.dark ? Qt.rgba(0, 0, 0, 0.5) : Qt.rgba(0, 0, 0, 0.15)
+                    }
 
                     ImageWithFallback {
                         anchors.fill: parent
                         imageUrl: page.playback ? page.playback.currentCoverUrl : ""
                         borderRadius: 24
                         fit: Image.PreserveAspectCrop
+                    }
+
+                    // Above the image: under it the cover would hide it.
+                    Rectangle {
+                        objectName: "coverBorder"
+                        anchors.fill: parent
+                        radius: 24
+                        color: "transparent"
+                        border.width: 1
+                        border.color: Theme.dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.08)
                     }
                 }
 
@@ -280,6 +313,7 @@ Item {
         // Song information
         Column {
             id: songInfo
+            objectName: "songInfo"
             width: content.width
             spacing: 4
 
@@ -305,27 +339,37 @@ Item {
                 width: parent.width
                 height: Math.max(tagFlow.implicitHeight, queueButton.height)
 
+                // A Flow has one spacing: 4 between lines, and each chip sits
+                // in a slot 2 wider, so chips are 6 apart on a line. The flow
+                // reaches 2 further right for the last slot's spare 2.
                 Flow {
                     id: tagFlow
-                    anchors { left: parent.left; right: queueButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                    spacing: 6
+                    anchors { left: parent.left; right: queueButton.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
+                    spacing: 4
 
                     Repeater {
                         model: page.playback ? page.playback.currentTags : []
-                        delegate: Rectangle {
+                        delegate: Item {
                             required property string modelData
-                            width: tagText.implicitWidth + 16
-                            height: tagText.implicitHeight + 6
-                            radius: height / 2
-                            color: Theme.surfaceContainerHigh
-                            Text {
-                                id: tagText
-                                anchors.centerIn: parent
-                                text: modelData
-                                color: Theme.onSurfaceVariant
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 11
-                                font.weight: Font.Medium
+                            width: chip.width + 2
+                            height: chip.height
+
+                            Rectangle {
+                                id: chip
+                                objectName: "tagChip"
+                                width: tagText.implicitWidth + 16
+                                height: tagText.implicitHeight + 6
+                                radius: height / 2
+                                color: Theme.surfaceContainerHigh
+                                Text {
+                                    id: tagText
+                                    anchors.centerIn: parent
+                                    text: modelData
+                                    color: Theme.onSurfaceVariant
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 11
+                                    font.weight: Font.Medium
+                                }
                             }
                         }
                     }
@@ -343,29 +387,37 @@ Item {
             }
         }
 
-        PlaybackProgressBar {
-            id: progressBar
+        // The progress bar and the controls, closer to each other than
+        // to the rest.
+        Column {
+            id: playbackBlock
             width: content.width
-            playback: page.playback
-            controller: page.controller
-        }
+            spacing: 8
 
-        Item {
-            id: controlsBox
-            width: content.width
-            height: controls.implicitHeight
+            PlaybackProgressBar {
+                id: progressBar
+                width: parent.width
+                playback: page.playback
+                controller: page.controller
+            }
 
-            PlayerControls {
-                id: controls
-                anchors.horizontalCenter: parent.horizontalCenter
-                isPlaying: page.playback ? page.playback.isPlaying : false
-                shuffleMode: page.playback ? page.playback.shuffleMode : false
-                repeatMode: page.playback ? page.playback.repeatMode : 0
-                onPlayPause: page.controller.togglePlay()
-                onNext: page.controller.nextSong()
-                onPrevious: page.controller.prevSong()
-                onShuffle: page.controller.toggleShuffle()
-                onRepeat: page.controller.toggleRepeat()
+            Item {
+                id: controlsBox
+                width: parent.width
+                height: controls.implicitHeight
+
+                PlayerControls {
+                    id: controls
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    isPlaying: page.playback ? page.playback.isPlaying : false
+                    shuffleMode: page.playback ? page.playback.shuffleMode : false
+                    repeatMode: page.playback ? page.playback.repeatMode : 0
+                    onPlayPause: page.controller.togglePlay()
+                    onNext: page.controller.nextSong()
+                    onPrevious: page.controller.prevSong()
+                    onShuffle: page.controller.toggleShuffle()
+                    onRepeat: page.controller.toggleRepeat()
+                }
             }
         }
     }

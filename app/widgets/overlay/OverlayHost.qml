@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Lumo
 
 // Everything above the routed content, inside the 450 x 800 panel (so that
@@ -58,12 +59,33 @@ FocusScope {
         }
     }
 
+    // Under a floating bar only; the full-width bar sits flat on the edge.
+    RectangularGlow {
+        visible: snackBar.visible && snackBar.floating
+        x: snackBar.x
+        y: snackBar.y + 2
+        width: snackBar.width
+        height: snackBar.height
+        glowRadius: 8
+        spread: 0
+        cornerRadius: snackBar.radius + glowRadius
+        color: Qt.rgba(0, 0, 0, 0.25)
+    }
+
+    // Floating: inset from the panel's sides and from the room under it,
+    // with rounded corners; else a full-width bar on that room's top edge.
     Rectangle {
         id: snackBar
         objectName: "snackBar"
+        readonly property bool floating: host.controller !== null && host.controller.snackBarFloating
         visible: host.controller !== null && host.controller.hasSnackBar
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: host.snackBarBottomMargin }
+        anchors {
+            left: parent.left; right: parent.right; bottom: parent.bottom
+            leftMargin: floating ? 16 : 0; rightMargin: floating ? 16 : 0
+            bottomMargin: host.snackBarBottomMargin + (floating ? 16 : 0)
+        }
         height: Math.max(48, snackText.implicitHeight + 28)
+        radius: floating ? 8 : 0
         color: Theme.onSurface
 
         Text {

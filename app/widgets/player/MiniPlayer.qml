@@ -57,6 +57,29 @@ Item {
         }
     }
 
+    // The card's shadow comes from a plain copy of its shape behind it. A
+    // shadow on the card itself would put the whole card, progress line
+    // included, into one texture, redrawn with the blur at every tick.
+    Rectangle {
+        id: shadowShape
+        anchors.fill: card
+        radius: card.radius
+        // Only the alpha counts: the same strength the card itself would cast.
+        color: card.color
+        visible: false
+    }
+
+    DropShadow {
+        anchors.fill: card
+        source: shadowShape
+        transparentBorder: true
+        cached: true
+        verticalOffset: 2
+        radius: 12
+        samples: 25
+        color: Qt.rgba(0, 0, 0, 0.15)
+    }
+
     Rectangle {
         id: card
         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 16; rightMargin: 16 }
@@ -65,14 +88,6 @@ Item {
         color: Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.95)
         border.width: 1
         border.color: Theme.divider
-        layer.enabled: bar.hasSong
-        layer.effect: DropShadow {
-            transparentBorder: true
-            verticalOffset: 2
-            radius: 12
-            samples: 25
-            color: Qt.rgba(0, 0, 0, 0.15)
-        }
 
         // Under the buttons: their own areas take their taps.
         MouseArea {

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -197,6 +199,27 @@ private Q_SLOTS:
         QCOMPARE(qml.find(u"moodText"_s)->property("text").toString(), u"현재 무드: 잔잔한"_s);
         const qreal side = qml.find(u"artSquare"_s)->width();
         QVERIFY(side >= 200 && side <= 720);
+        // 16 between the parts, 8 between the progress bar and the
+        // controls, and the art area takes all the rest down to the margin.
+        QQuickItem *songView = qml.find(u"songView"_s);
+        const auto edges = [&](const QString &name) {
+            QQuickItem *item = qml.find(name);
+            const QRectF box = item->mapRectToItem(songView, QRectF(0, 0, item->width(), item->height()));
+            return std::pair{box.top(), box.bottom()};
+        };
+        // The columns place their children at the first polish. Laid out
+        // here, inner ones first, without turning the event loop: the cover
+        // load would fail meanwhile and warn.
+        const std::function<void(QQuickItem *)> layOut = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems())
+                layOut(child);
+            item->ensurePolished();
+        };
+        layOut(page);
+        QCOMPARE(edges(u"songInfo"_s).first - edges(u"artArea"_s).second, 16.0);
+        QCOMPARE(edges(u"playbackProgressBar"_s).first - edges(u"songInfo"_s).second, 16.0);
+        QCOMPARE(edges(u"playerControls"_s).first - edges(u"playbackProgressBar"_s).second, 8.0);
+        QCOMPARE(edges(u"playerControls"_s).second, songView->height());
 
         qml.click(qml.find(u"lyricsButton"_s));
         QVERIFY(controller.showLyrics());

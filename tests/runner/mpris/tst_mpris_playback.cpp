@@ -23,12 +23,15 @@ private Q_SLOTS:
         MprisClient desktop;
         QVERIFY(desktop.bus.isConnected());
 
-        f.playRestoredQueue();
+        QList<Song> songs;
+        for (const QString &id : {u"s0"_s, u"s1"_s, u"s2"_s})
+            songs << testSong(id, {{u"cover_image_url"_s, u"https://cdn.test/covers/"_s + id + u".jpg"_s}});
+        f.playRestoredQueue(songs);
         QCOMPARE(desktop.playerProperty(u"PlaybackStatus"_s).toString(), u"Playing"_s);
         QVariantMap song = desktop.metadata();
         QCOMPARE(song.value(u"xesam:title"_s).toString(), u"Song s0"_s);
         QCOMPARE(song.value(u"mpris:length"_s).toLongLong(), f.player.defaultDurationMs * 1000);
-        QCOMPARE(song.value(u"mpris:artUrl"_s).toString(), f.state().currentSong()->coverUrl);
+        QCOMPARE(song.value(u"mpris:artUrl"_s).toString(), u"https://cdn.test/covers/s0.jpg"_s);
 
         QVERIFY(desktop.command(u"Next"_s));
         QVERIFY(f.settle([&] { return f.state().songIndex == 1 && f.state().isPlaying; }));
