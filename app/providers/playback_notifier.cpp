@@ -174,6 +174,16 @@ QCoro::Task<bool> PlaybackNotifier::_beginSwitch(const char *logLine)
     co_return self && !_state.playlist.isEmpty();
 }
 
+// The song at index becomes the current one and starts from its beginning;
+// with trim, the songs played long ago leave the queue first.
+void PlaybackNotifier::_startFromTheTop(int index, bool trim)
+{
+    _publish({.songIndex = index, .progress = 0.0, .playedSeconds = 0});
+    if (trim)
+        _trimPlayedSongs();
+    _startSongWithoutWaiting();
+}
+
 void PlaybackNotifier::_startSongWithoutWaiting()
 {
     fireAndLog(_playCurrentSong(), u"[Playback] 곡 시작 실패 (무시): "_s);
@@ -525,27 +535,18 @@ QCoro::Task<> PlaybackNotifier::nextSong()
     const int length = int(_state.playlist.size());
 
     if (_state.repeatMode == PlayRepeatMode::one) {
-        _publish({.progress = 0.0, .playedSeconds = 0});
-        _startSongWithoutWaiting();
-        co_return;
-    }
-    if (_state.shuffleMode) {
+        _startFromTheTop(_state.songIndex, false);
+    } else if (_state.shuffleMode) {
         QRandomGenerator random = QRandomGenerator::securelySeeded();
         int next = int(random.bounded(length));
         while (next == _state.songIndex && length > 1)
             next = int(random.bounded(length));
-        _publish({.songIndex = next, .progress = 0.0, .playedSeconds = 0});
-        _trimPlayedSongs();
-        _startSongWithoutWaiting();
-        co_return;
-    }
-    if (_state.songIndex + 1 >= length) {
-        _publish({.songIndex = 0, .progress = 0.0, .playedSeconds = 0});
+        _startFromTheTop(next, true);
+    } else if (_state.songIndex + 1 >= length) {
+        _startFromTheTop(0, false);
     } else {
-        _publish({.songIndex = _state.songIndex + 1, .progress = 0.0, .playedSeconds = 0});
-        _trimPlayedSongs();
+        _startFromTheTop(_state.songIndex + 1, true);
     }
-    _startSongWithoutWaiting();
 }
 
 QCoro::Task<> PlaybackNotifier::prevSong()
@@ -554,8 +555,7 @@ QCoro::Task<> PlaybackNotifier::prevSong()
     if (!switching)
         co_return;
     const int length = int(_state.playlist.size());
-    _publish({.songIndex = (_state.songIndex + length - 1) % length, .progress = 0.0, .playedSeconds = 0});
-    _startSongWithoutWaiting();
+    _startFromTheTop((_state.songIndex + length - 1) % length, false);
 }
 
 void PlaybackNotifier::_handleQueueEnd()
@@ -564,11 +564,11 @@ void PlaybackNotifier::_handleQueueEnd()
     if (length == 0)
         return;
     if (_state.repeatMode == PlayRepeatMode::one) {
-        _publish({.progress = 0.0, .playedSeconds = 0});
-    } else {
-        _publish({.songIndex = (_state.songIndex + 1) % length, .progress = 0.0, .playedSeconds = 0});
-        fireAndLog(_addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+        _startFromTheTop(_state.songIndex, false);
+        return;
     }
+    _publish({.songIndex = (_state.songIndex + 1) % length, .progress = 0.0, .playedSeconds = 0});
+    fireAndLog(_addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
     _startSongWithoutWaiting();
 }
 
@@ -712,9 +712,7 @@ QCoro::Task<> PlaybackNotifier::playSong(int index)
     const bool switching = co_await _beginSwitch(nullptr);
     if (!switching || index >= _state.playlist.size())
         co_return;
-    _publish({.songIndex = index, .progress = 0.0, .playedSeconds = 0});
-    _trimPlayedSongs();
-    _startSongWithoutWaiting();
+    _startFromTheTop(index, true);
 }
 
 void PlaybackNotifier::removeSongById(const QString &songId)

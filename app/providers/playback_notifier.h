@@ -135,6 +135,7 @@ private:
     // events of the stop are not song ends.
     QCoro::Task<> _stopForSwitch();
     QCoro::Task<bool> _beginSwitch(const char *logLine);
+    void _startFromTheTop(int index, bool trim);
 
     void _initMediaSession();
     void _subscribe();
