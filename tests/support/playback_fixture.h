@@ -24,6 +24,7 @@
 #include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 // Makes a song as the server sends it: "s1" is titled "Song s1". It has no
 // cover unless given one, so that no screen under test reaches for the
@@ -45,18 +46,20 @@ inline QList<Song> testSongs(int count, const QString &prefix = QStringLiteral("
     return songs;
 }
 
-// The playback engine over the fake player and virtual time, signed in to
-// the loopback server (whose demo catalogue answers the queue, stream and
-// log requests unless a test scripts them). start() builds the engine, so a
-// test first arranges the cache and the server.
-struct PlaybackFixture : StartedServer {
+// The playback engine over a player (the fake one unless a test names
+// another) and virtual time, signed in to the loopback server (whose demo
+// catalogue answers the queue, stream and log requests unless a test scripts
+// them). start() builds the engine, so a test first arranges the cache and
+// the server.
+template <typename Player>
+struct BasicPlaybackFixture : StartedServer {
     MemoryKeyStore keys;
     TokenManager tokens{keys};
     ApiClient api{tokens, server.baseUrl()};
     MusicService music{api};
     DeviceApi deviceApi{api};
     LumoAudioHandler handler;
-    FakeAudioPlayer player;
+    Player player;
     VirtualClock clock;
     MemoryPreferences preferences;
     FakeConnectivity connectivity;
@@ -66,7 +69,10 @@ struct PlaybackFixture : StartedServer {
     Timings timings;
     std::unique_ptr<PlaybackNotifier> engine;
 
-    explicit PlaybackFixture(bool withDeviceId = true)
+    // The player is made from playerArguments.
+    template <typename... PlayerArguments>
+    explicit BasicPlaybackFixture(bool withDeviceId = true, PlayerArguments &&...playerArguments)
+        : player(std::forward<PlayerArguments>(playerArguments)...)
     {
         const auto [access, refresh] = server.demo().issueTokens();
         wait(tokens.saveTokens(access, refresh));
@@ -83,7 +89,7 @@ struct PlaybackFixture : StartedServer {
     // The address the server hands out for a song.
     static QUrl streamUrl(const QString &songId) { return QUrl(QStringLiteral("http://media.test/") + songId); }
 
-    ~PlaybackFixture()
+    ~BasicPlaybackFixture()
     {
         engine.reset();
         // Lets every wait the engine left behind run out (each finds the
@@ -164,3 +170,5 @@ struct PlaybackFixture : StartedServer {
         return int(server.requestsTo(method, DevServer::api(path)).size());
     }
 };
+
+using PlaybackFixture = BasicPlaybackFixture<FakeAudioPlayer>;

@@ -1,21 +1,9 @@
-#include "auth_fixture.h"
-#include "memory_key_store.h"
-#include "memory_preferences.h"
-#include "task_wait.h"
+#include "playback_fixture.h"
 #include "tone_server.h"
-#include "virtual_clock.h"
 
-#include "models/song.h"
 #include "plugins/gst_audio_player.h"
-#include "providers/playback_notifier.h"
-#include "services/api/api_client.h"
-#include "services/audio/lumo_audio_handler.h"
-#include "services/auth/device_api.h"
-#include "services/auth/token_manager.h"
-#include "services/music/music_service.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -34,23 +22,10 @@ QJsonObject songJson(const QString &id)
 // file shorter than about a second that is already while it opens, before
 // the engine's preload could be there.) Delays run on a
 // virtual clock; the sound runs in real time into a fake sink.
-struct GstPlayback : StartedServer {
-    MemoryKeyStore keys;
-    TokenManager tokens{keys};
-    ApiClient api{tokens, server.baseUrl()};
-    MusicService music{api};
-    DeviceApi deviceApi{api};
-    LumoAudioHandler handler;
-    GstAudioPlayer player{u"fakesink sync=true"_s};
-    VirtualClock clock;
-    MemoryPreferences preferences;
-    std::unique_ptr<PlaybackNotifier> engine;
-
+struct GstPlayback : BasicPlaybackFixture<GstAudioPlayer> {
     GstPlayback()
+        : BasicPlaybackFixture(true, u"fakesink sync=true"_s)
     {
-        const auto [access, refresh] = server.demo().issueTokens();
-        wait(tokens.saveTokens(access, refresh));
-        wait(tokens.saveDeviceId(u"device-1"_s));
         serveTones(server, 2000);
         server.route("GET", DevServer::api(u"/songs/*/stream"_s), [this](const DevRequest &request) {
             const QString id = request.path.section(u'/', -2, -2);
@@ -58,39 +33,13 @@ struct GstPlayback : StartedServer {
         });
     }
 
-    ~GstPlayback()
-    {
-        engine.reset();
-        clock.advance(std::chrono::hours(2));
-        VirtualClock::drain();
-    }
-
     void cacheQueue(const QStringList &ids)
     {
-        QJsonArray list;
+        QList<Song> songs;
         for (const QString &id : ids)
-            list.append(songJson(id));
-        preferences.values.insert(PlaybackNotifier::playlistKey,
-                                  QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
-        preferences.values.insert(PlaybackNotifier::songIndexKey, qint64(0));
+            songs << testSong(id);
+        BasicPlaybackFixture::cacheQueue(songs, 0);
     }
-
-    PlaybackNotifier &start()
-    {
-        engine = std::make_unique<PlaybackNotifier>(PlaybackEnvironment{
-            .music = music,
-            .audioHandler = handler,
-            .deviceApi = deviceApi,
-            .tokens = tokens,
-            .player = player,
-            .clock = clock,
-            .timings = Timings{},
-            .preferences = &preferences,
-        });
-        return *engine;
-    }
-
-    int requestCount(const QByteArray &method, const QString &path) const { return int(server.requestsTo(method, path).size()); }
 
     QStringList playLogs() const
     {
@@ -143,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(playerIndices.mid(1, 2), (QList<std::optional<int>>{1, 2}));
         // One address per song: nothing was started twice.
         for (const QString &id : {u"s0"_s, u"s1"_s, u"s2"_s, u"x0"_s})
-            QCOMPARE(f.requestCount("GET", DevServer::api(u"/songs/%1/stream"_s.arg(id))), 1);
+            QCOMPARE(f.requestCount("GET", u"/songs/%1/stream"_s.arg(id)), 1);
         const auto similar = f.server.requestsTo("POST", DevServer::api(u"/playlist/next"_s));
         QVERIFY(!similar.isEmpty());
         QCOMPARE(similar.first().json().toObject().value(u"current_song_id"_s).toString(), u"s2"_s);
