@@ -245,6 +245,8 @@ void GstAudioPlayer::removeSource(int index)
             _setIndex(std::nullopt);
             _setDuration(std::nullopt);
             _setProcessing(ProcessingState::idle);
+            // A load of the child just removed has nothing left to wait for.
+            _settleLoad(std::nullopt);
             return;
         }
         const int next = std::min(index, left - 1);

@@ -297,6 +297,21 @@ private Q_SLOTS:
         QVERIFY(!f.player.playing());
     }
 
+    // Removing the only child while it opens ends the wait for it.
+    void removingTheLoadingChildReleasesTheLoad()
+    {
+        GstFixture f;
+        const QUrl url = f.tone(u"held"_s);
+        DevHold *hold = f.server.holdNext("GET", url.path());
+        QCoro::Task<> load = f.player.setSources({url});
+        QTRY_VERIFY(hold->hasArrived());
+        f.player.removeSource(0);
+        wait(std::move(load));
+        QCOMPARE(f.player.processingState(), ProcessingState::idle);
+        QCOMPARE(f.player.currentIndex(), std::nullopt);
+        hold->release(DevAnswer::empty(404));
+    }
+
     // A caller still waiting for a load resumes when the player goes away.
     void destroyingThePlayerReleasesAWaitingLoad()
     {
