@@ -142,11 +142,12 @@ GstBusSyncReply GstAudioPlayer::_onSyncMessage(GstBus *, GstMessage *message, gp
             return GST_BUS_DROP;
         // Read here, in stream order: by the time the UI thread sees the
         // message, the next hand-over may already have happened.
+        // A handed-over child stays pending in the list until _onStreamStart
+        // acknowledges it: positions until then belong to it already, and
+        // edits and seeks must still treat it as handed over.
         const auto start = self->_children.streamStarted();
         if (!start)
             return GST_BUS_DROP;
-        if (start->handedOver)
-            self->_switchPending = true;
         const quint64 run = self->_run.load();
         QMetaObject::invokeMethod(
             self,
@@ -234,8 +235,7 @@ void GstAudioPlayer::removeSource(int index)
     if (index < 0 || index >= _children.size())
         return;
     const bool current = _index == index;
-    const bool handedOver = _children.isHandedOver(index);
-    _children.removeAt(index);
+    const bool handedOver = _children.removeAt(index);
 
     if (current) {
         const int left = _children.size();
@@ -263,10 +263,14 @@ void GstAudioPlayer::removeSource(int index)
     _refreshIndex();
     if (handedOver && _index) {
         // playbin has the removed child's address already and would play it
-        // next: reopen the current child where it is instead.
-        const qint64 at = _queryPositionMs().value_or(_positionMs);
+        // next (or has just started it): reopen the current child where it
+        // is instead. Once the removed child started, the pipeline's
+        // position is that child's; the last one reported is the current's.
+        std::optional<qint64> at = _queryPositionMs();
+        if (_children.handOverStarted())
+            at.reset();
         _teardown(GST_STATE_READY);
-        _open(*_index, at, false);
+        _open(*_index, at.value_or(_positionMs), false);
     }
 }
 
@@ -292,8 +296,10 @@ void GstAudioPlayer::pause()
 {
     _setPlaying(false);
     _applyTarget();
-    if (_processing == ProcessingState::ready && !_switchPending) {
-        if (const auto position = _queryPositionMs())
+    if (_processing == ProcessingState::ready && !_children.handOverStarted()) {
+        // Checked again after the query, as in _onPositionTick.
+        const std::optional<qint64> position = _queryPositionMs();
+        if (position && !_children.handOverStarted())
             _setPosition(*position);
     }
 }
@@ -372,7 +378,6 @@ void GstAudioPlayer::_teardown(GstState state)
     // they posted is of an earlier run.
     ++_run;
     _children.endRun();
-    _switchPending = false;
     _prerolled = false;
     _bufferingPercent = 100;
     _seekInFlight = false;
@@ -580,11 +585,13 @@ void GstAudioPlayer::_onStreamStart(GstChildList::Id id, bool handedOver)
     // the open.
     if (!handedOver)
         return;
+    // From here the index names the child playing: edits and seeks no longer
+    // need to take it back.
+    _children.acknowledgeStart(id);
     _currentId = id;
     _refreshIndex();
     gint64 ns = -1;
     _setDuration(_pipeline && gst_element_query_duration(_pipeline, GST_FORMAT_TIME, &ns) ? toMs(ns) : std::nullopt);
-    _switchPending = false;
     // A handed-over child always starts at its beginning. The pipeline may
     // still answer a query with the finished child's position at this
     // moment (seen on a busy machine), so the query is not asked here.
@@ -640,14 +647,14 @@ void GstAudioPlayer::_onRequestState(GstState state)
 
 void GstAudioPlayer::_onPositionTick()
 {
-    if (_switchPending || _processing != ProcessingState::ready)
+    if (_children.handOverStarted() || _processing != ProcessingState::ready)
         return;
     if (!_durationMs)
         _refreshDuration();
     const std::optional<qint64> position = _queryPositionMs();
     // Checked again after the query: a stream start in between makes the
     // answer the next child's.
-    if (position && !_switchPending)
+    if (position && !_children.handOverStarted())
         _setPosition(*position);
 }
 

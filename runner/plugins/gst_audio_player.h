@@ -28,8 +28,9 @@
 // Interpretations of the contract where playbin differs from a list that
 // can be edited freely:
 //  - a child handed over cannot be taken back: removing it (or seeking
-//    while it waits to start) reopens the current child at its position,
-//    so the removed child is never heard;
+//    while it waits to become current) reopens the current child at its
+//    position, so the removed child is not heard (or, when its stream had
+//    just started, is cut off at once);
 //  - removing the current child opens the child that takes its index (the
 //    last one when it was last), at its start;
 //  - a child inserted right after the current one once the next one has
@@ -122,10 +123,6 @@ private:
     // Bumped on the UI thread after the streaming threads of a run were
     // joined; read by the sync handler to tag messages.
     std::atomic<quint64> _run{0};
-    // Set by the sync handler when a handed-over child reached the sink,
-    // cleared when the UI thread moved the index: positions in between
-    // belong to the next child already.
-    std::atomic<bool> _switchPending{false};
 
     std::optional<GstChildList::Id> _currentId;
     std::optional<int> _index;

@@ -65,6 +65,7 @@ void GstChildList::replace(const QList<QUrl> &children)
         _children.append(make(url));
     _feeding.reset();
     _awaitingStart.clear();
+    _startedUnacknowledged.clear();
 }
 
 void GstChildList::insert(int index, const QUrl &child)
@@ -73,12 +74,14 @@ void GstChildList::insert(int index, const QUrl &child)
     _children.insert(std::clamp(index, 0, int(_children.size())), make(child));
 }
 
-void GstChildList::removeAt(int index)
+bool GstChildList::removeAt(int index)
 {
     QMutexLocker lock(&_mutex);
     if (index < 0 || index >= _children.size())
-        return;
+        return false;
+    const bool wasHandedOver = handedOver(_children.at(index).id);
     _children.removeAt(index);
+    return wasHandedOver;
 }
 
 void GstChildList::clear()
@@ -87,12 +90,14 @@ void GstChildList::clear()
     _children.clear();
     _feeding.reset();
     _awaitingStart.clear();
+    _startedUnacknowledged.clear();
 }
 
 void GstChildList::beginRun(int index)
 {
     QMutexLocker lock(&_mutex);
     _awaitingStart.clear();
+    _startedUnacknowledged.clear();
     _feeding.reset();
     if (index < 0 || index >= _children.size())
         return;
@@ -105,12 +110,21 @@ void GstChildList::endRun()
     QMutexLocker lock(&_mutex);
     _feeding.reset();
     _awaitingStart.clear();
+    _startedUnacknowledged.clear();
+}
+
+bool GstChildList::handedOver(Id id) const
+{
+    return std::find(_startedUnacknowledged.begin(), _startedUnacknowledged.end(), id) != _startedUnacknowledged.end()
+        || std::any_of(_awaitingStart.begin(), _awaitingStart.end(),
+                       [id](const StreamStart &s) { return s.handedOver && s.id == id; });
 }
 
 bool GstChildList::handOverPending() const
 {
     QMutexLocker lock(&_mutex);
-    return std::any_of(_awaitingStart.begin(), _awaitingStart.end(), [](const StreamStart &s) { return s.handedOver; });
+    return !_startedUnacknowledged.empty()
+        || std::any_of(_awaitingStart.begin(), _awaitingStart.end(), [](const StreamStart &s) { return s.handedOver; });
 }
 
 bool GstChildList::isHandedOver(int index) const
@@ -118,19 +132,34 @@ bool GstChildList::isHandedOver(int index) const
     QMutexLocker lock(&_mutex);
     if (index < 0 || index >= _children.size())
         return false;
-    const Id id = _children.at(index).id;
-    return std::any_of(_awaitingStart.begin(), _awaitingStart.end(),
-                       [id](const StreamStart &s) { return s.handedOver && s.id == id; });
+    return handedOver(_children.at(index).id);
+}
+
+bool GstChildList::handOverStarted() const
+{
+    QMutexLocker lock(&_mutex);
+    return !_startedUnacknowledged.empty();
 }
 
 std::optional<GstChildList::Id> GstChildList::handedOverId() const
 {
     QMutexLocker lock(&_mutex);
+    // The started ones were handed over before any still on its way.
+    if (!_startedUnacknowledged.empty())
+        return _startedUnacknowledged.front();
     for (const StreamStart &start : _awaitingStart) {
         if (start.handedOver)
             return start.id;
     }
     return std::nullopt;
+}
+
+void GstChildList::acknowledgeStart(Id id)
+{
+    QMutexLocker lock(&_mutex);
+    const auto started = std::find(_startedUnacknowledged.begin(), _startedUnacknowledged.end(), id);
+    if (started != _startedUnacknowledged.end())
+        _startedUnacknowledged.erase(started);
 }
 
 std::optional<QByteArray> GstChildList::handOverNext()
@@ -156,5 +185,7 @@ std::optional<GstChildList::StreamStart> GstChildList::streamStarted()
         return std::nullopt;
     const StreamStart start = _awaitingStart.front();
     _awaitingStart.pop_front();
+    if (start.handedOver)
+        _startedUnacknowledged.push_back(start.id);
     return start;
 }

@@ -15,6 +15,11 @@
 // the child by id, and the UI thread turns it into an index later, after
 // whatever edits came in between.
 //
+// A handed-over child counts as handed over until the UI thread has made it
+// current (acknowledgeStart), not only until its stream started: in between,
+// the pipeline plays it while the UI's index still names the child before,
+// and an edit or a seek must still treat it as given to the pipeline.
+//
 // The lock is held only for a copy or a small edit; nobody calls into
 // GStreamer while holding it, so a streaming thread that waits for it never
 // waits for a state change.
@@ -33,7 +38,10 @@ public:
 
     void replace(const QList<QUrl> &children);
     void insert(int index, const QUrl &child);
-    void removeAt(int index);
+    // Whether the removed child was handed over (see handOverPending): the
+    // pipeline has it then, and only a new run takes it back. Checked under
+    // the same lock as the removal, so a hand-over cannot slip in between.
+    bool removeAt(int index);
     void clear();
 
     // A new pipeline run opens the child at index (the streaming threads of
@@ -43,11 +51,17 @@ public:
     // No run: nothing is handed over or expected to start.
     void endRun();
 
-    // A child was handed over and its stream has not reached the sink yet.
+    // A child was handed over and has not become current on the UI thread
+    // yet: its stream is on its way or has started unacknowledged.
     bool handOverPending() const;
     bool isHandedOver(int index) const;
-    // The first child handed over whose stream has not started.
+    // A handed-over child's stream has started and is not acknowledged: what
+    // the pipeline answers about position and length is that child's.
+    bool handOverStarted() const;
+    // The first child handed over that has not become current.
     std::optional<Id> handedOverId() const;
+    // The UI thread made the handed-over child id current.
+    void acknowledgeStart(Id id);
 
     // --- streaming threads -------------------------------------------------
 
@@ -57,6 +71,7 @@ public:
     std::optional<QByteArray> handOverNext();
     // STREAM_START: the child whose stream this is (the opened one first,
     // then the handed-over ones in order) and whether it was handed over.
+    // A handed-over one stays pending until acknowledgeStart.
     struct StreamStart {
         Id id = 0;
         bool handedOver = false;
@@ -71,6 +86,8 @@ private:
     };
     Child make(const QUrl &url);
     int find(Id id) const;
+    // Under the lock.
+    bool handedOver(Id id) const;
 
     mutable QMutex _mutex;
     QList<Child> _children;
@@ -81,4 +98,7 @@ private:
     // Children given to the pipeline whose stream has not started, oldest
     // first.
     std::deque<StreamStart> _awaitingStart;
+    // Handed-over children whose stream started and that the UI thread has
+    // not made current yet, oldest first.
+    std::deque<Id> _startedUnacknowledged;
 };

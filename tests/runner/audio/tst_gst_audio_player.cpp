@@ -3,6 +3,7 @@
 #include "tone_server.h"
 
 #include "plugins/gst_audio_player.h"
+#include "plugins/gst_child_list.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -329,13 +330,127 @@ private Q_SLOTS:
     }
 };
 
+namespace {
+
+// A list of three children whose first one is playing: the hand-over of the
+// second is driven by hand, as the streaming threads would.
+struct PlayingList {
+    GstChildList list;
+
+    PlayingList()
+    {
+        list.replace({QUrl(u"http://127.0.0.1/a"_s), QUrl(u"http://127.0.0.1/b"_s), QUrl(u"http://127.0.0.1/c"_s)});
+        list.beginRun(0);
+        list.streamStarted();
+    }
+    GstChildList::Id second() const { return *list.idAt(1); }
+};
+
+} // namespace
+
+// The window between a handed-over child's stream start on a streaming
+// thread and the UI thread making it current: the pipeline plays it while
+// the UI's index still names the one before, so it must still count as
+// handed over.
+class TestGstChildList : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void handOverLastsUntilTheStartIsAcknowledged()
+    {
+        PlayingList p;
+        QCOMPARE(p.list.handOverNext(), std::optional<QByteArray>("http://127.0.0.1/b"));
+        QVERIFY(p.list.handOverPending());
+        QVERIFY(!p.list.handOverStarted());
+
+        const auto start = p.list.streamStarted();
+        QVERIFY(start);
+        QCOMPARE(start->id, p.second());
+        QVERIFY(start->handedOver);
+        QVERIFY(p.list.handOverPending());
+        QVERIFY(p.list.isHandedOver(1));
+        QVERIFY(p.list.handOverStarted());
+        QCOMPARE(p.list.handedOverId(), std::optional<GstChildList::Id>(p.second()));
+
+        p.list.acknowledgeStart(p.second());
+        QVERIFY(!p.list.handOverPending());
+        QVERIFY(!p.list.isHandedOver(1));
+        QVERIFY(!p.list.handOverStarted());
+        QCOMPARE(p.list.handedOverId(), std::nullopt);
+    }
+
+    void removingTheHandedOverChild_data()
+    {
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("acknowledged");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("on its way") << false << false << true;
+        QTest::newRow("started, not acknowledged") << true << false << true;
+        QTest::newRow("current") << true << true << false;
+    }
+
+    // The removal itself says whether the pipeline has the child: the
+    // player must then reopen, or it would play a removed child.
+    void removingTheHandedOverChild()
+    {
+        QFETCH(bool, started);
+        QFETCH(bool, acknowledged);
+        QFETCH(bool, handedOver);
+        PlayingList p;
+        p.list.handOverNext();
+        if (started)
+            p.list.streamStarted();
+        if (acknowledged)
+            p.list.acknowledgeStart(p.second());
+
+        QVERIFY(!p.list.removeAt(2));
+        QCOMPARE(p.list.removeAt(1), handedOver);
+        // The pipeline keeps the removed child until a new run.
+        QCOMPARE(p.list.handOverPending(), handedOver);
+        QCOMPARE(p.list.handOverNext(), std::nullopt);
+        p.list.endRun();
+        QVERIFY(!p.list.handOverPending());
+        QVERIFY(!p.list.handOverStarted());
+    }
+
+    void aNewRunForgetsAnUnacknowledgedStart_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("end of the run") << u"endRun"_s;
+        QTest::newRow("new run") << u"beginRun"_s;
+        QTest::newRow("new children") << u"replace"_s;
+        QTest::newRow("cleared") << u"clear"_s;
+    }
+
+    void aNewRunForgetsAnUnacknowledgedStart()
+    {
+        QFETCH(QString, step);
+        PlayingList p;
+        p.list.handOverNext();
+        p.list.streamStarted();
+        if (step == u"endRun"_s)
+            p.list.endRun();
+        else if (step == u"beginRun"_s)
+            p.list.beginRun(0);
+        else if (step == u"replace"_s)
+            p.list.replace(p.list.urls());
+        else
+            p.list.clear();
+        QVERIFY(!p.list.handOverPending());
+        QVERIFY(!p.list.handOverStarted());
+        QCOMPARE(p.list.handedOverId(), std::nullopt);
+    }
+};
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     AudioPlayerContract contract([] { return std::make_unique<GstHarness>(); });
     TestGstAudioPlayer player;
+    TestGstChildList list;
     int failures = QTest::qExec(&contract, argc, argv);
     failures += QTest::qExec(&player, argc, argv);
+    failures += QTest::qExec(&list, argc, argv);
     return failures;
 }
 
