@@ -319,6 +319,8 @@ QCoro::Task<> PlaybackNotifier::_loadPlaylist(bool autoPlay)
         co_return;
     }
     _publish({.playlist = answer->songs, .errorMessage = clearText()});
+    // The new queue's songs come without the lyrics asked for the old ones.
+    _lyricsFetchedIds.clear();
     _savePlaylistToLocal();
     if (autoPlay)
         _startSongWithoutWaiting();
@@ -368,8 +370,15 @@ QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
     _savePlaylistToLocal();
 
     const bool allowed = co_await _checkWifiIfNeeded();
-    if (!self || serial != _startSerial || !allowed)
+    if (!self || serial != _startSerial)
         co_return;
+    if (!allowed) {
+        // This start overtook any still waiting for its address, which will
+        // leave without a word: its loading flag ends here.
+        if (_state.isLoadingStream)
+            _publish({.isLoadingStream = false});
+        co_return;
+    }
     _publish({.isLoadingStream = true, .errorMessage = clearText()});
 
     QString failure;
@@ -393,6 +402,10 @@ QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
             co_return;
         switching.release();
 
+        // Something plays again after a release (the application stayed
+        // after all): its events are followed again. The release's own stop
+        // was delivered long before this load.
+        _released = false;
         _player.play();
         _consecutiveFailures = 0;
         // A new start may end like the last one did (repeat one, a one-song
@@ -626,9 +639,17 @@ QCoro::Task<> PlaybackNotifier::stopPlayback()
     co_await _player.stop();
     if (!self)
         co_return;
+    // What began during the stop (a network return, a retry tick) belongs
+    // to the emptied queue too.
+    ++_startSerial;
+    ++_queueEpoch;
+    ++_loadGeneration;
     _stopLocalHeartbeat();
     _stopServerHeartbeat();
     _preloadRefreshTimer->stop();
+    // Nothing is left to replay when the network comes back.
+    _networkRetryTimer->stop();
+    _lyricsFetchedIds.clear();
     _setState(PlaybackState{});
     _audioHandler.updatePlaybackState(false, 0);
 }
@@ -639,6 +660,9 @@ QCoro::Task<> PlaybackNotifier::stopAndRelease()
     // The application is about to end: the player's stop is not a pause
     // to report, and nothing preloads any more.
     _released = true;
+    // A start still on its way would play after the release, and its
+    // success follows the player again.
+    _overtakePendingStart();
     ++_loadGeneration;
     _localHeartbeatTimer->stop();
     _reporter->cancelServerHeartbeat();
@@ -679,6 +703,8 @@ QCoro::Task<> PlaybackNotifier::replacePlaylistAndPlay(QList<Song> songs, std::o
             co_return;
         _queuedIndices.clear();
     }
+    // The chosen list's songs come without the lyrics asked for the old ones.
+    _lyricsFetchedIds.clear();
     _publish({.playlist = songs,
               .songIndex = 0,
               .progress = 0.0,
@@ -709,10 +735,20 @@ QCoro::Task<> PlaybackNotifier::playSong(int index)
 {
     if (index < 0 || index >= _state.playlist.size())
         co_return;
+    const QString chosenId = _state.playlist.at(index).id;
     const bool switching = co_await _beginSwitch(nullptr);
-    if (!switching || index >= _state.playlist.size())
+    if (!switching)
         co_return;
-    _startFromTheTop(index, true);
+    // Other edits run during the stop: a removal before the chosen song
+    // moves it one place up. Anywhere else it is not the one chosen any more
+    // (the queue was replaced or the song removed), and whoever changed the
+    // queue started what plays now.
+    for (const int candidate : {index, index - 1}) {
+        if (candidate >= 0 && candidate < _state.playlist.size() && _state.playlist.at(candidate).id == chosenId) {
+            _startFromTheTop(candidate, true);
+            co_return;
+        }
+    }
 }
 
 void PlaybackNotifier::removeSongById(const QString &songId)
@@ -733,15 +769,6 @@ QCoro::Task<> PlaybackNotifier::removeSongFromPlaylist(int index)
     QPointer<PlaybackNotifier> self(this);
     const int current = _state.songIndex;
 
-    if (length == 1) {
-        _overtakePendingStart();
-        co_await _stopForSwitch();
-        if (!self)
-            co_return;
-        fireAndLog(_audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
-        _publish({.isPlaying = false, .playlist = QList<Song>(), .songIndex = 0, .progress = 0.0, .playedSeconds = 0});
-        co_return;
-    }
     if (index != current) {
         // The children preloaded behind the current one were recorded with
         // the positions of the old queue: drop them, move the current
@@ -760,23 +787,45 @@ QCoro::Task<> PlaybackNotifier::removeSongFromPlaylist(int index)
             _publish({.playlist = playlist, .songIndex = current - 1});
         else
             _publish({.playlist = playlist});
+        _forgetLyricsOfUnqueuedSongs();
         if (preloaded)
             fireAndLog(_enqueueNextTrack(), u"[Playback] 프리로드 실패 (무시): "_s);
         co_return;
     }
 
+    // Other edits run during the stop and may move the queue under the
+    // index: the song is found again as the current one by its id.
+    const QString removedId = _state.playlist.at(index).id;
     _overtakePendingStart();
     co_await _stopForSwitch();
     if (!self)
         co_return;
-    // Read afresh: the queue may have changed during the stop.
-    QList<Song> playlist = _state.playlist;
-    if (index >= playlist.size())
+    const std::optional<Song> now = _state.currentSong();
+    if (!now || now->id != removedId) {
+        // Another edit moved on to another song (and started it), or the
+        // queue was replaced.
         co_return;
-    playlist.removeAt(index);
-    const int songIndex = _state.songIndex < playlist.size() ? _state.songIndex : int(playlist.size()) - 1;
-    _publish({.playlist = playlist, .songIndex = std::max(0, songIndex), .progress = 0.0, .playedSeconds = 0});
+    }
+    QList<Song> playlist = _state.playlist;
+    playlist.removeAt(_state.songIndex);
+    if (playlist.isEmpty()) {
+        fireAndLog(_audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
+        _publish({.isPlaying = false, .playlist = playlist, .songIndex = 0, .progress = 0.0, .playedSeconds = 0});
+        _forgetLyricsOfUnqueuedSongs();
+        co_return;
+    }
+    const int songIndex = std::min(_state.songIndex, int(playlist.size()) - 1);
+    _publish({.playlist = playlist, .songIndex = songIndex, .progress = 0.0, .playedSeconds = 0});
+    _forgetLyricsOfUnqueuedSongs();
     _startSongWithoutWaiting();
+}
+
+void PlaybackNotifier::_forgetLyricsOfUnqueuedSongs()
+{
+    QSet<QString> queued;
+    for (const Song &song : _state.playlist)
+        queued.insert(song.id);
+    _lyricsFetchedIds.intersect(queued);
 }
 
 QCoro::Task<> PlaybackNotifier::fetchLyrics()
@@ -800,12 +849,13 @@ QCoro::Task<> PlaybackNotifier::fetchLyrics()
         _publish({.isLoadingLyrics = false, .lyricsError = setText(u"가사를 불러올 수 없습니다."_s)});
         co_return;
     }
-    _lyricsFetchedIds.insert(song->id);
     const auto current = _state.currentSong();
     if (!current || current->id != song->id) {
+        // Nothing is stored: back on the song, they are asked for again.
         _publish({.isLoadingLyrics = false});
         co_return;
     }
+    _lyricsFetchedIds.insert(song->id);
     QList<Song> playlist = _state.playlist;
     const std::optional<QString> lyrics = detail->lyrics;
     playlist[_state.songIndex] = song->copyWith([lyrics] { return lyrics; });
@@ -846,6 +896,13 @@ QCoro::Task<> PlaybackNotifier::_enqueueNextTrack()
         } catch (...) {
         }
         if (!self || generation != _loadGeneration)
+            co_return;
+        // Children go in queue order. Another run may have queued this
+        // position meanwhile; a gap means the source was rebuilt or cut and
+        // is another run's now.
+        if (_queuedIndices.contains(position))
+            continue;
+        if (_queuedIndices.isEmpty() || _queuedIndices.last() + 1 != position)
             co_return;
         if (!url || !url->isValid())
             break;
@@ -935,9 +992,8 @@ void PlaybackNotifier::_trimPlayedSongs()
     if (_state.songIndex < trimAtIndex)
         return;
     const int firstKept = _state.songIndex - keptBeforeCurrent;
-    for (int i = 0; i < firstKept; ++i)
-        _lyricsFetchedIds.remove(_state.playlist.at(i).id);
     _publish({.playlist = _state.playlist.mid(firstKept), .songIndex = keptBeforeCurrent});
+    _forgetLyricsOfUnqueuedSongs();
 }
 
 // --- player events -------------------------------------------------------------
@@ -969,13 +1025,22 @@ void PlaybackNotifier::_onCurrentIndex(std::optional<int> index)
         return;
     qCInfo(lcPlayback).noquote() << u"[Playback] 곡 완료 (자동 넘김) index=%1"_s.arg(position);
     const auto finished = _state.currentSong();
-    _lastCompletedSongId = finished ? std::optional<QString>(finished->id) : std::nullopt;
     _sendPlayLog(u"complete"_s);
     _publish({.isPlaying = true, .songIndex = position, .progress = 0.0, .isLoadingStream = false, .playedSeconds = 0});
+    const auto current = _state.currentSong();
+    // The guard names the song that ended. The same song queued again right
+    // behind it is a new child whose own end must count.
+    if (finished && (!current || current->id != finished->id))
+        _lastCompletedSongId = finished->id;
+    else
+        _lastCompletedSongId.reset();
     _sendPlayLog(u"play"_s);
-    if (const auto current = _state.currentSong())
+    if (current)
         _updateMediaSong(*current);
     fireAndLog(_addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+    // A preload still waiting for an address for the song that ended must
+    // not add its child too: this run takes over.
+    ++_loadGeneration;
     fireAndLog(_enqueueNextTrack(), u"[Playback] 프리로드 실패 (무시): "_s);
 }
 
@@ -1066,10 +1131,14 @@ bool PlaybackNotifier::_isOnline(const QList<ConnectionKind> &kinds)
 
 void PlaybackNotifier::_onConnectivity(const QList<ConnectionKind> &kinds)
 {
-    const bool online = _isOnline(kinds);
-    if (!online && _state.isPlaying && !_state.networkDisconnected)
-        _enterNetworkLossMode();
-    else if (online && _state.networkDisconnected)
+    if (!_isOnline(kinds)) {
+        if (_state.isPlaying && !_state.networkDisconnected)
+            _enterNetworkLossMode();
+        return;
+    }
+    // Online, there is nothing to retry, whether or not the mode is on.
+    _networkRetryTimer->stop();
+    if (_state.networkDisconnected)
         _leaveNetworkLossMode();
 }
 
@@ -1096,7 +1165,10 @@ void PlaybackNotifier::_leaveNetworkLossMode()
 void PlaybackNotifier::_onNetworkRetryTick()
 {
     qCInfo(lcPlayback) << "[Playback] 네트워크 재시도 중...";
-    if (_isOnline(_connectionKinds()) && _state.networkDisconnected)
+    if (!_isOnline(_connectionKinds()))
+        return;
+    _networkRetryTimer->stop();
+    if (_state.networkDisconnected)
         _leaveNetworkLossMode();
 }
 

@@ -60,8 +60,9 @@ struct PlaybackEnvironment {
 //    and ends without touching the player or the state.
 //  - _queueEpoch changes when the queue is emptied or replaced; answers that
 //    would fill the old queue (server queue, similar songs) are dropped.
-//  - _loadGeneration changes with every stream fetched for a song start;
-//    preloading for an earlier song stops adding children.
+//  - _loadGeneration changes when the player's source is rebuilt or cut
+//    and when the player moves on to the next child; a preload begun
+//    before stops adding children.
 class PlaybackNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -160,6 +161,8 @@ private:
     void _armPreloadRefresh();
     QCoro::Task<> _addSimilarSongsIfLastTrack();
     void _trimPlayedSongs();
+    // Forgets the lyrics asked for songs that left the queue.
+    void _forgetLyricsOfUnqueuedSongs();
 
     // Player events
     void _onPosition(qint64 positionMs);
@@ -217,7 +220,8 @@ private:
     quint64 _startSerial = 0;
     quint64 _queueEpoch = 0;
     std::optional<QString> _lastCompletedSongId;
-    // Set by stopAndRelease: the player's events are no longer followed.
+    // Set by stopAndRelease: the player's events are no longer followed
+    // until a song starts again.
     bool _released = false;
     std::unique_ptr<Timer> _networkRetryTimer;
     std::unique_ptr<Timer> _preloadRefreshTimer;

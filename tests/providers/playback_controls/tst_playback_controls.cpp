@@ -138,7 +138,10 @@ private Q_SLOTS:
     void stopPlaybackEmptiesTheQueue();
     void stopPlaybackDropsLateSimilarSongs();
     void stopPlaybackDropsLateServerQueue();
+    void stopPlaybackDropsAStartBegunDuringItsStop();
     void stopAndReleaseLeavesTheStateAndSendsNothing();
+    void playerEventsAreFollowedAgainAfterARelease_data();
+    void playerEventsAreFollowedAgainAfterARelease();
     void ownStopIsNoSongEnd();
     void replacePlaylistAndPlay();
     void replacementDropsEarlierServerQueue();
@@ -147,6 +150,8 @@ private Q_SLOTS:
     void removeSong_data();
     void removeSong();
     void removeSongByIdTakesTheFirst();
+    void editsDuringAStopKeepToTheirSong_data();
+    void editsDuringAStopKeepToTheirSong();
     void mediaSessionFollowsAndDrives();
 };
 
@@ -386,6 +391,26 @@ void TestPlaybackControls::stopPlaybackDropsLateServerQueue()
     QCOMPARE(f.requestCount("GET", u"/songs/s0/stream"_s), 0);
 }
 
+void TestPlaybackControls::stopPlaybackDropsAStartBegunDuringItsStop()
+{
+    Fixture f;
+    auto &engine = f.play(3, 0);
+    f.connectivity.set({});
+    QVERIFY(f.state().networkDisconnected);
+    f.player.calls.clear();
+
+    // The network comes back while the player stops: its replay is for the
+    // queue that is being emptied.
+    QCoro::Task<> stopping = engine.stopPlayback();
+    f.connectivity.set({ConnectionKind::ethernet});
+    wait(std::move(stopping));
+    f.idle();
+
+    QVERIFY(f.state() == PlaybackState());
+    QCOMPARE(f.player.calls.filter(u"setSources"_s), QStringList());
+    QVERIFY(!f.player.playing());
+}
+
 void TestPlaybackControls::stopAndReleaseLeavesTheStateAndSendsNothing()
 {
     Fixture f;
@@ -411,6 +436,39 @@ void TestPlaybackControls::stopAndReleaseLeavesTheStateAndSendsNothing()
     QCOMPARE(f.heartbeats(), u"FT"_s);
     QCOMPARE(f.state().isPlaying, true);
     QVERIFY(f.state() == before);
+}
+
+void TestPlaybackControls::playerEventsAreFollowedAgainAfterARelease_data()
+{
+    QTest::addColumn<bool>("signOut"); // signed out, then the auto start; else a chosen list
+
+    QTest::newRow("a chosen list") << false;
+    QTest::newRow("signed out, then the auto start") << true;
+}
+
+// The application stayed after all: the next queue's player is followed.
+void TestPlaybackControls::playerEventsAreFollowedAgainAfterARelease()
+{
+    QFETCH(bool, signOut);
+    Fixture f;
+    auto &engine = f.play(2, 0);
+    wait(engine.stopAndRelease());
+    f.player.calls.clear();
+    if (signOut) {
+        wait(engine.stopPlayback());
+        wait(engine.startAutoPlay());
+    } else {
+        wait(engine.replacePlaylistAndPlay(testSongs(3, u"r"_s)));
+    }
+    QVERIFY(f.settle([&] { return f.startedCurrent() && f.player.sources().size() >= 3; }));
+    VirtualClock::drain();
+    const QString second = f.state().playlist.at(1).id;
+
+    f.player.finishCurrent();
+    QVERIFY(f.settle([&] { return f.state().songIndex == 1 && f.playLogs(u"complete"_s).size() == 1; }));
+    QCOMPARE(f.state().currentSong()->id, second);
+    f.player.setPlayingFromOutside(false);
+    QVERIFY(!f.state().isPlaying);
 }
 
 void TestPlaybackControls::ownStopIsNoSongEnd()
@@ -585,6 +643,52 @@ void TestPlaybackControls::removeSongByIdTakesTheFirst()
     QVERIFY(f.settle([&] { return f.state().playlist.size() == 3; }));
     QCOMPARE(idsOf(f.state().playlist), (QStringList{u"a"_s, u"c"_s, u"b"_s}));
     QCOMPARE(f.state().songIndex, 0);
+}
+
+void TestPlaybackControls::editsDuringAStopKeepToTheirSong_data()
+{
+    // Each edit is "remove:<index>" or "play:<index>"; the second one is made
+    // while the first waits for its stop.
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<QString>("plays");
+
+    QTest::newRow("removing the current, then one before it")
+        << 1 << u"remove:1"_s << u"remove:0"_s << QStringList{u"s2"_s, u"s3"_s} << u"s2"_s;
+    QTest::newRow("removing the current twice")
+        << 1 << u"remove:1"_s << u"remove:1"_s << QStringList{u"s0"_s, u"s2"_s, u"s3"_s} << u"s2"_s;
+    QTest::newRow("choosing a song, then removing one before it")
+        << 0 << u"play:2"_s << u"remove:1"_s << QStringList{u"s0"_s, u"s2"_s, u"s3"_s} << u"s2"_s;
+}
+
+void TestPlaybackControls::editsDuringAStopKeepToTheirSong()
+{
+    QFETCH(int, current);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, remaining);
+    QFETCH(QString, plays);
+
+    Fixture f;
+    auto &engine = f.play(4, current);
+    f.player.calls.clear();
+    const auto edit = [&engine](const QString &step) {
+        const int index = step.section(u':', 1).toInt();
+        return step.startsWith(u"play"_s) ? engine.playSong(index) : engine.removeSongFromPlaylist(index);
+    };
+
+    QCoro::Task<> firstEdit = edit(first);
+    QCoro::Task<> secondEdit = edit(second);
+    wait(std::move(firstEdit));
+    wait(std::move(secondEdit));
+    QVERIFY(f.settle([&] { return f.startedCurrent() && f.state().currentSong()->id == plays; }));
+    f.idle();
+
+    QCOMPARE(idsOf(f.state().playlist), remaining);
+    QCOMPARE(f.state().currentSong()->id, plays);
+    QVERIFY(f.startedCurrent());
 }
 
 void TestPlaybackControls::mediaSessionFollowsAndDrives()

@@ -1,5 +1,8 @@
+#include "log_capture.h"
 #include "playback_fixture.h"
 
+#include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +91,75 @@ private Q_SLOTS:
         f.clock.advance(1s);
         QVERIFY(!f.state().networkDisconnected);
         QVERIFY(f.settle([&] { return f.state().isPlaying; }));
+    }
+
+    // Stopped while the network is away: nothing is left to retry, whether
+    // the network comes back or not.
+    void stopPlaybackEndsTheNetworkRetries_data()
+    {
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("still offline") << false;
+        QTest::newRow("back online") << true;
+    }
+
+    void stopPlaybackEndsTheNetworkRetries()
+    {
+        QFETCH(bool, comesBack);
+        Playing f;
+        f.connectivity.set({});
+        QVERIFY(f.state().networkDisconnected);
+        wait(f.engine->stopPlayback());
+
+        LogCapture log;
+        if (comesBack)
+            f.connectivity.set({ConnectionKind::ethernet});
+        f.clock.advance(5min);
+        f.idle();
+        QCOMPARE(log.lines.filter(u"[Playback] 네트워크 재시도 중..."_s), QStringList());
+        QVERIFY(f.state() == PlaybackState());
+        QCOMPARE(f.loads(), 0);
+    }
+
+    // Wi-Fi goes while a song loads and only mobile data comes back: the
+    // replay is refused, and the refused start leaves no loading behind that
+    // would keep the controls from starting the song later.
+    void aStartRefusedForWifiEndsTheLoading()
+    {
+        PlaybackFixture f;
+        f.wifiOnly = true;
+        f.cacheQueue(testSongs(2), 1);
+        f.server.enqueue("POST", DevServer::api(u"/playlist/next"_s),
+                         DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}, {u"total"_s, 0}}));
+        f.start();
+        QVERIFY(f.settle([&] {
+            return f.state().isPlaying && !f.state().isLoadingStream && f.requestCount("POST", u"/playlist/next"_s) == 1;
+        }));
+        f.idle();
+        const QString streamPath = DevServer::api(u"/songs/s0/stream"_s);
+        DevHold *held = f.server.holdNext("GET", streamPath);
+        f.player.calls.clear();
+
+        // The queue ends; its restart of the first song waits for the address.
+        f.player.finishCurrent();
+        QVERIFY(f.settle([&] { return held->hasArrived() && f.state().isLoadingStream; }));
+        f.connectivity.set({});
+        QVERIFY(f.state().networkDisconnected);
+        f.connectivity.set({ConnectionKind::mobile});
+        QCOMPARE(f.state().errorMessage, std::optional<QString>(u"Wi-Fi 전용 모드입니다. Wi-Fi에 연결해주세요."_s));
+        QSignalSpy answered(&f.server, &DevServer::answered);
+        held->release(DevAnswer::data(QJsonObject{{u"stream_url"_s, PlaybackFixture::streamUrl(u"s0"_s).toString()},
+                                                  {u"expires_in"_s, 300}}));
+        QVERIFY(f.settle([&] { return answered.count() > 0; }));
+        f.idle();
+        QVERIFY(!f.state().isLoadingStream);
+        QVERIFY(!f.state().isPlaying);
+        QCOMPARE(f.player.calls.filter(u"setSources"_s), QStringList());
+
+        f.connectivity.set({ConnectionKind::wifi});
+        wait(f.engine->togglePlay());
+        QVERIFY(f.settle([&] { return f.state().isPlaying && !f.state().isLoadingStream; }));
+        QCOMPARE(f.player.calls.filter(u"setSources"_s).size(), 1);
+        QCOMPARE(f.state().currentSong()->id, u"s0"_s);
     }
 
     void playerErrors_data()

@@ -182,6 +182,33 @@ private Q_SLOTS:
         QCOMPARE(f.player.sources(), sources);
     }
 
+    // The player moves on while the start's preload still waits for an
+    // address: the preload of the move and the late answer must not both add
+    // that song, or it plays twice and the queue position runs backwards.
+    void preloadsOfTheStartAndOfAnAdvanceAddEachSongOnce()
+    {
+        PlaybackFixture f;
+        f.cacheQueue(testSongs(6), 0);
+        DevHold *held = f.server.holdNext("GET", streamPath(u"s2"_s));
+        f.start();
+        QVERIFY(f.settle([&] { return f.state().isPlaying && held->hasArrived(); }));
+        QCOMPARE(f.player.sources().size(), 2);
+
+        f.player.finishCurrent();
+        QVERIFY(f.settle([&] { return f.state().songIndex == 1 && f.player.sources().size() == 6; }));
+        held->release(streamAnswer(PlaybackFixture::streamUrl(u"s2"_s).toString()));
+        f.idle();
+
+        QList<QUrl> children;
+        for (const QString &id : numbered(0, 6))
+            children << PlaybackFixture::streamUrl(id);
+        QCOMPARE(f.player.sources(), children);
+        for (int next = 2; next < 6; ++next) {
+            f.player.finishCurrent();
+            QVERIFY2(f.settle([&] { return f.state().songIndex == next; }), qPrintable(QString::number(next)));
+        }
+    }
+
     // Two refresh periods; while paused the first does nothing and arms no
     // second one.
     void preloadRefresh_data()
@@ -387,6 +414,48 @@ private Q_SLOTS:
         QCOMPARE(f.requestCount("GET", u"/songs/s0"_s), requestsAfterSecond);
     }
 
+    // A song asked for lyrics comes back in a new queue as a new copy,
+    // without them: they are asked for again.
+    void lyricsAreAskedAgainInANewQueue_data()
+    {
+        QTest::addColumn<bool>("stopFirst"); // stopped, then the server queue
+
+        QTest::newRow("a chosen list") << false;
+        QTest::newRow("stopped, then the server queue") << true;
+    }
+
+    void lyricsAreAskedAgainInANewQueue()
+    {
+        QFETCH(bool, stopFirst);
+        PlaybackFixture f;
+        f.cacheQueue(testSongs(2), 0);
+        const QString detailPath = DevServer::api(u"/songs/s0"_s);
+        const QJsonObject detail{{u"song_id"_s, u"s0"_s}, {u"song_title"_s, u"Song s0"_s}};
+        f.server.enqueue("GET", detailPath, DevAnswer::data(detail));
+        auto &engine = f.start();
+        QVERIFY(started(f, 1));
+        f.idle();
+        wait(engine.fetchLyrics());
+        QCOMPARE(f.requestCount("GET", u"/songs/s0"_s), 1);
+
+        const QList<Song> songs{testSong(u"s0"_s), testSong(u"x1"_s)};
+        if (stopFirst) {
+            wait(engine.stopPlayback());
+            f.server.enqueue("GET", DevServer::api(u"/playlist"_s), songsAnswer(idsOf(songs)));
+            wait(engine.startAutoPlay());
+        } else {
+            wait(engine.replacePlaylistAndPlay(songs));
+        }
+        QVERIFY(f.settle([&] { return f.state().isPlaying && !f.state().isLoadingStream && currentId(f) == u"s0"_s; }));
+
+        QJsonObject withLyrics = detail;
+        withLyrics.insert(u"lyrics"_s, u"새 가사"_s);
+        f.server.enqueue("GET", detailPath, DevAnswer::data(withLyrics));
+        wait(engine.fetchLyrics());
+        QCOMPARE(f.requestCount("GET", u"/songs/s0"_s), 2);
+        QCOMPARE(f.state().currentSong()->lyrics, std::optional<QString>(u"새 가사"_s));
+    }
+
     void lyricsOfASongNoLongerCurrentAreDropped()
     {
         PlaybackFixture f;
@@ -408,6 +477,16 @@ private Q_SLOTS:
             QVERIFY2(!song.lyrics, qPrintable(song.id));
         QVERIFY(!f.state().isLoadingLyrics);
         QCOMPARE(currentId(f), u"s1"_s);
+
+        // Back on the song, the dropped lyrics are asked for again.
+        wait(engine.prevSong());
+        QVERIFY(f.settle([&] { return f.state().isPlaying && !f.state().isLoadingStream && currentId(f) == u"s0"_s; }));
+        f.server.enqueue("GET", DevServer::api(u"/songs/s0"_s),
+                         DevAnswer::data(QJsonObject{{u"song_id"_s, u"s0"_s}, {u"song_title"_s, u"Song s0"_s},
+                                                     {u"lyrics"_s, u"가사"_s}}));
+        wait(engine.fetchLyrics());
+        QCOMPARE(f.requestCount("GET", u"/songs/s0"_s), 2);
+        QCOMPARE(f.state().currentSong()->lyrics, std::optional<QString>(u"가사"_s));
     }
 
     // --- player events ----------------------------------------------------------------
@@ -487,6 +566,32 @@ private Q_SLOTS:
         QCOMPARE(playLogs(f), (QStringList{u"complete:s%1"_s.arg(count - 1), u"play:s0"_s}));
         QCOMPARE(f.requestCount("POST", u"/playlist/next"_s), asksSimilar ? 1 : 0);
         similar->release(songsAnswer({}));
+    }
+
+    // The same song twice at the end of the queue: the move into the second
+    // one is no end of the queue, and the second one's end is.
+    void sameSongTwiceAtTheEndOfTheQueue()
+    {
+        PlaybackFixture f;
+        f.cacheQueue({testSong(u"s0"_s), testSong(u"x"_s), testSong(u"x"_s)}, 1);
+        // The move onto the last song asks for similar songs: none come.
+        f.server.enqueue("POST", similarPath, songsAnswer({}));
+        f.start();
+        QVERIFY(started(f, 1));
+        f.idle();
+
+        f.player.finishCurrent();
+        QVERIFY(f.settle([&] { return f.state().songIndex == 2 && f.requestCount("POST", u"/playlist/next"_s) == 1; }));
+        f.idle();
+        f.player.finishCurrent();
+        QVERIFY(f.settle([&] {
+            return f.state().isPlaying && !f.state().isLoadingStream && currentId(f) == u"s0"_s && playLogs(f).size() == 5;
+        }));
+        // The sends of one event are not ordered among themselves.
+        QStringList logs = playLogs(f);
+        logs.sort();
+        QCOMPARE(logs, (QStringList{u"complete:x"_s, u"complete:x"_s, u"play:s0"_s, u"play:x"_s, u"play:x"_s}));
+        QCOMPARE(f.state().songIndex, 0);
     }
 
     // Each end of the song under repeat one starts it again, the second too.
