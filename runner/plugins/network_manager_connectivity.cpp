@@ -29,6 +29,7 @@ const QString bluetoothType = u"bluetooth"_s;
 // going down) carries no traffic yet.
 const uint activatedState = 2;
 const int callTimeoutMs = 5000;
+const std::chrono::milliseconds maxRetryDelay = std::chrono::minutes(1);
 
 std::optional<ConnectionKind> kindOfType(const QString &type)
 {
@@ -54,18 +55,36 @@ bool isBluetoothModem(const QDBusMessage &reply)
     return settings.value(bluetoothType).value(u"type"_s).toString() == u"dun"_s;
 }
 
+// The answers for an object that is no longer exported: GLib (NetworkManager)
+// says UnknownMethod, other bus libraries UnknownObject or UnknownInterface.
+// Any other error (a time-out above all) says nothing about the connection.
+bool isGone(const QDBusMessage &reply)
+{
+    static const QStringList goneErrors{u"org.freedesktop.DBus.Error.UnknownObject"_s,
+                                        u"org.freedesktop.DBus.Error.UnknownMethod"_s,
+                                        u"org.freedesktop.DBus.Error.UnknownInterface"_s};
+    return goneErrors.contains(reply.errorName());
+}
+
 } // namespace
 
 struct NetworkManagerConnectivity::Gathering {
     int generation = 0;
     qsizetype remaining = 0;
     QList<ConnectionKind> kinds;
+    // One failed answer drops the whole read; the others are ignored.
+    bool dropped = false;
 };
 
-NetworkManagerConnectivity::NetworkManagerConnectivity(QDBusConnection bus, QObject *parent)
+NetworkManagerConnectivity::NetworkManagerConnectivity(QDBusConnection bus, std::chrono::milliseconds firstRetryDelay,
+                                                       QObject *parent)
     : Connectivity(parent)
     , _bus(std::move(bus))
+    , _firstRetryDelay(firstRetryDelay)
+    , _retryDelay(firstRetryDelay)
 {
+    _retryTimer.setSingleShot(true);
+    connect(&_retryTimer, &QTimer::timeout, this, &NetworkManagerConnectivity::_refresh);
     if (!_bus.isConnected()) {
         _useFallback(u"버스에 연결할 수 없음"_s);
         return;
@@ -129,6 +148,8 @@ void NetworkManagerConnectivity::_scheduleRefresh()
 void NetworkManagerConnectivity::_refresh()
 {
     _refreshQueued = false;
+    // A read for a signal also stands for a retry that was waiting.
+    _retryTimer.stop();
     const int generation = ++_generation;
     auto message = QDBusMessage::createMethodCall(nmService, managerPath, propertiesInterface, u"Get"_s);
     message << managerInterface << u"ActiveConnections"_s;
@@ -143,6 +164,7 @@ void NetworkManagerConnectivity::_refresh()
         const QVariant value = reply.arguments().value(0).value<QDBusVariant>().variant();
         const auto paths = qdbus_cast<QList<QDBusObjectPath>>(value);
         if (paths.isEmpty()) {
+            _retryDelay = _firstRetryDelay;
             _publish({});
             return;
         }
@@ -157,13 +179,16 @@ void NetworkManagerConnectivity::_readActiveConnection(const QString &path, std:
     auto message = QDBusMessage::createMethodCall(nmService, path, propertiesInterface, u"GetAll"_s);
     message << activeInterface;
     _call(message, [this, gathering](const QDBusMessage &reply) {
-        if (gathering->generation != _generation)
+        if (!_isCurrent(*gathering))
             return;
         // A connection that went away between the two reads counts for
         // nothing; its removal signal brings the next read.
-        const auto properties = reply.type() == QDBusMessage::ReplyMessage
-            ? qdbus_cast<QVariantMap>(reply.arguments().value(0))
-            : QVariantMap();
+        const bool answered = reply.type() == QDBusMessage::ReplyMessage;
+        if (!answered && !isGone(reply)) {
+            _retryLater(gathering, reply);
+            return;
+        }
+        const auto properties = answered ? qdbus_cast<QVariantMap>(reply.arguments().value(0)) : QVariantMap();
         const QString type = properties.value(u"Type"_s).toString();
         if (properties.value(u"State"_s).toUInt() == activatedState) {
             if (type == bluetoothType) {
@@ -185,18 +210,43 @@ void NetworkManagerConnectivity::_readBluetoothKind(const QString &settingsPath,
     }
     const auto message = QDBusMessage::createMethodCall(nmService, settingsPath, settingsInterface, u"GetSettings"_s);
     _call(message, [this, gathering](const QDBusMessage &reply) {
-        if (gathering->generation != _generation)
+        if (!_isCurrent(*gathering))
             return;
+        if (reply.type() != QDBusMessage::ReplyMessage && !isGone(reply)) {
+            _retryLater(gathering, reply);
+            return;
+        }
         if (isBluetoothModem(reply))
             gathering->kinds << ConnectionKind::mobile;
         _settle(gathering);
     });
 }
 
+bool NetworkManagerConnectivity::_isCurrent(const Gathering &gathering) const
+{
+    return gathering.generation == _generation && !gathering.dropped;
+}
+
 void NetworkManagerConnectivity::_settle(const std::shared_ptr<Gathering> &gathering)
 {
-    if (--gathering->remaining == 0)
-        _publish(gathering->kinds);
+    if (--gathering->remaining != 0)
+        return;
+    _retryDelay = _firstRetryDelay;
+    _publish(gathering->kinds);
+}
+
+// Publishing what a read without this answer found would report the network
+// as lost while it is not (and nothing reads again while the network stays
+// as it is): the kinds stay as they are until a read gets every answer.
+void NetworkManagerConnectivity::_retryLater(const std::shared_ptr<Gathering> &gathering, const QDBusMessage &reply)
+{
+    gathering->dropped = true;
+    // One line for a run of failures, not one a minute.
+    if (_retryDelay == _firstRetryDelay)
+        qCInfo(lcPlatform).noquote() << u"[Platform] NetworkManager 응답 실패 → 연결 종류 유지, 잠시 뒤 다시 읽음: "_s
+                + reply.errorName();
+    _retryTimer.start(_retryDelay);
+    _retryDelay = std::min(_retryDelay * 2, maxRetryDelay);
 }
 
 void NetworkManagerConnectivity::_call(const QDBusMessage &message,

@@ -5,6 +5,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +28,11 @@ ScreenSaverWakeLock::ScreenSaverWakeLock(QDBusConnection bus, QObject *parent)
     : QObject(parent)
     , _bus(std::move(bus))
 {
+    if (!_bus.isConnected())
+        return;
+    auto *watcher =
+        new QDBusServiceWatcher(screenSaverService, _bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &ScreenSaverWakeLock::_onOwnerChanged);
 }
 
 // An answer still on its way is lost with its watcher; the screen saver drops
@@ -73,6 +81,14 @@ void ScreenSaverWakeLock::_onInhibitReply(QDBusPendingCallWatcher *watcher)
     watcher->deleteLater();
     _inhibitPending = false;
     const QDBusPendingReply<uint> reply = *watcher;
+    if (std::exchange(_ownerChangedWhilePending, false)
+        && (reply.isError() || reply.reply().service() != _owner)) {
+        // Refused by the owner that left, or a cookie of it: void either way.
+        // The owner there now (if any) has not been asked yet.
+        if (_enabled && !_owner.isEmpty())
+            _inhibit();
+        return;
+    }
     if (reply.isError()) {
         _logUnavailable(reply.error().name());
         return;
@@ -91,6 +107,20 @@ void ScreenSaverWakeLock::_uninhibit(uint cookie)
     message << cookie;
     // Nothing to do with the answer; a failure leaves the screen saver as it was.
     _bus.send(message);
+}
+
+// A new owner knows nothing of the cookie of the old one (and the old one
+// dropped the inhibition when it left).
+void ScreenSaverWakeLock::_onOwnerChanged(const QString &, const QString &, const QString &newOwner)
+{
+    _owner = newOwner;
+    _cookie.reset();
+    if (_inhibitPending) {
+        _ownerChangedWhilePending = true;
+        return;
+    }
+    if (_enabled && !newOwner.isEmpty())
+        _inhibit();
 }
 
 void ScreenSaverWakeLock::_logUnavailable(const QString &reason)

@@ -2,9 +2,11 @@
 #include "plugins/network_manager_connectivity.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusVirtualObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -24,35 +27,80 @@ const QString activeInterface = u"org.freedesktop.NetworkManager.Connection.Acti
 const uint activating = 1;
 const uint activated = 2;
 
+const QString noReply = u"org.freedesktop.DBus.Error.NoReply"_s;
+// What NetworkManager (GLib) answers for an object it no longer exports.
+const QString unknownMethod = u"org.freedesktop.DBus.Error.UnknownMethod"_s;
+
+// Reads of an object answered with an error: the first `times` reads, or
+// every read with times < 0.
+struct Failure {
+    QString error;
+    int times = 0;
+
+    bool failNow()
+    {
+        if (times == 0)
+            return false;
+        if (times > 0)
+            --times;
+        return true;
+    }
+};
+
 struct Active {
     QString type;
     uint state = activated;
     QString bluetoothType = {};
+    Failure read = {};
+    Failure settingsRead = {};
+    // Listed by the manager but already gone: nothing at its path.
+    bool exported = true;
 };
 
-class FakeSettingsConnection : public QObject {
+class FakeSettingsConnection : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.NetworkManager.Settings.Connection")
 public:
     QString bluetoothType;
+    Failure failure;
 
 public Q_SLOTS:
-    QMap<QString, QVariantMap> GetSettings() const
+    QMap<QString, QVariantMap> GetSettings()
     {
+        if (failure.failNow()) {
+            sendErrorReply(failure.error, u"fake failure"_s);
+            return {};
+        }
         return {{u"connection"_s, {{u"type"_s, u"bluetooth"_s}}}, {u"bluetooth"_s, {{u"type"_s, bluetoothType}}}};
     }
 };
 
-class FakeActiveConnection : public QObject {
+// Answers Properties.GetAll itself (rather than through exported
+// properties) so that a read can fail.
+class FakeActiveConnection : public QDBusVirtualObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.NetworkManager.Connection.Active")
-    Q_PROPERTY(QString Type MEMBER type)
-    Q_PROPERTY(uint State MEMBER state)
-    Q_PROPERTY(QDBusObjectPath Connection MEMBER connection)
 public:
     QString type;
     uint state = activated;
     QDBusObjectPath connection{u"/"_s};
+    Failure failure;
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &bus) override
+    {
+        if (message.interface() != u"org.freedesktop.DBus.Properties"_s || message.member() != u"GetAll"_s
+            || message.arguments().value(0).toString() != activeInterface)
+            return false;
+        if (failure.failNow()) {
+            bus.send(message.createErrorReply(failure.error, u"fake failure"_s));
+            return true;
+        }
+        const QVariantMap properties{{u"Type"_s, type},
+                                     {u"State"_s, state},
+                                     {u"Connection"_s, QVariant::fromValue(connection)}};
+        bus.send(message.createReply(properties));
+        return true;
+    }
+    QString introspect(const QString &) const override { return {}; }
 };
 
 // NetworkManager on its own connection of the session bus, as another
@@ -90,15 +138,18 @@ public:
             auto object = std::make_unique<FakeActiveConnection>();
             object->type = connection.type;
             object->state = connection.state;
+            object->failure = connection.read;
             if (!connection.bluetoothType.isEmpty()) {
                 auto settings = std::make_unique<FakeSettingsConnection>();
                 settings->bluetoothType = connection.bluetoothType;
+                settings->failure = connection.settingsRead;
                 object->connection = QDBusObjectPath(managerPath + u"/Settings/"_s + number);
                 _bus.registerObject(object->connection.path(), settings.get(), QDBusConnection::ExportAllSlots);
                 _objects.push_back(std::move(settings));
             }
             _paths << QDBusObjectPath(managerPath + u"/ActiveConnection/"_s + number);
-            _bus.registerObject(_paths.last().path(), object.get(), QDBusConnection::ExportAllProperties);
+            if (connection.exported)
+                _bus.registerVirtualObject(_paths.last().path(), object.get());
             _active.push_back(object.get());
             _objects.push_back(std::move(object));
         }
@@ -144,6 +195,7 @@ QList<ConnectionKind> fallbackKinds()
 }
 
 const QString fallbackLine = u"NetworkManager 없음"_s;
+const QString retryLine = u"NetworkManager 응답 실패"_s;
 
 } // namespace
 
@@ -214,6 +266,58 @@ private Q_SLOTS:
         manager = std::make_unique<FakeNetworkManager>(QList<Active>{{u"802-11-wireless"_s}});
         QTRY_COMPARE(connectivity.currentKinds(), QList<K>{K::wifi});
         QCOMPARE(lastKinds(changed), QList<K>{K::wifi});
+    }
+
+    // A failed read of a connection that is still there must not report the
+    // network as lost: NetworkManager sends nothing more on a steady
+    // network, so only a read of its own brings the right kinds. A connection
+    // that is gone counts for nothing, with no read again.
+    void readErrors_data()
+    {
+        const QString wifi = u"802-11-wireless"_s;
+        const QString ethernet = u"802-3-ethernet"_s;
+        const QString gsm = u"gsm"_s;
+        const QString bluetooth = u"bluetooth"_s;
+        const QString dun = u"dun"_s;
+        using K = ConnectionKind;
+        QTest::addColumn<QList<Active>>("active");
+        QTest::addColumn<QList<ConnectionKind>>("expected");
+        QTest::addColumn<bool>("retried");
+        QTest::newRow("time-out") << QList<Active>{{.type = wifi, .read = {noReply, 1}}} << QList<K>{K::wifi}
+                                  << true;
+        QTest::newRow("time-out twice") << QList<Active>{{.type = wifi, .read = {noReply, 2}}}
+                                        << QList<K>{K::wifi} << true;
+        QTest::newRow("other error, one of two")
+            << QList<Active>{{ethernet}, {.type = wifi, .read = {u"org.freedesktop.DBus.Error.Failed"_s, 1}}}
+            << QList<K>{K::wifi, K::ethernet} << true;
+        QTest::newRow("bluetooth settings time-out")
+            << QList<Active>{{.type = bluetooth, .bluetoothType = dun, .settingsRead = {noReply, 1}}}
+            << QList<K>{K::mobile} << true;
+        QTest::newRow("gone, nothing at its path")
+            << QList<Active>{{gsm}, {.type = wifi, .exported = false}} << QList<K>{K::mobile} << false;
+        QTest::newRow("gone, the only one") << QList<Active>{{.type = wifi, .exported = false}}
+                                            << QList<K>{K::none} << false;
+        QTest::newRow("gone, as NetworkManager answers")
+            << QList<Active>{{gsm}, {.type = wifi, .read = {unknownMethod, -1}}} << QList<K>{K::mobile} << false;
+        QTest::newRow("bluetooth settings gone")
+            << QList<Active>{{wifi}, {.type = bluetooth, .bluetoothType = dun, .settingsRead = {unknownMethod, -1}}}
+            << QList<K>{K::wifi} << false;
+    }
+
+    void readErrors()
+    {
+        QFETCH(QList<Active>, active);
+        QFETCH(QList<ConnectionKind>, expected);
+        QFETCH(bool, retried);
+        LogCapture log;
+        FakeNetworkManager manager(active);
+        NetworkManagerConnectivity connectivity(QDBusConnection::sessionBus(), 1ms);
+        QSignalSpy changed(&connectivity, &Connectivity::kindsChanged);
+        QTRY_COMPARE(connectivity.currentKinds(), expected);
+        // Straight from what was reported before to the right kinds.
+        QCOMPARE(changed.size(), 1);
+        // One line for a run of failures.
+        QCOMPARE(log.lines.filter(retryLine).size(), retried ? 1 : 0);
     }
 
     void fallsBackWithoutNetworkManager_data()

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -17,13 +19,16 @@ const QString service = u"org.freedesktop.ScreenSaver"_s;
 const QString path = u"/org/freedesktop/ScreenSaver"_s;
 
 // The screen saver on its own connection, as another process would be. It
-// records the calls and can hold its Inhibit answers back.
+// records the calls and can hold its Inhibit answers back. Its cookies count
+// up from firstCookie, so that those of a restarted one differ.
 class FakeScreenSaver : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 public:
-    FakeScreenSaver()
-        : _bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"fake-screen-saver"_s))
+    explicit FakeScreenSaver(uint firstCookie = 101)
+        : _firstCookie(firstCookie)
+        , _bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                             u"fake-screen-saver-%1"_s.arg(firstCookie)))
     {
         _bus.registerObject(path, this, QDBusConnection::ExportAllSlots);
         _bus.registerService(service);
@@ -34,6 +39,9 @@ public:
         _bus.unregisterObject(path);
         QDBusConnection::disconnectFromBus(_bus.name());
     }
+
+    // Gives up the service but stays on the bus (and can still answer).
+    void leave() { _bus.unregisterService(service); }
 
     void release()
     {
@@ -51,7 +59,7 @@ public Q_SLOTS:
     uint Inhibit(const QString &application, const QString &reason)
     {
         inhibits << QStringList{application, reason};
-        const uint cookie = 100 + uint(inhibits.size());
+        const uint cookie = _firstCookie + uint(inhibits.size()) - 1;
         cookies << cookie;
         if (holdAnswers) {
             setDelayedReply(true);
@@ -63,6 +71,7 @@ public Q_SLOTS:
     void Sync() {}
 
 private:
+    const uint _firstCookie;
     QDBusConnection _bus;
     QList<std::pair<QDBusMessage, uint>> _held;
 };
@@ -84,6 +93,13 @@ void settle()
 {
     roundTrip();
     roundTrip();
+}
+
+// The bus announces an owner change before it answers a later call, so the
+// wake lock has seen the change (and sent what it sends for it) after this.
+void ownerChangeSeen()
+{
+    roundTrip(u"org.freedesktop.DBus"_s);
 }
 
 } // namespace
@@ -150,6 +166,62 @@ private Q_SLOTS:
         lock.disable();
         settle();
         QCOMPARE(saver.uninhibits, saver.cookies);
+    }
+
+    // Started before the screen saver (autostart), then the screen saver
+    // restarts: each owner of the service gets one Inhibit, and disable
+    // gives back the cookie of the one there now.
+    void followsTheServiceOwner_data()
+    {
+        QTest::addColumn<bool>("firstAnswerHeld");
+        QTest::addColumn<bool>("answeredAfterLeaving");
+        QTest::newRow("restart") << false << false;
+        QTest::newRow("restart before answering") << true << false;
+        QTest::newRow("answer after the new owner came") << true << true;
+    }
+
+    void followsTheServiceOwner()
+    {
+        QFETCH(bool, firstAnswerHeld);
+        QFETCH(bool, answeredAfterLeaving);
+        ScreenSaverWakeLock lock(QDBusConnection::sessionBus());
+        lock.enable();
+        ownerChangeSeen(); // the Inhibit found nobody
+
+        auto first = std::make_unique<FakeScreenSaver>(101);
+        first->holdAnswers = firstAnswerHeld;
+        QTRY_COMPARE(first->inhibits.size(), 1);
+
+        first->leave();
+        auto second = std::make_unique<FakeScreenSaver>(201);
+        ownerChangeSeen();
+        if (answeredAfterLeaving)
+            first->release(); // a cookie of an owner that is gone
+        // Otherwise the bus answers the held call when the first one leaves
+        // the bus, maybe only after the new owner came.
+        first.reset();
+        QTRY_COMPARE(second->inhibits.size(), 1);
+        settle();
+        settle();
+        QCOMPARE(second->inhibits.size(), 1);
+        QVERIFY(second->uninhibits.isEmpty());
+
+        lock.disable();
+        settle();
+        QCOMPARE(second->uninhibits, QList<uint>{201});
+    }
+
+    void disabledBeforeTheServiceCame()
+    {
+        ScreenSaverWakeLock lock(QDBusConnection::sessionBus());
+        lock.enable();
+        lock.disable();
+        ownerChangeSeen();
+
+        FakeScreenSaver saver;
+        ownerChangeSeen();
+        settle();
+        QVERIFY(saver.inhibits.isEmpty());
     }
 
     void unavailableIsOneLogLine_data()
