@@ -230,6 +230,54 @@ private Q_SLOTS:
         QVERIFY(f.settle([&] { return f.heartbeatsAre(1, 2); }));
     }
 
+    // The player's playing flag drops at the engine's own stop before it
+    // changes songs while playing; that counts as an outside pause, so a
+    // user-started playback's heartbeats end there (the server hears only of
+    // playbacks the user started), and the engine's own start of the next
+    // song starts none.
+    void ownStopBeforeASongChangeEndsTheHeartbeats_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QString>("nextSong");
+        QTest::newRow("next") << u"next"_s << u"s1"_s;
+        QTest::newRow("previous") << u"previous"_s << u"s2"_s;
+        QTest::newRow("a chosen song") << u"choose"_s << u"s2"_s;
+        QTest::newRow("the current song removed") << u"remove"_s << u"s1"_s;
+        QTest::newRow("an expired address") << u"source error"_s << u"s0"_s;
+    }
+
+    void ownStopBeforeASongChangeEndsTheHeartbeats()
+    {
+        QFETCH(QString, move);
+        QFETCH(QString, nextSong);
+        Playing f;
+        wait(f.engine->togglePlay()); // pause
+        wait(f.engine->togglePlay()); // the user's resume starts the heartbeats
+        VirtualClock::drain();
+        QVERIFY(f.settle([&] { return f.heartbeatsAre(1, 1); }));
+        const qsizetype mark = f.player.calls.size();
+
+        if (move == u"next")
+            wait(f.engine->nextSong());
+        else if (move == u"previous")
+            wait(f.engine->prevSong());
+        else if (move == u"choose")
+            wait(f.engine->playSong(2));
+        else if (move == u"remove")
+            wait(f.engine->removeSongFromPlaylist(0));
+        else
+            f.player.emitError(AudioErrorCode::source, u"Source error: 403"_s);
+        QVERIFY(f.settle([&] {
+            return f.player.calls.mid(mark).contains(u"play"_s) && f.player.playing() && f.state().isPlaying
+                && f.player.sources().value(0) == PlaybackFixture::streamUrl(nextSong);
+        }));
+        QVERIFY(f.settle([&] { return f.heartbeatsAre(2, 1); }));
+        QVERIFY(!f.wakeLock.enabled);
+        f.clock.advance(60s);
+        f.idle();
+        QVERIFY(f.heartbeatsAre(2, 1));
+    }
+
     void watchdogMovesOnFromASilentPlayer()
     {
         Playing f;
