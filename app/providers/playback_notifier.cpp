@@ -667,6 +667,7 @@ QCoro::Task<> PlaybackNotifier::stopAndRelease()
     _localHeartbeatTimer->stop();
     _reporter->cancelServerHeartbeat();
     _preloadRefreshTimer->stop();
+    _networkRetryTimer->stop();
     co_await _player.stop();
     if (!self)
         co_return;
@@ -1131,6 +1132,10 @@ bool PlaybackNotifier::_isOnline(const QList<ConnectionKind> &kinds)
 
 void PlaybackNotifier::_onConnectivity(const QList<ConnectionKind> &kinds)
 {
+    // Released for the application's end: the network's return must not
+    // bring the music back.
+    if (_released)
+        return;
     if (!_isOnline(kinds)) {
         if (_state.isPlaying && !_state.networkDisconnected)
             _enterNetworkLossMode();

@@ -123,6 +123,24 @@ private Q_SLOTS:
     // Wi-Fi goes while a song loads and only mobile data comes back: the
     // replay is refused, and the refused start leaves no loading behind that
     // would keep the controls from starting the song later.
+    // The quit dialogs release the engine while the network is lost; its
+    // return, or the minute's retry, must not bring the music back.
+    void networkReturnAfterAReleasePlaysNothing()
+    {
+        Playing f;
+        f.connectivity.set({});
+        QVERIFY(f.state().networkDisconnected);
+        wait(f.engine->stopAndRelease());
+        f.player.calls.clear();
+
+        f.connectivity.set({ConnectionKind::wifi});
+        f.clock.advance(3min);
+        f.idle();
+        QCOMPARE(f.loads(), 0);
+        QVERIFY(!f.player.calls.contains(u"play"_s));
+        QVERIFY(!f.player.playing());
+    }
+
     void aStartRefusedForWifiEndsTheLoading()
     {
         PlaybackFixture f;
