@@ -34,6 +34,12 @@ struct PlayerScreen {
         return *controller;
     }
 
+    // The page on the panel, over a controller attached now.
+    QQuickItem *show(QmlFixture &qml)
+    {
+        return qml.create("PlayerPage { width: 450; height: 800 }", {{u"controller"_s, QVariant::fromValue(&attach())}});
+    }
+
     QStringList openTitles() const
     {
         QStringList titles;
@@ -155,11 +161,9 @@ private Q_SLOTS:
         f.server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::error(500, u"SERVER_ERROR"_s));
         f.start();
         PlayerScreen screen(f);
-        auto &controller = screen.attach();
         QmlFixture qml;
         QVERIFY(qml.ready());
-        QQuickItem *page = qml.create("PlayerPage { width: 450; height: 800 }",
-                                      {{u"controller"_s, QVariant::fromValue(&controller)}});
+        QQuickItem *page = screen.show(qml);
         QVERIFY(page);
         QVERIFY(qml.find(u"loadingSpinner"_s)->isVisible());
         QVERIFY(!qml.find(u"errorIcon"_s)->isVisible());
@@ -187,11 +191,9 @@ private Q_SLOTS:
         PlaybackFixture f;
         f.playRestoredQueue();
         PlayerScreen screen(f);
-        auto &controller = screen.attach();
         QmlFixture qml;
         QVERIFY(qml.ready());
-        QQuickItem *page = qml.create("PlayerPage { width: 450; height: 800 }",
-                                      {{u"controller"_s, QVariant::fromValue(&controller)}});
+        QQuickItem *page = screen.show(qml);
         QVERIFY(page);
         QVERIFY(qml.find(u"songView"_s)->isVisible());
         QCOMPARE(qml.find(u"songTitle"_s)->property("text").toString(), u"Song s0"_s);
@@ -222,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(edges(u"playerControls"_s).second, songView->height());
 
         qml.click(qml.find(u"lyricsButton"_s));
-        QVERIFY(controller.showLyrics());
+        QVERIFY(screen.controller->showLyrics());
         QVERIFY(qml.find(u"lyricsButton"_s)->property("on").toBool());
         QCOMPARE(qml.warnings, QStringList());
     }
