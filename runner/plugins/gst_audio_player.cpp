@@ -135,6 +135,11 @@ GstAudioPlayer::~GstAudioPlayer()
 GstBusSyncReply GstAudioPlayer::_onSyncMessage(GstBus *, GstMessage *message, gpointer data)
 {
     auto *self = static_cast<GstAudioPlayer *>(data);
+    // Every message ends here (the bus queues none), and a message the
+    // handler drops is the handler's to release: this reference goes at the
+    // return, or travels to the UI thread with the ones it needs. Each
+    // message kept alive would keep its source element alive with it.
+    _Message held(message, &gst_message_unref);
     const bool fromPipeline = GST_MESSAGE_SRC(message) == GST_OBJECT_CAST(self->_pipeline);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_STREAM_START: {
@@ -173,7 +178,6 @@ GstBusSyncReply GstAudioPlayer::_onSyncMessage(GstBus *, GstMessage *message, gp
         return GST_BUS_DROP;
     }
     const quint64 run = self->_run.load();
-    _Message held(gst_message_ref(message), &gst_message_unref);
     QMetaObject::invokeMethod(
         self,
         [self, run, held] {
