@@ -1141,10 +1141,7 @@ void PlaybackNotifier::_onConnectivity(const QList<ConnectionKind> &kinds)
             _enterNetworkLossMode();
         return;
     }
-    // Online, there is nothing to retry, whether or not the mode is on.
-    _networkRetryTimer->stop();
-    if (_state.networkDisconnected)
-        _leaveNetworkLossMode();
+    _onlineAgain();
 }
 
 void PlaybackNotifier::_enterNetworkLossMode()
@@ -1158,10 +1155,17 @@ void PlaybackNotifier::_enterNetworkLossMode()
     _networkRetryTimer->start(_timings.networkRetryInterval);
 }
 
+// Online: nothing is left to retry, and a loss mode still on ends.
+void PlaybackNotifier::_onlineAgain()
+{
+    _networkRetryTimer->stop();
+    if (_state.networkDisconnected)
+        _leaveNetworkLossMode();
+}
+
 void PlaybackNotifier::_leaveNetworkLossMode()
 {
     qCInfo(lcPlayback) << "[Playback] 네트워크 복구 → 재생 재개";
-    _networkRetryTimer->stop();
     _publish({.networkDisconnected = false});
     _consecutiveFailures = 0;
     _startSongWithoutWaiting();
@@ -1170,11 +1174,8 @@ void PlaybackNotifier::_leaveNetworkLossMode()
 void PlaybackNotifier::_onNetworkRetryTick()
 {
     qCInfo(lcPlayback) << "[Playback] 네트워크 재시도 중...";
-    if (!_isOnline(_connectionKinds()))
-        return;
-    _networkRetryTimer->stop();
-    if (_state.networkDisconnected)
-        _leaveNetworkLossMode();
+    if (_isOnline(_connectionKinds()))
+        _onlineAgain();
 }
 
 void PlaybackNotifier::_onWatchdogTick()

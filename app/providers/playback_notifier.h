@@ -176,6 +176,7 @@ private:
     QList<ConnectionKind> _connectionKinds() const;
     static bool _isOnline(const QList<ConnectionKind> &kinds);
     void _enterNetworkLossMode();
+    void _onlineAgain();
     void _leaveNetworkLossMode();
     void _onNetworkRetryTick();
     void _onWatchdogTick();
