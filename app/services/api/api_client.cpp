@@ -159,9 +159,12 @@ std::variant<ApiResponse, HttpFailure> exchangeOf(QNetworkReply *reply, const Re
     // Qt turns some statuses into errors of its own (a 401 with a challenge
     // becomes AuthenticationRequiredError): the status decides, not the enum.
     // Errors below ContentAccessDenied are the transport's own.
+    // A redirect that was not followed (to another origin) is the server's
+    // answer as it stands.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && error != QNetworkReply::OperationCanceledError
-        && (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied)) {
+        && (error == QNetworkReply::NoError || error == QNetworkReply::InsecureRedirectError
+            || error >= QNetworkReply::ContentAccessDenied)) {
         ApiResponse response{status.toInt(), decodeBody(reply->readAll())};
         if (response.statusCode >= 200 && response.statusCode <= 299)
             return response;
@@ -549,6 +552,9 @@ QNetworkReply *ApiClient::_issue(QNetworkAccessManager &http, const RequestOptio
     // Our own inactivity timer replaces Qt's, which cannot tell a time-out
     // from a cancel.
     request.setTransferTimeout(0);
+    // The headers go along on a redirect: one to another scheme, host or
+    // port would hand it the bearer token (or the refresh token).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const auto &[name, value] : options.headers)
         request.setRawHeader(name, value);
 

@@ -15,6 +15,7 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -268,6 +269,63 @@ private Q_SLOTS:
         QCOMPARE(requests[0].header("Content-Type"), "application/json");
         QCOMPARE(requests[1].header("Authorization"), "Bearer access-1");
         QCOMPARE(requests[1].json(), QJsonValue(QJsonObject{{"name", "가게"}}));
+    }
+
+    // A redirect to another origin is refused, so neither the bearer token
+    // nor the refresh token (in the renewal's body) ever reaches it; one to
+    // the same origin is followed.
+    void redirectsStayOnTheOrigin_data()
+    {
+        QTest::addColumn<QString>("redirected"); // request, renewal
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("request to another origin") << "request" << false;
+        QTest::newRow("renewal to another origin") << "renewal" << false;
+        QTest::newRow("request to the same origin") << "request" << true;
+    }
+
+    void redirectsStayOnTheOrigin()
+    {
+        QFETCH(QString, redirected);
+        QFETCH(bool, sameOrigin);
+
+        Fixture f;
+        QVERIFY(f.started);
+        DevServer elsewhere;
+        QVERIFY(elsewhere.start());
+        elsewhere.route("GET", api("/probe"), echoBearer);
+        elsewhere.route("POST", api("/auth/refresh"), [](const DevRequest &) { return tokensAnswer("n", "m"); });
+        f.server.route("GET", api("/moved"), echoBearer);
+        const DevServer &target = sameOrigin ? f.server : elsewhere;
+        f.saveTokens("secret-access", "secret-refresh");
+
+        if (redirected == u"request") {
+            const QUrl location = target.baseUrl().toString() + (sameOrigin ? u"/moved"_s : u"/probe"_s);
+            f.server.enqueue("GET", api("/probe"), DevAnswer::empty(302).withHeader("Location", location.toEncoded()));
+        } else {
+            f.server.enqueue("GET", api("/probe"), DevAnswer::error(401, "TOKEN_EXPIRED"));
+            const QUrl location = target.baseUrl().toString() + u"/auth/refresh"_s;
+            f.server.enqueue("POST", api("/auth/refresh"),
+                             DevAnswer::empty(307).withHeader("Location", location.toEncoded()));
+        }
+        auto outcome = settle(f.client->get("/probe"));
+        QVERIFY(outcome->done);
+
+        for (const DevRequest &request : elsewhere.requests())
+            QVERIFY2(!request.hasHeader("Authorization") && !request.body.contains("secret-"),
+                     qPrintable(request.path));
+        QCOMPARE(elsewhere.requests().size(), 0);
+        if (sameOrigin) {
+            QCOMPARE(outcome->dataText("auth"), "Bearer secret-access");
+            return;
+        }
+        QVERIFY(outcome->error);
+        if (redirected == u"renewal") {
+            // A redirect is an answer, and not the tokens: the session ends.
+            QCOMPARE(toString(outcome->error->type), "unauthorized");
+            QVERIFY(f.client->isSessionExpired());
+        } else {
+            QCOMPARE(outcome->error->statusCode, 302);
+        }
     }
 
     void concurrentUnauthorizedRenewOnce()
