@@ -3,6 +3,7 @@
 #include "utils/duration_format.h"
 #include "utils/format_error.h"
 #include "utils/json_reader.h"
+#include "utils/web_url.h"
 
 #include <QJsonArray>
 
@@ -71,8 +72,13 @@ Song Song::fromJson(const QJsonObject &json)
     song.timeTags = textList(reader, keyOf(reader, u"time_tags"_s, u"timeTags"_s));
     song.vector = numberMap(reader, u"vector"_s);
 
-    song.coverUrl = reader.optionalText(keyOf(reader, u"cover_image_url"_s, u"coverUrl"_s))
-                        .value_or(_coverUrlFromGenre(song.genreTags));
+    // A cover the server names but that is not a web address (a local file,
+    // inline data, a relative path) is no cover at all.
+    const std::optional<QString> cover = reader.optionalText(keyOf(reader, u"cover_image_url"_s, u"coverUrl"_s));
+    if (!cover)
+        song.coverUrl = _coverUrlFromGenre(song.genreTags);
+    else if (isWebUrl(*cover))
+        song.coverUrl = *cover;
     if (const auto tags = textList(reader, u"tags"_s)) {
         song.tags = *tags;
     } else {

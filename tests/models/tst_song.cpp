@@ -55,9 +55,9 @@ private slots:
             << u"s4"_s << u"LumoMusic"_s << fallbackCover << QStringList() << u"9:99"_s
             << std::optional<bool>(false);
         QTest::newRow("given cover and artist; lenient text true; unknown genre")
-            << parse(R"({"id":"s5","title":"t","artist":"A","cover_image_url":"cdn-cover.jpg","genre_tags":["rock"],
-                        "hasLyrics":"true"})")
-            << u"s5"_s << u"A"_s << u"cdn-cover.jpg"_s << QStringList{u"#rock"_s} << u"0:00"_s
+            << parse("{\"id\":\"s5\",\"title\":\"t\",\"artist\":\"A\",\"cover_image_url\":\"https://cdn.test/cover.jpg\","
+                     "\"genre_tags\":[\"rock\"],\"hasLyrics\":\"true\"}")
+            << u"s5"_s << u"A"_s << u"https://cdn.test/cover.jpg"_s << QStringList{u"#rock"_s} << u"0:00"_s
             << std::optional<bool>(true);
         QTest::newRow("lenient boolean of another kind gives nothing")
             << parse(R"({"id":"s6","title":"t","has_lyrics":[true],"genre_tags":["LoFi"]})") << u"s6"_s
@@ -76,6 +76,33 @@ private slots:
         QTEST(song.tags, "tags");
         QTEST(song.duration, "duration");
         QTEST(song.hasLyrics, "hasLyrics");
+    }
+
+    // The server's cover is shown only when it is a web address; any other
+    // is no cover (not the genre's: the server did name one).
+    void coverAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("http") << u"http://127.0.0.1:3050/covers/a.png"_s << true;
+        QTest::newRow("https") << u"https://cdn.test/covers/a.jpg"_s << true;
+        QTest::newRow("file") << u"file:///etc/passwd"_s << false;
+        QTest::newRow("data") << u"data:image/png;base64,iVBORw0KGgo="_s << false;
+        QTest::newRow("relative") << u"/covers/a.png"_s << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("ftp") << u"ftp://cdn.test/a.png"_s << false;
+        QTest::newRow("no host") << u"https:///a.png"_s << false;
+    }
+
+    void coverAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, kept);
+        const QJsonObject json{{u"id"_s, u"s"_s}, {u"title"_s, u"t"_s}, {u"cover_image_url"_s, address},
+                               {u"genre_tags"_s, QJsonArray{u"jazz"_s}}};
+        const Song song = Song::fromJson(json);
+        QCOMPARE(song.coverUrl, kept ? address : QString());
+        QCOMPARE(Song::fromCacheJson(song.toCacheJson()).coverUrl, song.coverUrl);
     }
 
     void rejects_data()

@@ -1,7 +1,9 @@
 #include "services/music/music_service.h"
 
 #include "services/api/api_client.h"
+#include "utils/format_error.h"
 #include "utils/log.h"
+#include "utils/web_url.h"
 
 #include <QJsonArray>
 #include <QUrl>
@@ -73,7 +75,13 @@ QCoro::Task<PlaylistResponse> MusicService::_getPlaylistNext(ApiClient &api, QSt
 QCoro::Task<StreamUrlResponse> MusicService::_getStreamUrl(ApiClient &api, QString songId)
 {
     const ApiResponse response = co_await api.get(songPath(songId) + u"/stream"_s);
-    co_return StreamUrlResponse::fromJson(ApiClient::unwrapData(response, u"스트리밍 URL을 받을 수 없습니다."_s));
+    StreamUrlResponse stream =
+        StreamUrlResponse::fromJson(ApiClient::unwrapData(response, u"스트리밍 URL을 받을 수 없습니다."_s));
+    // Only a web address is handed to the player (and its preloads): a local
+    // file or an inline data address from the server counts as a failed answer.
+    if (!isWebUrl(stream.streamUrl))
+        throw FormatError(u"stream url: not an http or https address"_s);
+    co_return stream;
 }
 
 QCoro::Task<Song> MusicService::_getSongDetail(ApiClient &api, QString songId)

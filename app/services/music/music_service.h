@@ -14,7 +14,7 @@ class ApiClient;
 // The playback side's calls to the application server. Every operation but
 // createPlayLog passes failures through: ApiException (with the server's
 // code, e.g. "SUBSCRIPTION_REQUIRED"), or FormatError for an answer or a song
-// that does not parse. Virtual so that the engine's tests can stand in for it.
+// that does not parse (a stream address other than http or https included). Virtual so that the engine's tests can stand in for it.
 class MusicService {
 public:
     explicit MusicService(ApiClient &api);

@@ -166,6 +166,34 @@ private slots:
         QVERIFY(qFromLittleEndian<qint16>(wav.constData() + 44 + 2 * 44100) != 0); // not silence
     }
 
+    // The address goes to the player as it is: only a web address may. Any
+    // other fails the call, which the engine counts as a failed attempt.
+    void streamAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("http") << u"http://127.0.0.1:3050/media/a.wav"_s << true;
+        QTest::newRow("https") << u"https://cdn.test/media/a.ogg"_s << true;
+        QTest::newRow("file") << u"file:///etc/passwd"_s << false;
+        QTest::newRow("data") << u"data:audio/wav;base64,UklGRg=="_s << false;
+        QTest::newRow("relative") << u"/media/a.wav"_s << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("ftp") << u"ftp://cdn.test/a.wav"_s << false;
+    }
+
+    void streamAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, accepted);
+        MusicFixture f;
+        f.server.enqueue("GET", DevServer::api(u"/songs/demo-song-1/stream"_s),
+                         DevAnswer::data(QJsonObject{{u"stream_url"_s, address}, {u"expires_in"_s, 3600}}));
+        if (accepted)
+            QCOMPARE(wait(f.music->getStreamUrl(u"demo-song-1"_s)).streamUrl, address);
+        else
+            QVERIFY_THROWS_EXCEPTION(FormatError, wait(f.music->getStreamUrl(u"demo-song-1"_s)));
+    }
+
     void emptyEnvelope_data()
     {
         QTest::addColumn<Call>("call");
