@@ -5,11 +5,9 @@
 #include "utils/json_reader.h"
 #include "utils/web_url.h"
 
-#include <QJsonArray>
+#include "build_config.h"
 
-#ifndef LUMO_COVER_BASE_URL
-#define LUMO_COVER_BASE_URL "https://images.unsplash.com"
-#endif
+#include <QJsonArray>
 
 using namespace Qt::StringLiterals;
 

@@ -1,5 +1,11 @@
+#include "dev_server.h"
 #include "models/song.h"
 #include "utils/format_error.h"
+
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSet>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -103,6 +109,33 @@ private slots:
         const Song song = Song::fromJson(json);
         QCOMPARE(song.coverUrl, kept ? address : QString());
         QCOMPARE(Song::fromCacheJson(song.toCacheJson()).coverUrl, song.coverUrl);
+    }
+
+    // A local run points the stock-cover address at the dev server, which
+    // draws a picture of its own for each of them.
+    void genreCoversComeFromTheDevServer()
+    {
+        DevServer server;
+        QVERIFY(server.start());
+        QNetworkAccessManager http;
+        QSet<QRgb> looks;
+        const QStringList genres{u"acoustic"_s, u"jazz"_s, u"lo-fi"_s, u"lounge"_s, u"study"_s, u"classical"_s, u"pop"_s, u"rock"_s,
+                                 u"cafe"_s};
+        for (const QString &genre : genres) {
+            const QUrl stock(Song::_coverUrlFromGenre(QStringList{genre}));
+            QUrl local = server.rootUrl();
+            local.setPath(u"/covers/"_s + stock.path().section(u'/', -1));
+            local.setQuery(stock.query());
+            std::unique_ptr<QNetworkReply> reply(http.get(QNetworkRequest(local)));
+            QTRY_VERIFY(reply->isFinished());
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), u"image/png"_s);
+            const QImage image = QImage::fromData(reply->readAll(), "PNG");
+            QCOMPARE(image.size(), QSize(400, 400));
+            looks.insert(image.pixel(10, 10));
+        }
+        // Eight covers: "cafe" shares acoustic's, and the same cover looks the same.
+        QCOMPARE(looks.size(), 8);
     }
 
     void rejects_data()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loopback_guard.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -13,7 +15,8 @@
 
 // One window and engine per test, with the library's QML module: build views
 // from inline QML, find items by object name, and drive them with the mouse
-// and keys.
+// and keys. A request of the view for a host other than loopback (an image's
+// source above all) fails the test when the fixture goes.
 class QmlFixture {
 public:
     QmlFixture()
@@ -34,6 +37,7 @@ public:
     {
         _roots.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LoopbackGuard::failOnRefused();
     }
 
     bool ready() { return QTest::qWaitForWindowActive(&window); }

@@ -10,6 +10,7 @@ DemoData::DemoData(DevServer &server)
     installStoreRoutes();
     installNotificationRoutes();
     installPlaybackRoutes();
+    installCoverRoutes();
 }
 
 std::pair<QString, QString> DemoData::issueTokens(const QString &userId)

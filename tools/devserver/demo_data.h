@@ -64,6 +64,7 @@ private:
     void installStoreRoutes();  // demo_store_routes.cpp
     void installNotificationRoutes(); // demo_notification_routes.cpp
     void installPlaybackRoutes(); // demo_playback_routes.cpp
+    void installCoverRoutes();    // demo_cover_routes.cpp
 
     void setUpAccounts();
     const DemoAccount *accountOfCode(const QString &code) const;
