@@ -1,9 +1,9 @@
 #include "models/user.h"
 
 #include "utils/json_reader.h"
+#include "utils/json_writer.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QStringList>
 
 User User::fromJson(const QJsonObject &json)
 {
@@ -33,9 +33,7 @@ namespace {
 
 QString quoted(const QString &text)
 {
-    // Let Qt do the escaping: encode a one-element array and drop the brackets.
-    const QByteArray encoded = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(encoded.mid(1, encoded.size() - 2));
+    return compactJsonText(text);
 }
 
 } // namespace

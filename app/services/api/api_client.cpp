@@ -3,6 +3,7 @@
 #include "services/auth/token_manager.h"
 #include "utils/async.h"
 #include "utils/format_error.h"
+#include "utils/json_writer.h"
 #include "utils/log.h"
 
 #include <QCoroNetworkReply>
@@ -34,16 +35,6 @@ void setHeader(QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &
 {
     headers.removeIf([&](const auto &header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
     headers.append({name, value});
-}
-
-QByteArray encodeJson(const QJsonValue &value)
-{
-    if (value.isObject())
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    if (value.isArray())
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
 }
 
 std::optional<QJsonValue> decodeBody(const QByteArray &bytes)
@@ -184,8 +175,8 @@ QCoro::Task<std::variant<ApiResponse, HttpFailure>> collect(QNetworkReply *issue
 
 } // namespace
 
-struct ApiClient::_PendingRequest {
-    _PendingRequest(RequestOptions options, HttpFailure firstFailure)
+struct ApiClient::PendingRequest {
+    PendingRequest(RequestOptions options, HttpFailure firstFailure)
         : options(std::move(options))
         , firstFailure(std::move(firstFailure))
     {
@@ -211,7 +202,7 @@ struct ApiClient::_PendingRequest {
     // Awaited through a pointer: a compiler may copy an awaitable into the
     // coroutine frame, and a copy would never be settled.
     struct Wait {
-        _PendingRequest *pending;
+        PendingRequest *pending;
         bool await_ready() const noexcept { return pending->settled; }
         void await_suspend(std::coroutine_handle<> handle) noexcept { pending->waiter = handle; }
         void await_resume() const noexcept {}
@@ -305,14 +296,14 @@ QCoro::Task<ApiResponse> ApiClient::_request(RequestOptions options)
 {
     std::optional<HttpFailure> failure;
     try {
-        co_return co_await _send(std::move(options), _Attempt::first);
+        co_return co_await _send(std::move(options), Attempt::first);
     } catch (const HttpFailure &error) {
         failure = error;
     }
     throw ApiException::fromHttpError(*failure);
 }
 
-QCoro::Task<ApiResponse> ApiClient::_send(RequestOptions options, _Attempt attempt)
+QCoro::Task<ApiResponse> ApiClient::_send(RequestOptions options, Attempt attempt)
 {
     const auto alive = _alive;
     options = co_await _onRequest(std::move(options));
@@ -336,7 +327,7 @@ QCoro::Task<RequestOptions> ApiClient::_onRequest(RequestOptions options)
     co_return options;
 }
 
-QCoro::Task<ApiResponse> ApiClient::_onError(RequestOptions options, HttpFailure failure, _Attempt attempt)
+QCoro::Task<ApiResponse> ApiClient::_onError(RequestOptions options, HttpFailure failure, Attempt attempt)
 {
     if (!failure.response || failure.response->statusCode != 401 || _isSessionExpired)
         throw failure;
@@ -345,7 +336,7 @@ QCoro::Task<ApiResponse> ApiClient::_onError(RequestOptions options, HttpFailure
         throw failure;
     }
     // Its initiator is waiting for it and fails it (and the session) itself.
-    if (attempt == _Attempt::initiatorRetry)
+    if (attempt == Attempt::initiatorRetry)
         throw failure;
     if (_isRefreshing)
         co_return co_await _waitForRenewal(std::move(options), std::move(failure));
@@ -354,7 +345,7 @@ QCoro::Task<ApiResponse> ApiClient::_onError(RequestOptions options, HttpFailure
 
 QCoro::Task<ApiResponse> ApiClient::_waitForRenewal(RequestOptions options, HttpFailure failure)
 {
-    auto pending = std::make_shared<_PendingRequest>(std::move(options), std::move(failure));
+    auto pending = std::make_shared<PendingRequest>(std::move(options), std::move(failure));
     _pendingRequests.push_back(pending);
     co_await pending->wait();
     if (pending->response)
@@ -369,23 +360,23 @@ QCoro::Task<ApiResponse> ApiClient::_renewAndRetry(RequestOptions options, HttpF
     const auto alive = _alive;
     // Set before the first wait, so that every 401 from now on parks.
     _isRefreshing = true;
-    _RefreshVerdict verdict = co_await _tryRefreshToken();
+    RefreshVerdict verdict = co_await _tryRefreshToken();
     if (!*alive)
         throw cancelled(options);
 
-    if (verdict.outcome == _RefreshVerdict::transient) {
+    if (verdict.outcome == RefreshVerdict::transient) {
         _isRefreshing = false;
         _rejectPendingRequests(verdict.transportFailure);
         throw HttpFailure(verdict.transportFailure->kind, options, std::nullopt, verdict.transportFailure->description);
     }
-    if (verdict.outcome == _RefreshVerdict::sessionEnd) {
+    if (verdict.outcome == RefreshVerdict::sessionEnd) {
         co_await _failRenewal();
         throw failure;
     }
 
     std::optional<ApiResponse> reissued;
     try {
-        reissued = co_await _retry(options, _Attempt::initiatorRetry);
+        reissued = co_await _retry(options, Attempt::initiatorRetry);
     } catch (...) {
         // Any failure of the re-issue counts as a failed renewal.
     }
@@ -413,7 +404,7 @@ QCoro::Task<> ApiClient::_failRenewal()
     _rejectPendingRequests(std::nullopt);
 }
 
-QCoro::Task<ApiClient::_RefreshVerdict> ApiClient::_tryRefreshToken()
+QCoro::Task<ApiClient::RefreshVerdict> ApiClient::_tryRefreshToken()
 {
     const auto alive = _alive;
     std::optional<QString> refreshToken;
@@ -421,32 +412,32 @@ QCoro::Task<ApiClient::_RefreshVerdict> ApiClient::_tryRefreshToken()
         refreshToken = co_await _tokens.getRefreshToken();
     } catch (...) {
         qCWarning(lcApi).noquote() << u"토큰 갱신 실패: "_s + describeCurrentException();
-        co_return _RefreshVerdict{};
+        co_return RefreshVerdict{};
     }
     if (!*alive)
-        co_return _RefreshVerdict{};
+        co_return RefreshVerdict{};
     if (!refreshToken || refreshToken->isEmpty())
-        co_return _RefreshVerdict{};
+        co_return RefreshVerdict{};
 
     RequestOptions request{"POST"_ba, u"/auth/refresh"_s, QJsonObject{{u"refresh_token"_s, *refreshToken}}, {},
                            defaultHeaders()};
     QNetworkReply *reply = _issue(*_refreshHttp, request, _timings.refreshTimeout, _timings.refreshTimeout);
     // The failure record must not keep the refresh token.
     request.body.reset();
-    const _Exchange exchange = co_await collect(reply, request);
+    const Exchange exchange = co_await collect(reply, request);
     if (!*alive)
-        co_return _RefreshVerdict{};
+        co_return RefreshVerdict{};
 
     if (const auto *failure = std::get_if<HttpFailure>(&exchange))
         qCWarning(lcApi).noquote() << u"토큰 갱신 실패: "_s + describe(*failure);
-    _RefreshVerdict verdict = _judgeRenewal(exchange);
-    if (verdict.outcome != _RefreshVerdict::renewed)
+    RefreshVerdict verdict = _judgeRenewal(exchange);
+    if (verdict.outcome != RefreshVerdict::renewed)
         co_return verdict;
     try {
         co_await _tokens.saveTokens(verdict.accessToken, verdict.refreshToken);
     } catch (...) {
         qCWarning(lcApi).noquote() << u"토큰 갱신 실패: "_s + describeCurrentException();
-        co_return _RefreshVerdict{};
+        co_return RefreshVerdict{};
     }
     co_return verdict;
 }
@@ -456,12 +447,12 @@ QCoro::Task<ApiClient::_RefreshVerdict> ApiClient::_tryRefreshToken()
 // time) says nothing about the refresh token: the session stays and the
 // waiting requests fail with that transport failure. Every HTTP answer other
 // than 200 with both tokens ends the session.
-ApiClient::_RefreshVerdict ApiClient::_judgeRenewal(const _Exchange &exchange)
+ApiClient::RefreshVerdict ApiClient::_judgeRenewal(const Exchange &exchange)
 {
     if (const auto *failure = std::get_if<HttpFailure>(&exchange)) {
         if (failure->response)
             return {};
-        return {_RefreshVerdict::transient, {}, {}, *failure};
+        return {RefreshVerdict::transient, {}, {}, *failure};
     }
     const ApiResponse &response = std::get<ApiResponse>(exchange);
     if (response.statusCode != 200 || !response.body || !response.body->isObject())
@@ -477,10 +468,10 @@ ApiClient::_RefreshVerdict ApiClient::_judgeRenewal(const _Exchange &exchange)
     const QJsonValue refresh = tokens.value("refresh_token"_L1);
     if (!access.isString() || !refresh.isString())
         return {};
-    return {_RefreshVerdict::renewed, access.toString(), refresh.toString(), std::nullopt};
+    return {RefreshVerdict::renewed, access.toString(), refresh.toString(), std::nullopt};
 }
 
-QCoro::Task<ApiResponse> ApiClient::_retry(RequestOptions options, _Attempt attempt)
+QCoro::Task<ApiResponse> ApiClient::_retry(RequestOptions options, Attempt attempt)
 {
     const auto alive = _alive;
     const std::optional<QString> token = co_await _tokens.getAccessToken();
@@ -498,12 +489,12 @@ void ApiClient::_processPendingRequests()
         _reissueParked(pending); // started, not awaited
 }
 
-QCoro::Task<> ApiClient::_reissueParked(std::shared_ptr<_PendingRequest> pending)
+QCoro::Task<> ApiClient::_reissueParked(std::shared_ptr<PendingRequest> pending)
 {
     const auto alive = _alive;
     std::optional<ApiResponse> response;
     try {
-        response = co_await _retry(pending->options, _Attempt::parkedRetry);
+        response = co_await _retry(pending->options, Attempt::parkedRetry);
     } catch (...) {
         // The parked request then fails with its own first 401.
     }
@@ -564,7 +555,7 @@ QNetworkReply *ApiClient::_issue(QNetworkAccessManager &http, const RequestOptio
     else if (options.method == "DELETE" && !options.body)
         reply = http.deleteResource(request);
     else
-        reply = http.sendCustomRequest(request, options.method, options.body ? encodeJson(*options.body) : QByteArray());
+        reply = http.sendCustomRequest(request, options.method, options.body ? compactJson(*options.body) : QByteArray());
     watchInactivity(reply, connectTimeout, receiveTimeout);
     return reply;
 }

@@ -51,16 +51,16 @@ public:
     bool isSessionExpired() const { return _isSessionExpired; }
 
 private:
-    struct _PendingRequest;
+    struct PendingRequest;
 
     // Why a request is sent: the renewal's initiator re-issues its own request
     // while the renewal still counts as running, so that re-issue must never be
     // parked behind it.
-    enum class _Attempt { first, initiatorRetry, parkedRetry };
+    enum class Attempt { first, initiatorRetry, parkedRetry };
 
-    using _Exchange = std::variant<ApiResponse, HttpFailure>;
+    using Exchange = std::variant<ApiResponse, HttpFailure>;
 
-    struct _RefreshVerdict {
+    struct RefreshVerdict {
         enum Outcome { renewed, sessionEnd, transient };
         Outcome outcome = sessionEnd;
         QString accessToken;
@@ -69,17 +69,17 @@ private:
     };
 
     QCoro::Task<ApiResponse> _request(RequestOptions options);
-    QCoro::Task<ApiResponse> _send(RequestOptions options, _Attempt attempt);
+    QCoro::Task<ApiResponse> _send(RequestOptions options, Attempt attempt);
     QCoro::Task<RequestOptions> _onRequest(RequestOptions options);
-    QCoro::Task<ApiResponse> _onError(RequestOptions options, HttpFailure failure, _Attempt attempt);
+    QCoro::Task<ApiResponse> _onError(RequestOptions options, HttpFailure failure, Attempt attempt);
     QCoro::Task<ApiResponse> _waitForRenewal(RequestOptions options, HttpFailure failure);
     QCoro::Task<ApiResponse> _renewAndRetry(RequestOptions options, HttpFailure failure);
     QCoro::Task<> _failRenewal();
-    QCoro::Task<_RefreshVerdict> _tryRefreshToken();
-    static _RefreshVerdict _judgeRenewal(const _Exchange &exchange);
-    QCoro::Task<ApiResponse> _retry(RequestOptions options, _Attempt attempt);
+    QCoro::Task<RefreshVerdict> _tryRefreshToken();
+    static RefreshVerdict _judgeRenewal(const Exchange &exchange);
+    QCoro::Task<ApiResponse> _retry(RequestOptions options, Attempt attempt);
     void _processPendingRequests();
-    QCoro::Task<> _reissueParked(std::shared_ptr<_PendingRequest> pending);
+    QCoro::Task<> _reissueParked(std::shared_ptr<PendingRequest> pending);
     void _rejectPendingRequests(const std::optional<HttpFailure> &transportFailure);
     QCoro::Task<> _handleSessionExpired();
     QNetworkReply *_issue(QNetworkAccessManager &http, const RequestOptions &options,
@@ -95,6 +95,6 @@ private:
     // gone by then.
     std::shared_ptr<bool> _alive;
     bool _isRefreshing = false;
-    std::vector<std::shared_ptr<_PendingRequest>> _pendingRequests;
+    std::vector<std::shared_ptr<PendingRequest>> _pendingRequests;
     bool _isSessionExpired = false;
 };

@@ -3,9 +3,9 @@
 #include "platform/secure_key_store.h"
 #include "utils/async.h"
 #include "utils/format_error.h"
+#include "utils/json_writer.h"
 #include "utils/log.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -36,9 +36,8 @@ QString memberText(const QJsonValue &value)
             return QString::number(value.toInteger());
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+        return compactJsonText(value);
     }
     return {};
 }
@@ -48,7 +47,7 @@ QString encode(const QMap<QString, QString> &blob)
     QJsonObject json;
     for (auto it = blob.cbegin(); it != blob.cend(); ++it)
         json.insert(it.key(), it.value());
-    return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+    return compactJsonText(json);
 }
 
 // Never logs the text itself: it holds the tokens.
@@ -69,7 +68,7 @@ QMap<QString, QString> decode(const QString &text)
 
 } // namespace
 
-bool TokenManager::_SerialQueue::Turn::await_ready() noexcept
+bool TokenManager::SerialQueue::Turn::await_ready() noexcept
 {
     if (queue._busy)
         return false;
@@ -77,7 +76,7 @@ bool TokenManager::_SerialQueue::Turn::await_ready() noexcept
     return true;
 }
 
-void TokenManager::_SerialQueue::release()
+void TokenManager::SerialQueue::release()
 {
     if (_waiting.empty()) {
         _busy = false;

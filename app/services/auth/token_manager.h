@@ -52,10 +52,10 @@ private:
     // Hands the keychain to one operation at a time, in the order they ask.
     // Without it two writes could land out of order (the older record last),
     // and a read started before a sign-out could bring the old tokens back.
-    class _SerialQueue {
+    class SerialQueue {
     public:
         struct Turn {
-            _SerialQueue &queue;
+            SerialQueue &queue;
             bool await_ready() noexcept;
             void await_suspend(std::coroutine_handle<> waiting) { queue._waiting.push_back(waiting); }
             void await_resume() noexcept {}
@@ -84,7 +84,7 @@ private:
     // Raised by every clearTokens: a keychain answer to an operation started
     // in an earlier generation belongs to the signed-out record.
     quint64 _generation = 0;
-    _SerialQueue _queue;
+    SerialQueue _queue;
 
     static std::unique_ptr<TokenManager> _instance;
 };

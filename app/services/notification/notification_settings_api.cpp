@@ -1,9 +1,8 @@
 #include "services/notification/notification_settings_api.h"
 
 #include "services/api/api_client.h"
+#include "utils/json_writer.h"
 #include "utils/log.h"
-
-#include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -29,5 +28,5 @@ QCoro::Task<> NotificationSettingsApi::updatePartialSettings(QJsonObject changes
     ApiClient &api = _api;
     co_await api.put(settingsPath, QJsonValue(changes));
     qCDebug(lcPush).noquote() << u"[NotificationApi] 설정 부분 업데이트 완료: "_s
-                                     + QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact));
+                                     + compactJsonText(changes);
 }
