@@ -1,6 +1,8 @@
 #include "fake_platform.h"
 #include "log_capture.h"
 
+#include "dev_server.h"
+
 #include "main/bootstrap_app.h"
 #include "providers/app_container.h"
 #include "services/api/api_client.h"
@@ -8,8 +10,8 @@
 #include "services/auth/token_manager.h"
 
 #include <QCoroTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -118,42 +120,60 @@ private Q_SLOTS:
         QCOMPARE(events.size(), 6);
     }
 
-    // A server that accepts the connection and never answers: the root view
-    // comes after the restore time-out, the restore keeps running, and
-    // dropping the start-up view while it runs harms nothing.
-    void silentServerDelaysStartOnlyUntilTimeout()
+    // The restore's request is answered only after the restore time-out:
+    // the root view comes at the time-out, while the request is still out,
+    // and the restore then goes on to its end. Dropping the start-up while
+    // the request is out ends the restore with the client's cancel, and the
+    // late answer finds nothing to harm.
+    void slowServerDelaysStartOnlyUntilTimeout_data()
     {
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        QList<QTcpSocket *> held;
-        connect(&silent, &QTcpServer::newConnection, this, [&] {
-            while (auto *socket = silent.nextPendingConnection())
-                held << socket;
-        });
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("answered after the time-out") << false;
+        QTest::newRow("start-up dropped meanwhile") << true;
+    }
+
+    void slowServerDelaysStartOnlyUntilTimeout()
+    {
+        QFETCH(bool, dropped);
+        DevServer server;
+        QVERIFY(server.start());
+        DevHold *hold = server.holdNext("GET", DevServer::api(QStringLiteral("/stores/me")));
+        QSignalSpy answered(&server, &DevServer::answered);
 
         FakePlatform platform;
         TokenManager::install(*platform.keyStore);
-        bool restoreFinished = false;
-        auto restores = [&restoreFinished](AppContainer &container) {
+        QString restoreEnd; // "answered", or the failure's text
+        auto restores = [&restoreEnd](AppContainer &container) {
             auto list = container.startupRestores();
-            list.front().run = [&container, &restoreFinished]() -> QCoro::Task<> {
-                co_await container.apiClientProvider().get(QStringLiteral("/stores/me"));
-                restoreFinished = true;
+            list.front().run = [&container, &restoreEnd]() -> QCoro::Task<> {
+                ApiClient &api = container.apiClientProvider();
+                try {
+                    co_await api.get(QStringLiteral("/stores/me"));
+                    restoreEnd = QStringLiteral("answered");
+                } catch (const ApiException &error) {
+                    restoreEnd = error.message;
+                }
             };
             return list;
         };
-        const QUrl api(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(silent.serverPort()));
         LogCapture log;
-        auto *bootstrap = new BootstrapApp(platform.registry, config(api), shortTimings(), restores);
+        auto bootstrap = std::make_unique<BootstrapApp>(platform.registry, config(server.baseUrl()), shortTimings(),
+                                                        restores);
         bootstrap->start();
+        QTRY_VERIFY_WITH_TIMEOUT(hold->hasArrived(), 3000);
         QTRY_VERIFY_WITH_TIMEOUT(bootstrap->ready(), 3000);
         QVERIFY(log.contains(QStringLiteral("앱 초기화 타임아웃 (5초 초과, 무시하고 진행)")));
-        QVERIFY(!restoreFinished);
-        QTRY_COMPARE(held.size(), 1);
+        QCOMPARE(restoreEnd, QString());
 
-        delete bootstrap;
-        QTest::qWait(50);
-        QVERIFY(!restoreFinished);
+        if (dropped) {
+            bootstrap.reset();
+            QTRY_COMPARE(restoreEnd, QStringLiteral("요청이 취소되었습니다."));
+        }
+        hold->release(DevAnswer::data(QJsonObject{}));
+        QTRY_COMPARE(answered.size(), 1);
+        QTRY_COMPARE(restoreEnd, dropped ? QStringLiteral("요청이 취소되었습니다.") : QStringLiteral("answered"));
+        if (!dropped)
+            QVERIFY(bootstrap->ready());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "plugins/default_output_tracker.h"
 #include "plugins/linux_audio_session.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -63,13 +64,35 @@ private Q_SLOTS:
     }
 
     // The GStreamer side starts and stops cleanly whatever sound server the
-    // machine has (none under the test session), and configuring succeeds.
+    // machine has (none under the test session), configuring succeeds, and
+    // the session reports its tracker's removal of the default output as
+    // becoming noisy, once, and nothing else.
     void sessionStartsAndStops()
     {
         auto session = std::make_unique<LinuxAudioSession>();
-        wait(session->configureForMusic());
+        QSignalSpy noisy(session.get(), &AudioSession::becomingNoisy);
+        bool configured = false;
+        try {
+            wait(session->configureForMusic());
+            configured = true;
+        } catch (...) {
+        }
+        QVERIFY(configured);
         QCoreApplication::processEvents();
+        QCOMPARE(noisy.size(), 0);
+
+        auto *tracker = session->findChild<DefaultOutputTracker *>();
+        QVERIFY(tracker);
+        apply(*tracker, u"+test-output-A*"_s);
+        apply(*tracker, u"+test-output-B"_s);
+        apply(*tracker, u"-test-output-B"_s);
+        QCOMPARE(noisy.size(), 0);
+        apply(*tracker, u"-test-output-A"_s);
+        QCOMPARE(noisy.size(), 1);
+
+        QPointer<DefaultOutputTracker> gone(tracker);
         session.reset();
+        QVERIFY(gone.isNull());
     }
 };
 

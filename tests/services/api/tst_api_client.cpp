@@ -132,6 +132,37 @@ struct Fixture {
 
     int refreshes() const { return int(server.requestsTo("POST", api("/auth/refresh")).size()); }
 
+    // Two calls out together, GET /a and GET /b, both held by the server.
+    // /a's 401 starts the renewal, which is held too, and /b's 401 arrives
+    // while it runs, so it parks behind it. Without a refresh token there is
+    // no renewal to hold: the session ends at /a's 401, and /b's comes after.
+    struct Race {
+        std::shared_ptr<Outcome> first;
+        std::shared_ptr<Outcome> second;
+        DevHold *refresh = nullptr;
+    };
+
+    bool race(Race &race, const DevAnswer &firstUnauthorized, const DevAnswer &secondUnauthorized,
+              bool renews = true)
+    {
+        DevHold *a = server.holdNext("GET", api("/a"));
+        DevHold *b = server.holdNext("GET", api("/b"));
+        race.refresh = server.holdNext("POST", api("/auth/refresh"));
+        race.first = launch(client->get("/a"));
+        race.second = launch(client->get("/b"));
+        if (!QTest::qWaitFor([&] { return a->hasArrived() && b->hasArrived(); }, 5000))
+            return false;
+        a->release(firstUnauthorized);
+        if (!renews) {
+            if (!QTest::qWaitFor([&] { return expiries == 1; }, 5000))
+                return false;
+            b->release(secondUnauthorized);
+            return true;
+        }
+        return QTest::qWaitFor([&] { return race.refresh->hasArrived(); }, 5000)
+            && answerAndWait(b, secondUnauthorized);
+    }
+
     MemoryKeyStore store;
     TokenManager tokens{store};
     DevServer server;
@@ -335,17 +366,12 @@ private Q_SLOTS:
         f.saveTokens("old-access", "old-refresh");
         f.server.route("GET", api("/a"), echoBearer);
         f.server.route("GET", api("/b"), echoBearer);
-        DevHold *a = f.server.holdNext("GET", api("/a"));
-        DevHold *b = f.server.holdNext("GET", api("/b"));
-        DevHold *refresh = f.server.holdNext("POST", api("/auth/refresh"));
 
-        auto first = launch(f.client->get("/a"));
-        auto second = launch(f.client->get("/b"));
-        QTRY_VERIFY(a->hasArrived() && b->hasArrived());
+        Fixture::Race race;
         // Qt reports a 401 with a challenge as an error of its own.
-        a->release(DevAnswer::error(401, "TOKEN_EXPIRED").withHeader("WWW-Authenticate", "Bearer"));
-        QTRY_VERIFY(refresh->hasArrived());
-        QVERIFY(f.answerAndWait(b, DevAnswer::error(401, "TOKEN_EXPIRED")));
+        QVERIFY(f.race(race, DevAnswer::error(401, "TOKEN_EXPIRED").withHeader("WWW-Authenticate", "Bearer"),
+                       DevAnswer::error(401, "TOKEN_EXPIRED")));
+        const auto &[first, second, refresh] = race;
         refresh->release(tokensAnswer("new-access", "new-refresh"));
         QTRY_VERIFY(first->done && second->done);
 
@@ -388,22 +414,13 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.started);
         f.saveTokens("old-access", refreshToken);
-        DevHold *a = f.server.holdNext("GET", api("/a"));
-        DevHold *b = f.server.holdNext("GET", api("/b"));
-        DevHold *refresh = f.server.holdNext("POST", api("/auth/refresh"));
 
-        auto first = launch(f.client->get("/a"));
-        auto second = launch(f.client->get("/b"));
-        QTRY_VERIFY(a->hasArrived() && b->hasArrived());
-        a->release(DevAnswer::error(401, "TOKEN_EXPIRED"));
-        if (refreshToken.isEmpty()) {
-            QTRY_COMPARE(f.expiries, 1);
-            b->release(DevAnswer::error(401, "AUTH_HEADER_MISSING"));
-        } else {
-            QTRY_VERIFY(refresh->hasArrived());
-            QVERIFY(f.answerAndWait(b, DevAnswer::error(401, "AUTH_HEADER_MISSING")));
+        Fixture::Race race;
+        QVERIFY(f.race(race, DevAnswer::error(401, "TOKEN_EXPIRED"), DevAnswer::error(401, "AUTH_HEADER_MISSING"),
+                       !refreshToken.isEmpty()));
+        const auto &[first, second, refresh] = race;
+        if (!refreshToken.isEmpty())
             refresh->release(DevAnswer::raw(refreshStatus, refreshBody, "application/json"));
-        }
         QTRY_VERIFY(first->done && second->done);
 
         // Each caller sees its own first 401.
@@ -445,16 +462,10 @@ private Q_SLOTS:
         QVERIFY(f.started);
         f.saveTokens("old-access", "old-refresh");
         f.server.route("GET", api("/a"), echoBearer);
-        DevHold *a = f.server.holdNext("GET", api("/a"));
-        DevHold *b = f.server.holdNext("GET", api("/b"));
-        DevHold *refresh = f.server.holdNext("POST", api("/auth/refresh"));
 
-        auto first = launch(f.client->get("/a"));
-        auto second = launch(f.client->get("/b"));
-        QTRY_VERIFY(a->hasArrived() && b->hasArrived());
-        a->release(DevAnswer::error(401, "TOKEN_EXPIRED"));
-        QTRY_VERIFY(refresh->hasArrived());
-        QVERIFY(f.answerAndWait(b, DevAnswer::error(401, "TOKEN_EXPIRED")));
+        Fixture::Race race;
+        QVERIFY(f.race(race, DevAnswer::error(401, "TOKEN_EXPIRED"), DevAnswer::error(401, "TOKEN_EXPIRED")));
+        const auto &[first, second, refresh] = race;
         if (drop) {
             // Qt sends a request again on a connection closed under it; drop those too.
             f.server.route("POST", api("/auth/refresh"), [](const DevRequest &) { return DevAnswer::drop(); });
@@ -486,17 +497,10 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.started);
         f.saveTokens("old-access", "old-refresh");
-        DevHold *a = f.server.holdNext("GET", api("/a"));
-        DevHold *b = f.server.holdNext("GET", api("/b"));
-        DevHold *refresh = f.server.holdNext("POST", api("/auth/refresh"));
+        Fixture::Race race;
+        QVERIFY(f.race(race, DevAnswer::error(401, "TOKEN_EXPIRED"), DevAnswer::error(401, "AUTH_HEADER_MISSING")));
+        const auto &[first, second, refresh] = race;
         f.server.enqueue("GET", api("/a"), DevAnswer::error(401, "TOKEN_INVALID")); // the re-issue
-
-        auto first = launch(f.client->get("/a"));
-        auto second = launch(f.client->get("/b"));
-        QTRY_VERIFY(a->hasArrived() && b->hasArrived());
-        a->release(DevAnswer::error(401, "TOKEN_EXPIRED"));
-        QTRY_VERIFY(refresh->hasArrived());
-        QVERIFY(f.answerAndWait(b, DevAnswer::error(401, "AUTH_HEADER_MISSING")));
         refresh->release(tokensAnswer("new-access", "new-refresh"));
         QTRY_VERIFY_WITH_TIMEOUT(first->done && second->done, 3000);
 
