@@ -34,7 +34,10 @@ struct GstFixture {
         serveTones(server, toneMs);
     }
 
-    QUrl tone(const QString &name, std::optional<int> ms = std::nullopt) const { return toneUrl(server, name, ms); }
+    QUrl tone(const QString &name, std::optional<int> ms = std::nullopt, AudioFormat format = AudioFormat::wav) const
+    {
+        return toneUrl(server, name, ms, format);
+    }
 
     // Brings the current child close to its end, once its length is known.
     bool nearTheEnd()
@@ -166,6 +169,44 @@ private Q_SLOTS:
         QCOMPARE(f.player.currentIndex(), std::optional<int>(1));
         QCOMPARE(f.player.durationMs(), std::optional<qint64>(1000));
         QVERIFY(f.player.playing());
+    }
+
+    void lengthIsTheStreamsRealOne_data()
+    {
+        QTest::addColumn<AudioFormat>("format");
+        for (AudioFormat format : audioFormats)
+            QTest::newRow(qPrintable(audioFormatName(format))) << format;
+    }
+
+    // A compressed stream over HTTP first reports an estimate of its length
+    // (about a second for Ogg/Vorbis): the length published must end at the
+    // real one, for the opened child and for the one handed over, and the
+    // position must run past the estimate.
+    void lengthIsTheStreamsRealOne()
+    {
+        QFETCH(AudioFormat, format);
+        SKIP_WITHOUT_ENCODER(format);
+        GstFixture f;
+        const QUrl first = f.tone(u"first"_s, 5000, format);
+        const QUrl second = f.tone(u"second"_s, 3000, format);
+        EventLog events(f.player);
+        startPlaying(f, {first, second});
+        const auto lastLength = [&events] {
+            const QStringList lengths = events.filter(u"duration:"_s);
+            return lengths.isEmpty() ? -1 : lengths.last().section(u':', 1).toLongLong();
+        };
+        // Within a frame of the codec (AAC's is 23 ms).
+        constexpr qint64 tolerance = 50;
+        QTRY_VERIFY2(std::abs(lastLength() - 5000) <= tolerance, qPrintable(events.join(u',')));
+        QTRY_VERIFY2(f.player.positionMs() > 1100, qPrintable(events.join(u',')));
+        QVERIFY(std::abs(*f.player.durationMs() - 5000) <= tolerance);
+
+        f.player.seek(5000 - leftAtTheEnd);
+        QTRY_VERIFY(events.contains(u"index:1"_s));
+        QTRY_VERIFY2(std::abs(lastLength() - 3000) <= tolerance, qPrintable(events.join(u',')));
+        QTRY_VERIFY2(f.player.positionMs() > 1100, qPrintable(events.join(u',')));
+        QVERIFY(std::abs(*f.player.durationMs() - 3000) <= tolerance);
+        QCOMPARE(f.player.currentIndex(), std::optional<int>(1));
     }
 
     // The next child failing to open ends the current one as well: the
