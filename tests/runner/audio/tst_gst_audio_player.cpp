@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -49,10 +51,22 @@ struct GstFixture {
     }
 };
 
+// The contract over tones of one format, encoded as a catalogue encodes it.
 class GstHarness : public AudioPlayerHarness {
 public:
+    explicit GstHarness(AudioFormat format)
+        : format(format)
+    {
+    }
+    QString unavailable() override
+    {
+        const QString missing = missingAudioEncoder(format);
+        return missing.isEmpty() ? QString()
+                                 : u"%1 needs the encoder %2 (tools/setup installs it)"_s.arg(audioFormatName(format), missing);
+    }
     AudioPlayer &player() override { return f.player; }
-    QUrl playable(int n) override { return f.tone(u"tone-%1"_s.arg(n)); }
+    QUrl playable(int n) override { return f.tone(u"tone-%1"_s.arg(n), toneMs, format); }
+    qint64 playableLengthMs() override { return toneMs; }
     QUrl unplayable() override
     {
         QUrl url = f.server.rootUrl();
@@ -60,7 +74,9 @@ public:
         return url;
     }
     void endCurrentChild() override { QVERIFY(f.nearTheEnd()); }
+    void playOn(qint64 ms) override { QTest::qWait(int(ms)); }
 
+    const AudioFormat format;
     GstFixture f;
 };
 
@@ -486,10 +502,15 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    AudioPlayerContract contract([] { return std::make_unique<GstHarness>(); });
+    int failures = 0;
+    for (AudioFormat format : audioFormats) {
+        std::printf("The player's contract over %s tones:\n", qPrintable(audioFormatName(format)));
+        std::fflush(stdout);
+        AudioPlayerContract contract([format] { return std::make_unique<GstHarness>(format); });
+        failures += QTest::qExec(&contract, argc, argv);
+    }
     TestGstAudioPlayer player;
     TestGstChildList list;
-    int failures = QTest::qExec(&contract, argc, argv);
     failures += QTest::qExec(&player, argc, argv);
     failures += QTest::qExec(&list, argc, argv);
     return failures;
