@@ -5,8 +5,6 @@
 #include "media_answer.h"
 #include "tone_files.h"
 
-#include <QTest>
-
 // Serves tones at /media/<name>.<wav|ogg|mp3|m4a>: each name its own pitch,
 // the length from "?ms=" or the given default. Compressed tones are encoded
 // once per process (ToneFiles); toneUrl with a length encodes ahead, so
@@ -45,11 +43,11 @@ inline QUrl toneUrl(const DevServer &server, const QString &name, std::optional<
     return url;
 }
 
-// For a test of a compressed format: QSKIP when its encoder is not
-// installed (tools/setup installs them).
-#define SKIP_WITHOUT_ENCODER(format)                                                                           \
-    do {                                                                                                       \
-        if (const QString missing = missingAudioEncoder(format); !missing.isEmpty())                           \
-            QSKIP(qPrintable(QStringLiteral("%1 needs the encoder %2 (tools/setup installs it)")                 \
-                                 .arg(audioFormatName(format), missing)));                                     \
-    } while (false)
+// Why a format's tones cannot be made here (its encoder is not installed),
+// or empty.
+inline QString missingToneEncoder(AudioFormat format)
+{
+    const QString missing = missingAudioEncoder(format);
+    return missing.isEmpty() ? QString()
+                             : QStringLiteral("%1 needs the encoder %2 (tools/setup installs it)").arg(audioFormatName(format), missing);
+}

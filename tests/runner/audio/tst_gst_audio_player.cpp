@@ -58,12 +58,7 @@ public:
         : format(format)
     {
     }
-    QString unavailable() override
-    {
-        const QString missing = missingAudioEncoder(format);
-        return missing.isEmpty() ? QString()
-                                 : u"%1 needs the encoder %2 (tools/setup installs it)"_s.arg(audioFormatName(format), missing);
-    }
+    QString unavailable() override { return missingToneEncoder(format); }
     AudioPlayer &player() override { return f.player; }
     QUrl playable(int n) override { return f.tone(u"tone-%1"_s.arg(n), toneMs, format); }
     qint64 playableLengthMs() override { return toneMs; }
@@ -201,7 +196,8 @@ private Q_SLOTS:
     void lengthIsTheStreamsRealOne()
     {
         QFETCH(AudioFormat, format);
-        SKIP_WITHOUT_ENCODER(format);
+        if (const QString missing = missingToneEncoder(format); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         GstFixture f;
         const QUrl first = f.tone(u"first"_s, 5000, format);
         const QUrl second = f.tone(u"second"_s, 3000, format);
