@@ -8,8 +8,10 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QDeadlineTimer>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +107,38 @@ struct EventLog : QStringList {
         }
         return found;
     }
+};
+
+// Sees every error an element posts on its bus, on the thread that posts it
+// (GStreamer's error system logs each one as it posts it).
+class ErrorPosts {
+public:
+    ErrorPosts()
+    {
+        gst_debug_set_threshold_for_name("GST_ERROR_SYSTEM", GST_LEVEL_INFO);
+        gst_debug_add_log_function(&ErrorPosts::onLog, this, nullptr);
+    }
+    ~ErrorPosts()
+    {
+        gst_debug_remove_log_function_by_data(this);
+        gst_debug_unset_threshold_for_name("GST_ERROR_SYSTEM");
+    }
+    ErrorPosts(const ErrorPosts &) = delete;
+    ErrorPosts &operator=(const ErrorPosts &) = delete;
+
+    bool seen() const { return _seen.load(); }
+
+private:
+    static void onLog(GstDebugCategory *category, GstDebugLevel, const gchar *, const gchar *, gint, GObject *,
+                      GstDebugMessage *message, gpointer data)
+    {
+        const char *text = gst_debug_message_get(message);
+        if (qstrcmp(gst_debug_category_get_name(category), "GST_ERROR_SYSTEM") == 0 && text
+            && qstrncmp(text, "posting message", 15) == 0)
+            static_cast<ErrorPosts *>(data)->_seen.store(true);
+    }
+
+    std::atomic<bool> _seen{false};
 };
 
 void startPlaying(GstFixture &f, QList<QUrl> children)
@@ -330,20 +364,24 @@ private Q_SLOTS:
         missing.setPath(u"/gone.wav"_s);
         startPlaying(f, {f.tone(u"first"_s), missing});
         QSignalSpy errors(&f.player, &AudioPlayer::errorOccurred);
+        const ErrorPosts posted;
         std::optional<QCoro::Task<>> stopping;
         connect(&f.server, &DevServer::answered, &f.player, [&](const DevRequest &request, int) {
             if (request.path != missing.path() || stopping)
                 return;
-            // Sends the answer now and gives the streaming thread time to
-            // post its error before the stop: the error is then pending, of
-            // the stopped run.
+            // Sends the answer now and holds this thread until the streaming
+            // thread has posted its error: the error is then pending, of the
+            // run the stop ends.
             for (QTcpSocket *socket : f.server.findChildren<QTcpSocket *>())
                 socket->flush();
-            QThread::msleep(300);
+            QDeadlineTimer deadline(5000);
+            while (!posted.seen() && !deadline.hasExpired())
+                QThread::msleep(5);
             stopping.emplace(f.player.stop());
         });
         QVERIFY(f.nearTheEnd());
         QTRY_VERIFY(stopping.has_value());
+        QVERIFY2(posted.seen(), "the missing child's error was never posted: the test proved nothing");
         wait(std::move(*stopping));
         QTest::qWait(100);
         QCOMPARE(errors.count(), 0);
