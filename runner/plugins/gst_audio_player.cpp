@@ -42,14 +42,14 @@ Delivered delivered()
 // The load a setSources() waits for. The UI thread settles it (ready, an
 // error, overtaken) and the caller resumes from the event queue behind the
 // events the load caused.
-struct GstAudioPlayer::_Load {
+struct GstAudioPlayer::LoadWait {
     std::coroutine_handle<> waiter;
     bool settled = false;
     std::optional<AudioPlayerException> failure;
 };
 
-struct GstAudioPlayer::_Settled {
-    std::shared_ptr<_Load> load;
+struct GstAudioPlayer::LoadSettled {
+    std::shared_ptr<LoadWait> load;
     bool await_ready() const noexcept { return load->settled; }
     void await_suspend(std::coroutine_handle<> handle) const noexcept { load->waiter = handle; }
     void await_resume() const noexcept {}
@@ -143,7 +143,7 @@ GstBusSyncReply GstAudioPlayer::_onSyncMessage(GstBus *, GstMessage *message, gp
     // handler drops is the handler's to release: this reference goes at the
     // return, or travels to the UI thread with the ones it needs. Each
     // message kept alive would keep its source element alive with it.
-    _Message held(message, &gst_message_unref);
+    HeldMessage held(message, &gst_message_unref);
     const bool fromPipeline = GST_MESSAGE_SRC(message) == GST_OBJECT_CAST(self->_pipeline);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_STREAM_START: {
@@ -217,11 +217,11 @@ QCoro::Task<> GstAudioPlayer::setSources(QList<QUrl> children, int initialIndex,
     }
     _teardown(GST_STATE_READY);
     _children.replace(children);
-    auto load = std::make_shared<_Load>();
+    auto load = std::make_shared<LoadWait>();
     _load = load;
     _open(std::clamp(initialIndex, 0, int(children.size()) - 1), std::max<qint64>(0, initialPositionMs), true);
     // A local awaiter: GCC 12 destroys a braced temporary inside co_await twice.
-    const _Settled settled{load};
+    const LoadSettled settled{load};
     co_await settled;
     // The player may be gone by now: only the load is read.
     if (load->failure)
@@ -484,7 +484,7 @@ void GstAudioPlayer::_settleLoad(std::optional<AudioPlayerException> failure)
 {
     if (!_load)
         return;
-    const std::shared_ptr<_Load> load = std::exchange(_load, nullptr);
+    const std::shared_ptr<LoadWait> load = std::exchange(_load, nullptr);
     load->settled = true;
     load->failure = std::move(failure);
     QMetaObject::invokeMethod(
