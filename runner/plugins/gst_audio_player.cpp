@@ -42,14 +42,14 @@ Delivered delivered()
 // The load a setSources() waits for. The UI thread settles it (ready, an
 // error, overtaken) and the caller resumes from the event queue behind the
 // events the load caused.
-struct GstAudioPlayer::_Load {
+struct GstAudioPlayer::LoadWait {
     std::coroutine_handle<> waiter;
     bool settled = false;
     std::optional<AudioPlayerException> failure;
 };
 
-struct GstAudioPlayer::_Settled {
-    std::shared_ptr<_Load> load;
+struct GstAudioPlayer::LoadSettled {
+    std::shared_ptr<LoadWait> load;
     bool await_ready() const noexcept { return load->settled; }
     void await_suspend(std::coroutine_handle<> handle) const noexcept { load->waiter = handle; }
     void await_resume() const noexcept {}
@@ -102,7 +102,11 @@ void GstAudioPlayer::_build(GstElement *sink)
     }
     gst_object_ref_sink(_pipeline);
     // Audio only: cover art in the tags must not bring up a video sink.
-    gst_util_set_object_arg(G_OBJECT(_pipeline), "flags", "audio+soft-volume");
+    // Download: each child is fetched into a file that its demuxer reads at
+    // will, as it reads a local file. Streamed through, Ogg/Vorbis never
+    // learns its length (its one estimate, from the first pages' bitrate,
+    // can be a third of the song), and other formats only estimate it.
+    gst_util_set_object_arg(G_OBJECT(_pipeline), "flags", "audio+soft-volume+download");
     if (sink)
         g_object_set(_pipeline, "audio-sink", sink, nullptr);
     _aboutToFinishHandler = g_signal_connect(_pipeline, "about-to-finish", G_CALLBACK(&GstAudioPlayer::_onAboutToFinish), this);
@@ -139,7 +143,7 @@ GstBusSyncReply GstAudioPlayer::_onSyncMessage(GstBus *, GstMessage *message, gp
     // handler drops is the handler's to release: this reference goes at the
     // return, or travels to the UI thread with the ones it needs. Each
     // message kept alive would keep its source element alive with it.
-    _Message held(message, &gst_message_unref);
+    HeldMessage held(message, &gst_message_unref);
     const bool fromPipeline = GST_MESSAGE_SRC(message) == GST_OBJECT_CAST(self->_pipeline);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_STREAM_START: {
@@ -165,6 +169,7 @@ GstBusSyncReply GstAudioPlayer::_onSyncMessage(GstBus *, GstMessage *message, gp
     }
     case GST_MESSAGE_EOS:
     case GST_MESSAGE_ASYNC_DONE:
+    case GST_MESSAGE_STATE_CHANGED:
         if (!fromPipeline)
             return GST_BUS_DROP;
         break;
@@ -212,11 +217,11 @@ QCoro::Task<> GstAudioPlayer::setSources(QList<QUrl> children, int initialIndex,
     }
     _teardown(GST_STATE_READY);
     _children.replace(children);
-    auto load = std::make_shared<_Load>();
+    auto load = std::make_shared<LoadWait>();
     _load = load;
     _open(std::clamp(initialIndex, 0, int(children.size()) - 1), std::max<qint64>(0, initialPositionMs), true);
     // A local awaiter: GCC 12 destroys a braced temporary inside co_await twice.
-    const _Settled settled{load};
+    const LoadSettled settled{load};
     co_await settled;
     // The player may be gone by now: only the load is read.
     if (load->failure)
@@ -479,7 +484,7 @@ void GstAudioPlayer::_settleLoad(std::optional<AudioPlayerException> failure)
 {
     if (!_load)
         return;
-    const std::shared_ptr<_Load> load = std::exchange(_load, nullptr);
+    const std::shared_ptr<LoadWait> load = std::exchange(_load, nullptr);
     load->settled = true;
     load->failure = std::move(failure);
     QMetaObject::invokeMethod(
@@ -502,6 +507,13 @@ void GstAudioPlayer::_onMessage(GstMessage *message)
     case GST_MESSAGE_BUFFERING: {
         gint percent = 100;
         gst_message_parse_buffering(message, &percent);
+        GstBufferingMode mode = GST_BUFFERING_STREAM;
+        gst_message_parse_buffering_stats(message, &mode, nullptr, nullptr, nullptr);
+        // The download's progress is an estimate of whether the rest will
+        // arrive in time, not a fill level: a pipeline that has prerolled
+        // plays, and one that runs out of data waits by itself.
+        if (mode == GST_BUFFERING_DOWNLOAD)
+            break;
         _onBuffering(percent);
         break;
     }
@@ -509,6 +521,14 @@ void GstAudioPlayer::_onMessage(GstMessage *message)
         if (_processing != ProcessingState::idle)
             _refreshDuration();
         break;
+    case GST_MESSAGE_STATE_CHANGED: {
+        // Playing, the stream has been read far enough for its real length.
+        GstState state = GST_STATE_VOID_PENDING;
+        gst_message_parse_state_changed(message, nullptr, &state, nullptr);
+        if (state == GST_STATE_PLAYING && _processing != ProcessingState::idle)
+            _refreshDuration();
+        break;
+    }
     case GST_MESSAGE_EOS:
         _onEos();
         break;
@@ -554,6 +574,7 @@ void GstAudioPlayer::_onAsyncDone()
         if (_pendingSeekMs)
             _startSeek(*std::exchange(_pendingSeekMs, std::nullopt));
     }
+    _refreshDuration();
 }
 
 // Buffering is not a pause: the pipeline waits, the intent stays.
@@ -594,6 +615,8 @@ void GstAudioPlayer::_onStreamStart(GstChildList::Id id, bool handedOver)
     _children.acknowledgeStart(id);
     _currentId = id;
     _refreshIndex();
+    // The previous child's length is not this one's; a length the new stream
+    // does not know yet comes with a later duration change or position tick.
     gint64 ns = -1;
     _setDuration(_pipeline && gst_element_query_duration(_pipeline, GST_FORMAT_TIME, &ns) ? toMs(ns) : std::nullopt);
     // A handed-over child always starts at its beginning. The pipeline may
@@ -607,8 +630,11 @@ void GstAudioPlayer::_onEos()
     if (_processing != ProcessingState::ready && _processing != ProcessingState::buffering)
         return;
     _positionTimer.stop();
+    // At its end a stream knows its length; an estimate published before is
+    // corrected here rather than pulling the position back to it.
+    _refreshDuration();
     if (_durationMs)
-        _setPosition(*_durationMs);
+        _setPosition(std::max(*_durationMs, _positionMs));
     // The playing flag stays: the engine reads "completed while playing" as
     // the end of its queue.
     _setProcessing(ProcessingState::completed);
@@ -653,8 +679,8 @@ void GstAudioPlayer::_onPositionTick()
 {
     if (_children.handOverStarted() || _processing != ProcessingState::ready)
         return;
-    if (!_durationMs)
-        _refreshDuration();
+    // Asked on every tick: a demuxer may refine its length without saying so.
+    _refreshDuration();
     const std::optional<qint64> position = _queryPositionMs();
     // Checked again after the query: a stream start in between makes the
     // answer the next child's.

@@ -74,9 +74,9 @@ public:
     static constexpr std::chrono::milliseconds positionInterval{200};
 
 private:
-    struct _Load;
-    struct _Settled;
-    using _Message = std::shared_ptr<GstMessage>;
+    struct LoadWait;
+    struct LoadSettled;
+    using HeldMessage = std::shared_ptr<GstMessage>;
 
     void _build(GstElement *sink);
     static GstBusSyncReply _onSyncMessage(GstBus *bus, GstMessage *message, gpointer self);
@@ -136,7 +136,7 @@ private:
     int _bufferingPercent = 100;
     bool _seekInFlight = false;
     std::optional<qint64> _pendingSeekMs;
-    std::shared_ptr<_Load> _load;
+    std::shared_ptr<LoadWait> _load;
 
     QTimer _positionTimer;
     QTimer _openTimeout;

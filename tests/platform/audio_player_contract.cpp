@@ -32,7 +32,10 @@ enum class Awaited { setSources, stop, clear };
 void AudioPlayerContract::init()
 {
     _harness = _factory();
+    if (const QString reason = _harness->unavailable(); !reason.isEmpty())
+        QSKIP(qPrintable(reason));
     _events.clear();
+    _lengths.clear();
     AudioPlayer *p = &player();
     connect(p, &AudioPlayer::playingChanged, this, [this](bool on) { _events.append(on ? QStringLiteral("playing:true") : QStringLiteral("playing:false")); });
     connect(p, &AudioPlayer::playerStateChanged, this, [this](bool on, ProcessingState state) {
@@ -42,6 +45,7 @@ void AudioPlayerContract::init()
         _events.append(QStringLiteral("index:") + (index ? QString::number(*index) : QStringLiteral("none")));
     });
     connect(p, &AudioPlayer::positionChanged, this, [this](qint64) { _events.append(QStringLiteral("position")); });
+    connect(p, &AudioPlayer::durationChanged, this, [this](std::optional<qint64> length) { _lengths.append(length); });
     connect(p, &AudioPlayer::errorOccurred, this, [this](AudioErrorCode, const QString &message) { _events.append(QStringLiteral("error:") + message); });
 }
 
@@ -188,6 +192,33 @@ void AudioPlayerContract::childAddedWhilePlayingIsPlayedNext()
     QTRY_VERIFY(_events.contains(QStringLiteral("index:1")));
     QCOMPARE(player().currentIndex(), std::optional<int>(1));
     QVERIFY(!_events.contains(QStringLiteral("state:playing/completed")));
+}
+
+// The length published ends at the child's real one (a compressed stream's
+// first estimate can be far off), for the child opened and the one that
+// follows it, and the position runs on past where such an estimate would
+// have stopped it.
+void AudioPlayerContract::lengthAndPositionAreTheChilds()
+{
+    const qint64 length = _harness->playableLengthMs();
+    // About a frame of the codec (AAC's is 23 ms).
+    constexpr qint64 tolerance = 50;
+    const auto lastLengthIsTheChilds = [&] {
+        return !_lengths.isEmpty() && _lengths.last() && std::abs(*_lengths.last() - length) <= tolerance;
+    };
+    loadAndPlay({_harness->playable(0), _harness->playable(1)});
+    for (int child = 0; child < 2; ++child) {
+        QTRY_VERIFY2(lastLengthIsTheChilds(), qPrintable(QString::number(_lengths.isEmpty() ? -1 : _lengths.last().value_or(-1))));
+        QVERIFY(player().durationMs() && std::abs(*player().durationMs() - length) <= tolerance);
+        const qint64 from = player().positionMs();
+        _harness->playOn(length * 2 / 3);
+        QTRY_VERIFY2(player().positionMs() >= from + length / 2, qPrintable(QString::number(player().positionMs())));
+        QVERIFY(player().positionMs() <= length + tolerance);
+        if (child == 0) {
+            _harness->endCurrentChild();
+            QTRY_COMPARE(player().currentIndex(), std::optional<int>(1));
+        }
+    }
 }
 
 void AudioPlayerContract::clearKeepsTheIntent()

@@ -14,10 +14,17 @@
 class AudioPlayerHarness {
 public:
     virtual ~AudioPlayerHarness() = default;
+    // Why the contract cannot run here (a missing encoder), or empty.
+    virtual QString unavailable() { return {}; }
     virtual AudioPlayer &player() = 0;
     virtual QUrl playable(int n) = 0;
+    // The real length of every playable child.
+    virtual qint64 playableLengthMs() = 0;
     virtual QUrl unplayable() = 0;
     virtual void endCurrentChild() = 0;
+    // Lets the current child play on for about that long (real time for a
+    // real player).
+    virtual void playOn(qint64 ms) = 0;
 };
 
 using AudioPlayerHarnessFactory = std::function<std::unique_ptr<AudioPlayerHarness>()>;
@@ -42,6 +49,7 @@ private Q_SLOTS:
     void failedLoadOnlyThrows();
     void endOfLastChildIsCompletedWhilePlaying();
     void childAddedWhilePlayingIsPlayedNext();
+    void lengthAndPositionAreTheChilds();
     void clearKeepsTheIntent();
 
 private:
@@ -52,4 +60,5 @@ private:
     AudioPlayerHarnessFactory _factory;
     std::unique_ptr<AudioPlayerHarness> _harness;
     QStringList _events;
+    QList<std::optional<qint64>> _lengths;
 };

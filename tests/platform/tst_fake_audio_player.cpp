@@ -11,6 +11,7 @@ class FakeHarness : public AudioPlayerHarness {
 public:
     AudioPlayer &player() override { return fake; }
     QUrl playable(int n) override { return QUrl(QStringLiteral("https://cdn.test/song-%1.mp3").arg(n)); }
+    qint64 playableLengthMs() override { return fake.defaultDurationMs; }
     QUrl unplayable() override
     {
         const QUrl url(QStringLiteral("https://cdn.test/expired.mp3"));
@@ -18,6 +19,7 @@ public:
         return url;
     }
     void endCurrentChild() override { fake.finishCurrent(); }
+    void playOn(qint64 ms) override { fake.advancePosition(ms); }
 
     FakeAudioPlayer fake;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo_media.h"
 #include "dev_answer.h"
 #include "dev_request.h"
 
@@ -57,6 +58,11 @@ public:
     // nobody), or the 401 answer for a missing, unknown or revoked one.
     std::variant<QString, DevAnswer> authorize(const DevRequest &request) const;
 
+    // Writes the songs' minutes-long audio into folder (once: a later start
+    // finds it there) and serves it from then on; until then, or when this
+    // fails (the reason in error), every song is a short tone.
+    bool prepareMedia(const QString &folder, QString *error);
+
 private:
     void installAuthRoutes();   // demo_auth_routes.cpp
     void installUpdateRoutes(); // demo_update_routes.cpp
@@ -86,4 +92,5 @@ private:
     QSet<QString> _revokedAccessTokens;
     QHash<QString, QJsonObject> _notificationSettings; // user id -> the switches changed so far
     int _playLogs = 0;
+    DemoMedia _media;
 };

@@ -1,10 +1,12 @@
 #include "demo_data.h"
 #include "dev_server.h"
+#include "audio_format.h"
 #include "media_answer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <iterator>
 
 namespace {
 
@@ -14,12 +16,14 @@ struct DemoSong {
     const char *artist;
     const char *genre;
     const char *season;
-    int seconds;  // the length the catalogue claims
-    double pitch; // Hz of the tone that stands in for the song
+    int seconds;  // the song's length
+    double pitch; // Hz of the key note of the melody that stands in for the song
 };
 
-// The tones are short (a few seconds) whatever the length claims, so that a
-// local run reaches the end of a song quickly.
+// With prepared media (lumo-devserver prepares it at start) each song is a
+// melody of its length, in Ogg/Vorbis, MP3 or AAC by turns; without it (the
+// tests' servers) a six-second WAV tone, so that a run reaches the end of a
+// song quickly.
 const DemoSong catalogue[] = {
     {"demo-song-1", "아침 햇살 카페", "루모 어쿠스틱", "acoustic", "spring", 187, 261.63},
     {"demo-song-2", "비 오는 오후의 재즈", "서울 재즈 트리오", "Jazz", "autumn", 214, 293.66},
@@ -30,6 +34,15 @@ const DemoSong catalogue[] = {
     {"demo-song-7", "여름밤의 꿈", "루모 팝", "pop", "summer", 176, 493.88},
     {"demo-song-8", "고요한 숲길", "자연의 소리", "ambient", "winter", 222, 523.25},
 };
+
+constexpr int unpreparedMs = 6000;
+
+AudioFormat formatOf(int n)
+{
+    constexpr AudioFormat turns[] = {AudioFormat::ogg, AudioFormat::mp3, AudioFormat::m4a};
+    const AudioFormat format = turns[n % std::size(turns)];
+    return missingAudioEncoder(format).isEmpty() ? format : AudioFormat::wav;
+}
 
 const DemoSong *findSong(const QString &id)
 {
@@ -110,7 +123,9 @@ void DemoData::installPlaybackRoutes()
         const QString id = request.path.section(QLatin1Char('/'), -2, -2);
         if (!findSong(id))
             return DevAnswer::error(404, QStringLiteral("SONG_NOT_FOUND"));
-        const QString url = _server.rootUrl().toString() + QStringLiteral("/media/") + id + QStringLiteral(".wav");
+        const QString file = _media.fileOf(id);
+        const QString extension = file.isEmpty() ? QStringLiteral("wav") : file.section(QLatin1Char('.'), -1);
+        const QString url = _server.rootUrl().toString() + QStringLiteral("/media/") + id + u'.' + extension;
         return DevAnswer::data(QJsonObject{{QStringLiteral("stream_url"), url}, {QStringLiteral("expires_in"), 300}});
     });
 
@@ -135,11 +150,25 @@ void DemoData::installPlaybackRoutes()
     });
 
     // The stream URLs stand for a storage server's signed links: no bearer token.
-    _server.route("GET", QStringLiteral("/media/*"), [](const DevRequest &request) {
-        QString name = request.path.section(QLatin1Char('/'), -1);
-        const DemoSong *song = name.endsWith(QLatin1String(".wav")) ? findSong(name.chopped(4)) : nullptr;
-        if (!song)
+    _server.route("GET", QStringLiteral("/media/*"), [this](const DevRequest &request) {
+        const QString name = request.path.section(QLatin1Char('/'), -1);
+        const DemoSong *song = findSong(name.section(QLatin1Char('.'), 0, -2));
+        const std::optional<AudioFormat> format = audioFormatOfFile(name);
+        if (!song || !format)
             return DevAnswer::empty(404);
-        return byteRangeAnswer(request, toneWav(song->pitch, 6000), "audio/wav");
+        const QString file = _media.fileOf(QLatin1String(song->id));
+        if (!file.isEmpty() && audioFormatOfFile(file) == format)
+            return fileRangeAnswer(request, file, audioContentType(*format));
+        if (file.isEmpty() && format == AudioFormat::wav)
+            return byteRangeAnswer(request, toneWav(song->pitch, unpreparedMs), "audio/wav");
+        return DevAnswer::empty(404);
     });
+}
+
+bool DemoData::prepareMedia(const QString &folder, QString *error)
+{
+    QList<DemoMedia::Song> songs;
+    for (int n = 0; n < int(std::size(catalogue)); ++n)
+        songs << DemoMedia::Song{QLatin1String(catalogue[n].id), catalogue[n].pitch, catalogue[n].seconds, formatOf(n)};
+    return _media.prepare(folder, songs, error);
 }

@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -17,6 +18,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (default 3050)."),
                                         QStringLiteral("N"), QStringLiteral("3050"));
     parser.addOption(portOption);
+    const QCommandLineOption mediaOption(
+        QStringLiteral("media-dir"), QStringLiteral("Folder of the demo songs' audio, made once (default: the user's cache)."),
+        QStringLiteral("DIR"), QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/media"));
+    parser.addOption(mediaOption);
     parser.process(app);
 
     QTextStream out(stdout);
@@ -29,6 +34,11 @@ int main(int argc, char *argv[])
     }
 
     DevServer server;
+    // Before listening: the application's first stream already finds its song.
+    out << "lumo-devserver: demo songs in " << parser.value(mediaOption) << " (made on the first start)" << Qt::endl;
+    QString mediaError;
+    if (!server.demo().prepareMedia(parser.value(mediaOption), &mediaError))
+        err << "lumo-devserver: the demo songs are short tones: " << mediaError << Qt::endl;
     if (!server.start(static_cast<quint16>(port))) {
         err << "lumo-devserver: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;

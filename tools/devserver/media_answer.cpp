@@ -1,11 +1,14 @@
 #include "media_answer.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <variant>
 
 QByteArray toneWav(double pitch, int milliseconds, int rate)
 {
@@ -44,19 +47,55 @@ QByteArray toneWav(double pitch, int milliseconds, int rate)
     return wav;
 }
 
-DevAnswer byteRangeAnswer(const DevRequest &request, const QByteArray &bytes, const QByteArray &contentType)
+namespace {
+
+// The range a "Range: bytes=first-[last]" header asks of size bytes: none
+// for the whole, or the 416 answer for one beyond the end.
+std::variant<std::monostate, std::pair<qint64, qint64>, DevAnswer> rangeOf(const DevRequest &request, qint64 size)
 {
     static const QRegularExpression pattern(QStringLiteral("^bytes=(\\d+)-(\\d*)$"));
     const auto match = pattern.match(QString::fromLatin1(request.header("Range")));
     if (!match.hasMatch())
-        return DevAnswer::raw(200, bytes, contentType).withHeader("Accept-Ranges", "bytes");
-    const qint64 size = bytes.size();
+        return std::monostate{};
     const qint64 first = match.captured(1).toLongLong();
     const qint64 last = match.captured(2).isEmpty() ? size - 1 : std::min(size - 1, match.captured(2).toLongLong());
     if (first >= size || last < first)
         return DevAnswer::empty(416).withHeader("Content-Range", "bytes */" + QByteArray::number(size));
-    return DevAnswer::raw(206, bytes.mid(first, last - first + 1), contentType)
+    return std::pair{first, last};
+}
+
+DevAnswer partAnswer(QByteArray part, qint64 first, qint64 last, qint64 size, const QByteArray &contentType)
+{
+    return DevAnswer::raw(206, std::move(part), contentType)
         .withHeader("Accept-Ranges", "bytes")
         .withHeader("Content-Range",
                     "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + QByteArray::number(size));
+}
+
+} // namespace
+
+DevAnswer byteRangeAnswer(const DevRequest &request, const QByteArray &bytes, const QByteArray &contentType)
+{
+    const auto range = rangeOf(request, bytes.size());
+    if (const auto *refusal = std::get_if<DevAnswer>(&range))
+        return *refusal;
+    if (const auto *part = std::get_if<std::pair<qint64, qint64>>(&range))
+        return partAnswer(bytes.mid(part->first, part->second - part->first + 1), part->first, part->second, bytes.size(), contentType);
+    return DevAnswer::raw(200, bytes, contentType).withHeader("Accept-Ranges", "bytes");
+}
+
+DevAnswer fileRangeAnswer(const DevRequest &request, const QString &path, const QByteArray &contentType)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return DevAnswer::empty(404);
+    const qint64 size = file.size();
+    const auto range = rangeOf(request, size);
+    if (const auto *refusal = std::get_if<DevAnswer>(&range))
+        return *refusal;
+    if (const auto *part = std::get_if<std::pair<qint64, qint64>>(&range)) {
+        file.seek(part->first);
+        return partAnswer(file.read(part->second - part->first + 1), part->first, part->second, size, contentType);
+    }
+    return DevAnswer::raw(200, file.readAll(), contentType).withHeader("Accept-Ranges", "bytes");
 }

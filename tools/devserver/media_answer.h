@@ -13,3 +13,6 @@ QByteArray toneWav(double pitch, int milliseconds, int rate = 44100);
 // "Range: bytes=first-[last]" header asks for (GStreamer's HTTP source seeks
 // that way and fails on a server that ignores it).
 DevAnswer byteRangeAnswer(const DevRequest &request, const QByteArray &bytes, const QByteArray &contentType);
+// The same from a file, reading only the part asked for; 404 when it cannot
+// be read.
+DevAnswer fileRangeAnswer(const DevRequest &request, const QString &path, const QByteArray &contentType);

@@ -8,7 +8,11 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QDeadlineTimer>
 #include <QThread>
+
+#include <atomic>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -34,7 +38,10 @@ struct GstFixture {
         serveTones(server, toneMs);
     }
 
-    QUrl tone(const QString &name, std::optional<int> ms = std::nullopt) const { return toneUrl(server, name, ms); }
+    QUrl tone(const QString &name, std::optional<int> ms = std::nullopt, AudioFormat format = AudioFormat::wav) const
+    {
+        return toneUrl(server, name, ms, format);
+    }
 
     // Brings the current child close to its end, once its length is known.
     bool nearTheEnd()
@@ -46,10 +53,17 @@ struct GstFixture {
     }
 };
 
+// The contract over tones of one format, encoded as a catalogue encodes it.
 class GstHarness : public AudioPlayerHarness {
 public:
+    explicit GstHarness(AudioFormat format)
+        : format(format)
+    {
+    }
+    QString unavailable() override { return missingToneEncoder(format); }
     AudioPlayer &player() override { return f.player; }
-    QUrl playable(int n) override { return f.tone(u"tone-%1"_s.arg(n)); }
+    QUrl playable(int n) override { return f.tone(u"tone-%1"_s.arg(n), toneMs, format); }
+    qint64 playableLengthMs() override { return toneMs; }
     QUrl unplayable() override
     {
         QUrl url = f.server.rootUrl();
@@ -57,7 +71,9 @@ public:
         return url;
     }
     void endCurrentChild() override { QVERIFY(f.nearTheEnd()); }
+    void playOn(qint64 ms) override { QTest::qWait(int(ms)); }
 
+    const AudioFormat format;
     GstFixture f;
 };
 
@@ -91,6 +107,38 @@ struct EventLog : QStringList {
         }
         return found;
     }
+};
+
+// Sees every error an element posts on its bus, on the thread that posts it
+// (GStreamer's error system logs each one as it posts it).
+class ErrorPosts {
+public:
+    ErrorPosts()
+    {
+        gst_debug_set_threshold_for_name("GST_ERROR_SYSTEM", GST_LEVEL_INFO);
+        gst_debug_add_log_function(&ErrorPosts::onLog, this, nullptr);
+    }
+    ~ErrorPosts()
+    {
+        gst_debug_remove_log_function_by_data(this);
+        gst_debug_unset_threshold_for_name("GST_ERROR_SYSTEM");
+    }
+    ErrorPosts(const ErrorPosts &) = delete;
+    ErrorPosts &operator=(const ErrorPosts &) = delete;
+
+    bool seen() const { return _seen.load(); }
+
+private:
+    static void onLog(GstDebugCategory *category, GstDebugLevel, const gchar *, const gchar *, gint, GObject *,
+                      GstDebugMessage *message, gpointer data)
+    {
+        const char *text = gst_debug_message_get(message);
+        if (qstrcmp(gst_debug_category_get_name(category), "GST_ERROR_SYSTEM") == 0 && text
+            && qstrncmp(text, "posting message", 15) == 0)
+            static_cast<ErrorPosts *>(data)->_seen.store(true);
+    }
+
+    std::atomic<bool> _seen{false};
 };
 
 void startPlaying(GstFixture &f, QList<QUrl> children)
@@ -166,6 +214,45 @@ private Q_SLOTS:
         QCOMPARE(f.player.currentIndex(), std::optional<int>(1));
         QCOMPARE(f.player.durationMs(), std::optional<qint64>(1000));
         QVERIFY(f.player.playing());
+    }
+
+    void lengthIsTheStreamsRealOne_data()
+    {
+        QTest::addColumn<AudioFormat>("format");
+        for (AudioFormat format : audioFormats)
+            QTest::newRow(qPrintable(audioFormatName(format))) << format;
+    }
+
+    // A compressed stream over HTTP first reports an estimate of its length
+    // (about a second for Ogg/Vorbis): the length published must end at the
+    // real one, for the opened child and for the one handed over, and the
+    // position must run past the estimate.
+    void lengthIsTheStreamsRealOne()
+    {
+        QFETCH(AudioFormat, format);
+        if (const QString missing = missingToneEncoder(format); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        GstFixture f;
+        const QUrl first = f.tone(u"first"_s, 5000, format);
+        const QUrl second = f.tone(u"second"_s, 3000, format);
+        EventLog events(f.player);
+        startPlaying(f, {first, second});
+        const auto lastLength = [&events] {
+            const QStringList lengths = events.filter(u"duration:"_s);
+            return lengths.isEmpty() ? -1 : lengths.last().section(u':', 1).toLongLong();
+        };
+        // Within a frame of the codec (AAC's is 23 ms).
+        constexpr qint64 tolerance = 50;
+        QTRY_VERIFY2(std::abs(lastLength() - 5000) <= tolerance, qPrintable(events.join(u',')));
+        QTRY_VERIFY2(f.player.positionMs() > 1100, qPrintable(events.join(u',')));
+        QVERIFY(std::abs(*f.player.durationMs() - 5000) <= tolerance);
+
+        f.player.seek(5000 - leftAtTheEnd);
+        QTRY_VERIFY(events.contains(u"index:1"_s));
+        QTRY_VERIFY2(std::abs(lastLength() - 3000) <= tolerance, qPrintable(events.join(u',')));
+        QTRY_VERIFY2(f.player.positionMs() > 1100, qPrintable(events.join(u',')));
+        QVERIFY(std::abs(*f.player.durationMs() - 3000) <= tolerance);
+        QCOMPARE(f.player.currentIndex(), std::optional<int>(1));
     }
 
     // The next child failing to open ends the current one as well: the
@@ -277,20 +364,24 @@ private Q_SLOTS:
         missing.setPath(u"/gone.wav"_s);
         startPlaying(f, {f.tone(u"first"_s), missing});
         QSignalSpy errors(&f.player, &AudioPlayer::errorOccurred);
+        const ErrorPosts posted;
         std::optional<QCoro::Task<>> stopping;
         connect(&f.server, &DevServer::answered, &f.player, [&](const DevRequest &request, int) {
             if (request.path != missing.path() || stopping)
                 return;
-            // Sends the answer now and gives the streaming thread time to
-            // post its error before the stop: the error is then pending, of
-            // the stopped run.
+            // Sends the answer now and holds this thread until the streaming
+            // thread has posted its error: the error is then pending, of the
+            // run the stop ends.
             for (QTcpSocket *socket : f.server.findChildren<QTcpSocket *>())
                 socket->flush();
-            QThread::msleep(300);
+            QDeadlineTimer deadline(5000);
+            while (!posted.seen() && !deadline.hasExpired())
+                QThread::msleep(5);
             stopping.emplace(f.player.stop());
         });
         QVERIFY(f.nearTheEnd());
         QTRY_VERIFY(stopping.has_value());
+        QVERIFY2(posted.seen(), "the missing child's error was never posted: the test proved nothing");
         wait(std::move(*stopping));
         QTest::qWait(100);
         QCOMPARE(errors.count(), 0);
@@ -445,10 +536,15 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    AudioPlayerContract contract([] { return std::make_unique<GstHarness>(); });
+    int failures = 0;
+    for (AudioFormat format : audioFormats) {
+        std::printf("The player's contract over %s tones:\n", qPrintable(audioFormatName(format)));
+        std::fflush(stdout);
+        AudioPlayerContract contract([format] { return std::make_unique<GstHarness>(format); });
+        failures += QTest::qExec(&contract, argc, argv);
+    }
     TestGstAudioPlayer player;
     TestGstChildList list;
-    int failures = QTest::qExec(&contract, argc, argv);
     failures += QTest::qExec(&player, argc, argv);
     failures += QTest::qExec(&list, argc, argv);
     return failures;
