@@ -32,6 +32,8 @@ Item {
     readonly property bool _complete: code.length === _length
     readonly property real _boxSize: tvLayout ? 56 : 60
     readonly property real _digitSize: tvLayout ? 26 : 28
+    // Half the system's cursor flash period; 0 where the caret does not blink.
+    readonly property int _blinkInterval: Math.max(0, Qt.styleHints.cursorFlashTime / 2)
 
     implicitWidth: Math.max(boxes.implicitWidth, keypad.visible ? keypad.implicitWidth : 0)
     implicitHeight: boxes.implicitHeight + (keypad.visible ? 20 + keypad.implicitHeight : 0)
@@ -149,18 +151,26 @@ Item {
                 }
 
                 Rectangle {
+                    id: caret
                     objectName: "caret"
+                    // Shown and hidden at the system's blink rate: two redraws
+                    // a second, where a fading caret redraws the window at
+                    // the display's rate for as long as the screen is up.
+                    property bool lit: true
+
                     anchors.centerIn: parent
-                    visible: box.active
+                    visible: box.active && lit
                     width: 2
                     height: input._digitSize
                     color: Theme.primary
 
-                    SequentialAnimation on opacity {
-                        running: box.active
-                        loops: Animation.Infinite
-                        NumberAnimation { from: 0; to: 1; duration: 800 }
-                        NumberAnimation { from: 1; to: 0; duration: 800 }
+                    Timer {
+                        objectName: "caretBlink"
+                        interval: input._blinkInterval
+                        running: box.active && input._blinkInterval > 0
+                        repeat: true
+                        onTriggered: caret.lit = !caret.lit
+                        onRunningChanged: caret.lit = true
                     }
                 }
             }
