@@ -276,6 +276,14 @@ private Q_SLOTS:
         controller->changeCode(QStringLiteral("1234"));
         QVERIFY(!error->isVisible());
         QVERIFY(button->isEnabled());
+
+        // The full-width button keeps 16 from both edges of the window.
+        const QRectF buttonRect = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        QCOMPARE(buttonRect.left(), 16.0);
+        QCOMPARE(buttonRect.right(), page->width() - 16);
+        auto *footer = qml.find(QStringLiteral("loginFooter"));
+        QVERIFY(footer);
+        QVERIFY(footer->property("text").toString().startsWith(QStringLiteral("계속 진행하면 루모뮤직의 ")));
         QCOMPARE(qml.warnings, QStringList());
     }
 
