@@ -66,7 +66,8 @@ struct LoginFixture {
     std::unique_ptr<AuthService> service;
     std::unique_ptr<AuthNotifier> auth;
     OverlayController overlay;
-    AppNotifier app{timings};
+    SystemClock clock;
+    AppNotifier app{timings, clock};
     RecordingUrlOpener opener;
     std::unique_ptr<LoginController> controller;
 
