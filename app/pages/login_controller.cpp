@@ -61,7 +61,7 @@ void LoginController::_attach(AuthNotifier &auth, OverlayController &overlay, Ap
 
 bool LoginController::codeComplete() const
 {
-    return _code.size() == DeviceCodeFilter::codeLength;
+    return DeviceCodeFilter::isComplete(_code);
 }
 
 bool LoginController::tvLayout() const

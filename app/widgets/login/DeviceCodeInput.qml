@@ -29,7 +29,7 @@ Item {
     signal submit()
 
     readonly property int _length: DeviceCodeFilter.length()
-    readonly property bool _complete: code.length === _length
+    readonly property bool _complete: DeviceCodeFilter.isCompleteCode(code)
     readonly property real _boxSize: tvLayout ? 56 : 60
     readonly property real _digitSize: tvLayout ? 26 : 28
     // Half the system's cursor flash period; 0 where the caret does not blink.
@@ -58,16 +58,16 @@ Item {
             return
         _accepted = digits
         input.changed(digits)
-        if (digits.length === _length)
+        if (DeviceCodeFilter.isCompleteCode(digits))
             input.submit()
     }
 
     function _onDigitPressed(digit) {
-        if (!inputEnabled || code.length >= _length)
+        if (!inputEnabled || _complete)
             return
         const next = code + digit
         input.changed(next)
-        if (next.length === _length)
+        if (DeviceCodeFilter.isCompleteCode(next))
             input.submit()
     }
 
@@ -77,7 +77,7 @@ Item {
     }
 
     function _onConfirmPressed() {
-        if (inputEnabled && code.length >= _length)
+        if (inputEnabled && _complete)
             input.submit()
     }
 
