@@ -185,7 +185,10 @@ Item {
         // Invisible but focusable: the boxes draw what it holds.
         opacity: 0
         color: "transparent"
+        // The field shows its cursor whenever it takes focus; its blink
+        // would redraw the window twice a second for nothing.
         cursorVisible: false
+        onCursorVisibleChanged: if (cursorVisible) cursorVisible = false
         readOnly: !input.inputEnabled
         inputMethodHints: Qt.ImhDigitsOnly
         onTextEdited: input._onTextChanged(text)

@@ -305,7 +305,10 @@ private Q_SLOTS:
         QVERIFY(box);
         auto *caret = qml.find(box, QStringLiteral("caret"));
         QVERIFY(caret);
-        QTRY_VERIFY(qml.find(QStringLiteral("deviceCodeField"))->hasActiveFocus());
+        auto *field = qml.find(QStringLiteral("deviceCodeField"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        // The hidden field's own cursor would blink as well.
+        QVERIFY(!field->property("cursorVisible").toBool());
 
         // The entrance takes a second.
         QTRY_COMPARE_WITH_TIMEOUT(runningAnimations(page), QStringList(), 3000);
