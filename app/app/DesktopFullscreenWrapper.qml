@@ -106,6 +106,7 @@ Item {
     }
 
     Loader {
+        id: playingIndicator
         objectName: "playingIndicator"
         active: wrapper._fullScreen && controller.playing
         anchors.horizontalCenter: parent.horizontalCenter
@@ -113,7 +114,8 @@ Item {
         anchors.bottomMargin: 48
         opacity: controller.panelVisible ? 0 : 1
         Behavior on opacity { NumberAnimation { duration: 500 } }
-        sourceComponent: DesktopPlayingIndicator {}
+        // Moves only while it can be seen.
+        sourceComponent: DesktopPlayingIndicator { running: playingIndicator.opacity > 0 }
     }
 
     function _syncPanelOpacity() {

@@ -2,8 +2,18 @@ import QtQuick
 
 // Four white bars that rise and fall at different speeds, in a dark pill:
 // tells the room that music plays while the panel is hidden.
+//
+// The bars move in steps, ten a second, from one timer: a running
+// NumberAnimation would redraw the whole full-screen window at the display's
+// rate for as long as music plays. The caller stops it while it is not seen.
 Rectangle {
     id: pill
+
+    // False: the bars stand still and nothing is redrawn.
+    property bool running: true
+    readonly property bool animating: ticker.running
+    // Time the bars have moved, in ms.
+    property int _elapsed: 0
 
     implicitWidth: bars.implicitWidth + 44
     implicitHeight: bars.implicitHeight + 28
@@ -11,6 +21,14 @@ Rectangle {
     color: Qt.rgba(0, 0, 0, 0.55)
     border.color: Qt.rgba(1, 1, 1, 0.2)
     border.width: 0.5
+
+    Timer {
+        id: ticker
+        interval: 100
+        repeat: true
+        running: pill.running && pill.visible
+        onTriggered: pill._elapsed += interval
+    }
 
     Row {
         id: bars
@@ -23,28 +41,17 @@ Rectangle {
             Item {
                 id: slot
                 required property int index
-                // 0.25 .. 1.0 of the full height, there and back without end.
-                property real level: 0.25
+                // One way takes 550 ms for the first bar, 120 more for each next.
+                readonly property int halfPeriod: 550 + 120 * index
+                // 0.25 .. 1.0 of the full height, there and back, eased at both ends.
+                readonly property real level: {
+                    const phase = (pill._elapsed % (2 * halfPeriod)) / halfPeriod
+                    const t = phase <= 1 ? phase : 2 - phase
+                    return 0.25 + 0.75 * t * t * (3 - 2 * t)
+                }
 
                 width: 4
                 height: 26
-
-                SequentialAnimation on level {
-                    loops: Animation.Infinite
-                    running: true
-                    NumberAnimation {
-                        from: 0.25; to: 1.0
-                        duration: 550 + 120 * slot.index
-                        easing.type: Easing.BezierSpline
-                        easing.bezierCurve: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
-                    }
-                    NumberAnimation {
-                        from: 1.0; to: 0.25
-                        duration: 550 + 120 * slot.index
-                        easing.type: Easing.BezierSpline
-                        easing.bezierCurve: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
-                    }
-                }
 
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter

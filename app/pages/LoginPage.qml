@@ -57,7 +57,10 @@ Rectangle {
                                                 + (page.tv ? 12 - 20 : 0)
             readonly property real flexible: Math.max(0, scroller.height - fixedHeight)
 
-            width: page.width > 600 ? Math.min(400, page.width) : page.width
+            // At most 400 in a wide window; 16 from each edge, as the help
+            // panel keeps its content, so the full-width button never
+            // touches the window's edges.
+            width: Math.min(page.width > 600 ? 400 : page.width, page.width - 2 * 16)
             x: (page.width - width) / 2
 
             Item { width: 1; height: page.tv ? content.flexible / 2 : content.flexible * 3 / 5 }
@@ -350,10 +353,11 @@ Rectangle {
 
             Text {
                 id: footer
+                objectName: "loginFooter"
                 width: parent.width
                 opacity: page._footerIn
                 horizontalAlignment: Text.AlignHCenter
-                text: "계속 진행하면 루무뮤직의 서비스 약관 및\n개인정보 처리방침에 동의하게 됩니다."
+                text: "계속 진행하면 루모뮤직의 서비스 약관 및\n개인정보 처리방침에 동의하게 됩니다."
                 color: page._tint(Theme.muted, 0.6)
                 font: Theme.bodySmall
             }

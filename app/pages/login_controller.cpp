@@ -52,14 +52,16 @@ void LoginController::_attach(AuthNotifier &auth, OverlayController &overlay, Ap
     _app = &app;
     _urlOpener = urlOpener;
     _webBaseUrl = std::move(webBaseUrl);
-    // Changes only: a message already in the state when the screen appears
-    // opens nothing.
     _stateConnection = connect(&auth, &AuthNotifier::stateChanged, this, &LoginController::_onStateChanged);
+    // The sign-out that brings the user here sets its message before the
+    // screen exists: a message already in the state opens its dialog now,
+    // as a change from nothing would.
+    _showSessionEndDialogs(AuthState{}, auth.state());
 }
 
 bool LoginController::codeComplete() const
 {
-    return _code.size() == DeviceCodeFilter::codeLength;
+    return DeviceCodeFilter::isComplete(_code);
 }
 
 bool LoginController::tvLayout() const
@@ -90,13 +92,18 @@ void LoginController::submit()
     fireAndLog(_auth->deviceCodeLogin(_code), QStringLiteral("로그인 요청 실패 (무시): "));
 }
 
-void LoginController::_onStateChanged(const AuthState &previous, const AuthState &current)
+void LoginController::_showSessionEndDialogs(const AuthState &previous, const AuthState &current)
 {
     if (current.forceLogoutMessage && current.forceLogoutMessage != previous.forceLogoutMessage)
         fireAndLog(_showForceLogoutDialog(*current.forceLogoutMessage), QStringLiteral("세션 종료 안내 실패 (무시): "));
     if (current.sessionExpiredMessage && current.sessionExpiredMessage != previous.sessionExpiredMessage)
         fireAndLog(_showForceLogoutDialog(*current.sessionExpiredMessage),
                    QStringLiteral("세션 종료 안내 실패 (무시): "));
+}
+
+void LoginController::_onStateChanged(const AuthState &previous, const AuthState &current)
+{
+    _showSessionEndDialogs(previous, current);
     if (current.errorMessage && current.errorMessage != previous.errorMessage) {
         // The red boxes keep the rejected digits for one frame, then the
         // field starts over; the timer dies with the screen.

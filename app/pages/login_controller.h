@@ -16,9 +16,10 @@ class UrlOpener;
 
 // The login screen's logic: the typed code, when it is sent, and how the
 // screen answers the sign-in state's changes (dialogs, the emptied code after
-// a failure, the toast after a forced sign-in). The page owns it, so its
-// life is the screen's: a dialog answered or a sign-in finished after the
-// page has gone does nothing more.
+// a failure, the toast after a forced sign-in). A session-end message that is
+// already set when the screen is built opens its dialog at once. The page
+// owns it, so its life is the screen's: a dialog answered or a sign-in
+// finished after the page has gone does nothing more.
 class LoginController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -58,6 +59,8 @@ private:
     void _attach(AuthNotifier &auth, OverlayController &overlay, AppNotifier &app, UrlOpener *urlOpener,
                  QUrl webBaseUrl);
     void _setCode(const QString &code);
+    // Opens the session-end dialog for each message that current brings.
+    void _showSessionEndDialogs(const AuthState &previous, const AuthState &current);
     void _onStateChanged(const AuthState &previous, const AuthState &current);
     QCoro::Task<> _showDevicePlayingDialog();
     QCoro::Task<> _showForceLogoutDialog(QString text);

@@ -54,7 +54,7 @@ ApiClient &AppContainer::apiClientProvider()
 AppNotifier &AppContainer::appProvider()
 {
     if (!_appNotifier)
-        _appNotifier = std::make_unique<AppNotifier>(_timings);
+        _appNotifier = std::make_unique<AppNotifier>(_timings, clock());
     return *_appNotifier;
 }
 

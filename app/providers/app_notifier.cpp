@@ -13,26 +13,26 @@ AppState AppState::copyWith(std::optional<ThemeMode> themeMode, std::optional<QS
     return next;
 }
 
-AppNotifier::AppNotifier(const Timings &timings, QObject *parent)
+AppNotifier::AppNotifier(const Timings &timings, Clock &clock, QObject *parent)
     : QObject(parent)
+    , _toastDuration(timings.toastDuration)
+    , _toastTimer(clock.createTimer(Clock::Repeat::once))
 {
-    _toastTimer.setSingleShot(true);
-    _toastTimer.setInterval(timings.toastDuration);
-    connect(&_toastTimer, &QTimer::timeout, this, &AppNotifier::hideToast);
+    connect(_toastTimer.get(), &Timer::timeout, this, &AppNotifier::hideToast);
 }
 
 AppNotifier::~AppNotifier() = default;
 
 void AppNotifier::showToast(const QString &message)
 {
-    _toastTimer.stop();
+    _toastTimer->stop();
     _setState(_state.copyWith(std::nullopt, message));
-    _toastTimer.start();
+    _toastTimer->start(_toastDuration);
 }
 
 void AppNotifier::hideToast()
 {
-    _toastTimer.stop();
+    _toastTimer->stop();
     _setState(_state.copyWith(std::nullopt, std::nullopt, true));
 }
 

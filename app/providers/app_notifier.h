@@ -1,16 +1,16 @@
 #pragma once
 
 #include "config/timings.h"
+#include "utils/clock.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <utility>
-
-#include <optional>
 
 // The application-wide state: the theme mode and the one toast text.
 // Immutable; every change builds a new one with copyWith.
@@ -32,9 +32,9 @@ public:
     bool operator==(const AppState &) const = default;
 };
 
-// Owns the AppState and the toast timer. The container builds one and keeps
-// it for the application's life; the mode is never stored, so every start is
-// dark.
+// Owns the AppState and the toast timer (on the given clock). The container
+// builds one and keeps it for the application's life; the mode is never
+// stored, so every start is dark.
 class AppNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,7 +45,7 @@ class AppNotifier : public QObject {
     Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY stateChanged)
 
 public:
-    explicit AppNotifier(const Timings &timings, QObject *parent = nullptr);
+    AppNotifier(const Timings &timings, Clock &clock, QObject *parent = nullptr);
     ~AppNotifier() override;
 
     const AppState &state() const { return _state; }
@@ -66,5 +66,6 @@ private:
     void _setState(AppState next);
 
     AppState _state;
-    QTimer _toastTimer;
+    std::chrono::milliseconds _toastDuration;
+    std::unique_ptr<Timer> _toastTimer;
 };

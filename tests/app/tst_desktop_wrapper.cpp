@@ -185,10 +185,22 @@ private Q_SLOTS:
         fixture.platform.audioPlayer->setPlayingFromOutside(true);
         QVERIFY(playback.isPlaying());
         QVERIFY(!indicator->property("active").toBool());
+        const auto animating = [indicator] {
+            auto *item = indicator->property("item").value<QQuickItem *>();
+            return item && item->property("animating").toBool();
+        };
 
-        QVERIFY(fixture.hideThePanel());
+        // Under the panel it is there, unseen, and its bars stand still.
+        wait(BackgroundModeService::instance().enableBackgroundMode());
+        QVERIFY(fixture.panelVisible());
+        QVERIFY(indicator->property("active").toBool());
+        QCOMPARE(indicator->opacity(), 0.0);
+        QVERIFY(!animating());
+
+        QTRY_VERIFY(!fixture.panelVisible());
         QVERIFY(indicator->property("active").toBool());
         QTRY_COMPARE(indicator->opacity(), 1.0);
+        QVERIFY(animating());
 
         fixture.platform.audioPlayer->setPlayingFromOutside(false);
         QVERIFY(!indicator->property("active").toBool());

@@ -1,93 +1,28 @@
-#include "memory_preferences.h"
-#include "fake_platform.h"
+#include "root_view_fixture.h"
 
 #include "dev_server.h"
-#include "providers/app_container.h"
 #include "providers/app_notifier.h"
-#include "services/audio/lumo_audio_handler.h"
-#include "services/auth/token_manager.h"
 #include "widgets/overlay/overlay_controller.h"
 #include "widgets/overlay/overlay_request.h"
 
 #include <QFile>
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
 
-// The application's root view over a real container (against the loopback
-// server), in a window of the panel's size.
-struct RootViewFixture {
-    static Timings timings()
-    {
-        Timings shortened;
-        shortened.toastDuration = 800ms;
-        return shortened;
-    }
-
-    explicit RootViewFixture(const QUrl &base, const QUrl &root)
-        : container(platform.registry, AppConfig{base, root, root}, timings(), std::make_unique<LumoAudioHandler>())
-    {
-        TokenManager::install(*platform.keyStore);
-        engine.addImportPath(u"qrc:/"_s);
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            for (const auto &error : list)
-                warnings << error.toString();
-        });
-        window.resize(450, 800);
-        window.show();
-        window.requestActivate();
-
-        QQmlComponent component(&engine, QUrl(u"qrc:/Lumo/app/LumoMusicApp.qml"_s));
-        view.reset(qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"container"_s, QVariant::fromValue(&container)}})));
-        for (const auto &error : component.errors())
-            warnings << error.toString();
-        if (view) {
-            view->setParentItem(window.contentItem());
-            view->setSize(QSizeF(450, 800));
-        }
-    }
-
-    // The scene graph hands some resources of removed items to deleteLater;
-    // run those while the window is still there.
-    ~RootViewFixture()
-    {
-        view.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    QQuickItem *find(const QString &objectName, QQuickItem *under = nullptr) const
-    {
-        for (QQuickItem *child : (under ? under : window.contentItem())->childItems()) {
-            if (child->objectName() == objectName)
-                return child;
-            if (auto *found = find(objectName, child))
-                return found;
-        }
-        return nullptr;
-    }
-
-    FakePlatform platform;
-    MemoryPreferences *preferences =
-        platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
-    AppContainer container;
-    QQuickWindow window;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickItem> view;
-    QStringList warnings;
-};
+Timings shortToast()
+{
+    Timings shortened;
+    shortened.toastDuration = 800ms;
+    return shortened;
+}
 
 // The last item that draws something at scenePoint, in paint order: children
 // by z (stable, so equal z keeps child order), those below zero before their
@@ -136,8 +71,8 @@ private Q_SLOTS:
     {
         DevServer server;
         QVERIFY(server.start());
-        RootViewFixture f(server.baseUrl(), server.rootUrl());
-        QVERIFY2(f.view, qPrintable(f.warnings.join(u'\n')));
+        RootViewFixture f(server.baseUrl(), server.rootUrl(), shortToast());
+        QVERIFY2(f.showRootView(), qPrintable(f.warnings.join(u'\n')));
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
 
         QTemporaryDir dir;

@@ -1,6 +1,7 @@
+#include "virtual_clock.h"
+
 #include "providers/app_notifier.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,31 +21,39 @@ private:
 private Q_SLOTS:
     void secondToastRestartsTheCount()
     {
-        const auto duration = 500ms;
-        AppNotifier notifier(timings(duration));
+        VirtualClock clock;
+        AppNotifier notifier(timings(500ms), clock);
         notifier.showToast(QStringLiteral("첫 번째"));
-        QTest::qWait(300);
+        clock.advance(300ms);
+        QVERIFY(notifier.hasToast());
 
-        QElapsedTimer sinceSecond;
-        sinceSecond.start();
         notifier.showToast(QStringLiteral("두 번째"));
         QCOMPARE(notifier.toastMessage(), QStringLiteral("두 번째"));
-
-        qint64 hiddenAfter = -1;
-        connect(&notifier, &AppNotifier::stateChanged, this, [&](const AppState &, const AppState &current) {
-            if (!current.toastMessage)
-                hiddenAfter = sinceSecond.elapsed();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(hiddenAfter >= 0, 5000);
-        // The first call's timer would have ended it about 200 ms after the
-        // second call; coarse timers may fire up to 5 % early.
-        QVERIFY2(hiddenAfter >= 450, qPrintable(QString::number(hiddenAfter)));
+        // The first call's count would have ended it 200 ms after the second.
+        clock.advance(499ms);
+        QCOMPARE(notifier.toastMessage(), QStringLiteral("두 번째"));
+        clock.advance(1ms);
         QVERIFY(!notifier.hasToast());
+        QCOMPARE(clock.activeTimers(), 0);
+    }
+
+    void toastEndsAfterItsDuration()
+    {
+        VirtualClock clock;
+        AppNotifier notifier(timings(2s), clock);
+        QSignalSpy changes(&notifier, &AppNotifier::stateChanged);
+        notifier.showToast(QStringLiteral("저장되었습니다"));
+        clock.advance(1999ms);
+        QVERIFY(notifier.hasToast());
+        clock.advance(1ms);
+        QVERIFY(!notifier.hasToast());
+        QCOMPARE(changes.count(), 2);
     }
 
     void hideIsImmediateAndTheNextToastShowsAgain()
     {
-        AppNotifier notifier(timings(60s));
+        VirtualClock clock;
+        AppNotifier notifier(timings(60s), clock);
         QSignalSpy changes(&notifier, &AppNotifier::stateChanged);
         notifier.showToast(QStringLiteral("저장되었습니다"));
         notifier.hideToast();
@@ -57,7 +66,8 @@ private Q_SLOTS:
 
     void themeModeTogglesInMemoryAndKeepsTheToast()
     {
-        AppNotifier notifier(timings(60s));
+        VirtualClock clock;
+        AppNotifier notifier(timings(60s), clock);
         QVERIFY(notifier.isDark());
         notifier.showToast(QStringLiteral("알림"));
 
@@ -72,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(notifier.isDark());
         // Nothing is stored: a new notifier, like a new start, is dark.
         notifier.toggleDarkMode();
-        QVERIFY(AppNotifier(timings(60s)).isDark());
+        QVERIFY(AppNotifier(timings(60s), clock).isDark());
     }
 
     void copyWithClearToastWins()

@@ -1,5 +1,10 @@
+#include "log_capture.h"
+
 #include "widgets/overlay/overlay_controller.h"
 
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,6 +14,20 @@ Q_DECLARE_METATYPE(std::optional<bool>)
 Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
+
+// What the QML callbacks report to the test.
+class AnswerSink : public QObject {
+    Q_OBJECT
+public:
+    explicit AnswerSink(QStringList &answers)
+        : _answers(answers)
+    {
+    }
+    Q_INVOKABLE void add(const QString &answer) { _answers << answer; }
+
+private:
+    QStringList &_answers;
+};
 
 struct ConfirmOutcome {
     bool done = false;
@@ -104,6 +123,56 @@ private Q_SLOTS:
         controller.reset();
         QTRY_VERIFY(outcome->done);
         QCOMPARE(outcome->answer, std::optional<bool>());
+    }
+
+    // A QML caller's answer callback runs after the dialog's wait, when the
+    // view that asked, or its whole engine, may be gone.
+    void qmlAnswerAfterItsWait_data()
+    {
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("the view lives") << "" << "";
+        QTest::newRow("the view is gone") << "view" << "확인 대화상자 처리 실패: ";
+        QTest::newRow("the engine is gone") << "engine" << "";
+    }
+
+    void qmlAnswerAfterItsWait()
+    {
+        QFETCH(QString, gone);
+        QFETCH(QString, logged);
+        OverlayController controller;
+        QStringList answers;
+        AnswerSink sink(answers);
+        auto engine = std::make_unique<QQmlEngine>();
+        engine->rootContext()->setContextProperty(u"answers"_s, &sink);
+        QQmlComponent component(engine.get());
+        component.setData("import QtQml\n"
+                          "QtObject {\n"
+                          "    id: view\n"
+                          "    property string name: \"view\"\n"
+                          "    function ask(overlay) {\n"
+                          "        overlay.confirmThen(\"로그아웃\", \"정말?\", \"로그아웃\",\n"
+                          "                            function(answer) { answers.add(view.name + \":\" + answer) })\n"
+                          "    }\n"
+                          "}",
+                          QUrl(u"qrc:/tests/asker.qml"_s));
+        std::unique_ptr<QObject> view(component.create());
+        QVERIFY2(view, qPrintable(component.errorString()));
+        QMetaObject::invokeMethod(view.get(), "ask", Q_ARG(QVariant, QVariant::fromValue(&controller)));
+        QCOMPARE(controller.openCount(), 1);
+
+        if (gone == u"view" || gone == u"engine")
+            view.reset();
+        if (gone == u"engine")
+            engine.reset();
+        LogCapture log;
+        controller.topRequest()->answer(true);
+        QTRY_COMPARE(controller.openCount(), 0);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(answers, gone.isEmpty() ? QStringList{u"view:true"_s} : QStringList());
+        if (!logged.isEmpty())
+            QVERIFY2(log.contains(logged), qPrintable(log.lines.join(u'\n')));
     }
 
     void tvAlertBackRule_data()

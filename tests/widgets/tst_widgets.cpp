@@ -443,7 +443,8 @@ private Q_SLOTS:
         QVERIFY(qml.ready());
         Timings timings;
         timings.toastDuration = 60s;
-        AppNotifier notifier(timings);
+        SystemClock clock;
+        AppNotifier notifier(timings, clock);
         QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
                            {{QStringLiteral("appNotifier"), QVariant::fromValue(&notifier)}}));
         auto *loader = qml.find(QStringLiteral("toastLoader"));

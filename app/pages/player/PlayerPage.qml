@@ -14,21 +14,23 @@ Item {
     property PlayerPageController controller: ownController
     readonly property PlaybackStateModel playback: controller ? controller.playback : null
 
-    readonly property color accentTeal: "#1E9D8C"
+    // The header's second colour and the art buttons' ring: the theme has no
+    // role for them. Everything else is the theme's.
     readonly property color accentCyan: "#22D3EE"
+    readonly property color accentIndigo: "#818CF8"
 
-    // The round buttons on the art square; on: teal fill with an indigo ring.
+    // The round buttons on the art square; on: primary fill with an indigo ring.
     component ArtButton: Rectangle {
         id: artButton
         property int code: 0
         property bool on: false
         signal clicked()
         radius: width / 2
-        color: on ? "#1E9D8C" : Qt.rgba(0, 0, 0, 0.5)
-        border.color: on ? "#818CF8" : "transparent"
+        color: on ? Theme.primary : Qt.rgba(0, 0, 0, 0.5)
+        border.color: on ? page.accentIndigo : "transparent"
         border.width: on ? 1 : 0
         Accessible.role: Accessible.Button
-        Icon { anchors.centerIn: parent; code: artButton.code; size: artButton.width / 2; color: "white" }
+        Icon { anchors.centerIn: parent; code: artButton.code; size: artButton.width / 2; color: Theme.onPrimary }
         MouseArea { anchors.fill: parent; onClicked: artButton.clicked() }
     }
 
@@ -37,11 +39,12 @@ Item {
         container: page.container
     }
 
+    // Near-black to black, or near-white to white.
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: Theme.dark ? "#121212" : "#FAFAFA" }
-            GradientStop { position: 1; color: Theme.dark ? "#000000" : "#FFFFFF" }
+            GradientStop { position: 0; color: Theme.dark ? Theme.background : Theme.surfaceContainer }
+            GradientStop { position: 1; color: Theme.surface }
         }
     }
 
@@ -98,7 +101,7 @@ Item {
 
                 Text {
                     textFormat: Text.StyledText
-                    text: "<font color='" + page.accentTeal + "'>NOW PLAYING with </font>"
+                    text: "<font color='" + Theme.primary + "'>NOW PLAYING with </font>"
                           + "<font color='" + page.accentCyan + "'>LUMO MUSIC</font>"
                     font.family: Theme.fontFamily
                     font.pixelSize: 11

@@ -13,7 +13,7 @@
 using namespace Qt::StringLiterals;
 
 PlayerPageController::PlayerPageController(QObject *parent)
-    : QObject(parent)
+    : PlaybackControls(u"[Player]"_s, parent)
     , _quitApplication([] { QCoreApplication::quit(); })
     , _store(std::make_shared<EmptyStoreInfo>())
 {
@@ -22,7 +22,7 @@ PlayerPageController::PlayerPageController(QObject *parent)
 PlayerPageController::PlayerPageController(PlaybackNotifier &playback, OverlayController &overlay, AppNotifier *toast,
                                            AuthNotifier *auth, AppRouter *router, QuitApplication quit,
                                            std::shared_ptr<StoreInfo> store, QObject *parent)
-    : QObject(parent)
+    : PlaybackControls(u"[Player]"_s, parent)
     , _quitApplication(std::move(quit))
     , _store(store ? std::move(store) : std::make_shared<EmptyStoreInfo>())
 {
@@ -225,24 +225,6 @@ void PlayerPageController::seek(double percent)
 {
     if (_playback)
         _playback->setProgress(percent);
-}
-
-void PlayerPageController::togglePlay()
-{
-    if (_playback)
-        fireAndLog(_playback->togglePlay(), u"재생 전환 실패: "_s);
-}
-
-void PlayerPageController::nextSong()
-{
-    if (_playback)
-        fireAndLog(_playback->nextSong(), u"다음 곡 재생 실패: "_s);
-}
-
-void PlayerPageController::prevSong()
-{
-    if (_playback)
-        fireAndLog(_playback->prevSong(), u"이전 곡 재생 실패: "_s);
 }
 
 void PlayerPageController::toggleShuffle()

@@ -2,6 +2,7 @@
 
 #include "providers/app_container.h"
 #include "providers/playback_notifier.h"
+#include "widgets/player/playback_controls.h"
 
 #include <QObject>
 #include <QPointer>
@@ -36,8 +37,9 @@ public:
 // the skip, and the subscription and network dialogs that the engine's flags
 // call for. Each dialog opens once per raise of its flag; the network dialog
 // is closed through its own request when the engine leaves its network-loss
-// mode, so a dialog opened above it is never closed by mistake.
-class PlayerPageController : public QObject {
+// mode, so a dialog opened above it is never closed by mistake. Play, next
+// and previous are the shared PlaybackControls.
+class PlayerPageController : public PlaybackControls {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppContainer *container READ container WRITE setContainer NOTIFY attached)
@@ -78,9 +80,6 @@ public:
     Q_INVOKABLE void toggleLike();
     Q_INVOKABLE void skipSong();
     Q_INVOKABLE void seek(double percent);
-    Q_INVOKABLE void togglePlay();
-    Q_INVOKABLE void nextSong();
-    Q_INVOKABLE void prevSong();
     Q_INVOKABLE void toggleShuffle();
     Q_INVOKABLE void toggleRepeat();
     Q_INVOKABLE void openBackgroundSettings();
@@ -100,7 +99,6 @@ private:
     void _quit();
 
     QPointer<AppContainer> _container;
-    QPointer<PlaybackNotifier> _playback;
     QPointer<OverlayController> _overlay;
     QPointer<AppNotifier> _toast;
     QPointer<AuthNotifier> _auth;

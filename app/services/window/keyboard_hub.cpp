@@ -49,7 +49,7 @@ void KeyboardHub::removeHandler(int id)
 
 bool KeyboardHub::dispatch(const QKeyEvent &event)
 {
-    const auto kind = kindOf(event);
+    const auto kind = _classify(event);
     if (!kind)
         return false;
     // A handler may add or remove handlers (a view that closes on a key):
@@ -72,6 +72,26 @@ std::optional<KeyEventKind> KeyboardHub::kindOf(const QEvent &event)
     if (event.type() == QEvent::KeyRelease && !static_cast<const QKeyEvent &>(event).isAutoRepeat())
         return KeyEventKind::up;
     return std::nullopt;
+}
+
+std::optional<KeyEventKind> KeyboardHub::_classify(const QKeyEvent &event)
+{
+    const auto kind = kindOf(event);
+    const ulong time = event.timestamp();
+    if (!kind || time == 0)
+        return kind;
+    if (*kind == KeyEventKind::up) {
+        _releasedAt.insert(event.key(), time);
+        return kind;
+    }
+    if (*kind == KeyEventKind::down) {
+        const auto released = _releasedAt.constFind(event.key());
+        if (released != _releasedAt.cend() && time >= *released && time - *released <= autoRepeatGapMs) {
+            _releasedAt.erase(released);
+            return KeyEventKind::repeat;
+        }
+    }
+    return kind;
 }
 
 bool KeyboardHub::isTextFieldFocused() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -23,12 +24,23 @@ enum class KeyEventKind { down, repeat, up };
 // to, and a chain of filters would hide the key from the later ones as soon
 // as one returns true.
 //
+// A held key is one key-down, then repeats. X11 repeats a held key as a
+// release and a press with the same time; Qt marks the pair as auto-repeat
+// only when both are already in its queue, so a press that comes within
+// autoRepeatGapMs of the same key's release counts as a repeat too. (That
+// release still reaches the handlers as a key-up: the press that makes it
+// part of a pair has not arrived yet.)
+//
 // It also reports pointer activity (a press, a touch or a movement over the
 // window) without taking the events from the controls.
 class KeyboardHub : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<bool(const QKeyEvent &event, KeyEventKind kind)>;
+
+    // Longer than any gap inside an X11 repeat pair, far shorter than a
+    // person's release and press.
+    static constexpr ulong autoRepeatGapMs = 5;
 
     explicit KeyboardHub(QObject *parent = nullptr);
     // The hub of the application's window; lives until the process ends.
@@ -45,8 +57,9 @@ public:
     // Runs every handler on the key; true when any of them handled it.
     bool dispatch(const QKeyEvent &event);
 
-    // Key-down is a press that is not an auto-repeat. The releases that X11
-    // sends between auto-repeats are no event here (nothing).
+    // From the event's own flag: key-down is a press that is not an
+    // auto-repeat. The releases that X11 sends between auto-repeats are no
+    // event here (nothing).
     static std::optional<KeyEventKind> kindOf(const QEvent &event);
     // True while the window's focused item is an editable text field.
     bool isTextFieldFocused() const;
@@ -61,6 +74,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // kindOf, and a press right after its key's release taken as a repeat.
+    std::optional<KeyEventKind> _classify(const QKeyEvent &event);
     void _notePointerActivity();
 
     struct Entry {
@@ -73,4 +88,7 @@ private:
     // it is being destroyed.
     QPointer<QWindow> _window;
     bool _activityPending = false;
+    // Key -> time of its last release that carried no auto-repeat flag.
+    // Events without a time (synthesised ones, 0) are taken as flagged.
+    QHash<int, ulong> _releasedAt;
 };

@@ -29,9 +29,11 @@ Item {
     signal submit()
 
     readonly property int _length: DeviceCodeFilter.length()
-    readonly property bool _complete: code.length === _length
+    readonly property bool _complete: DeviceCodeFilter.isCompleteCode(code)
     readonly property real _boxSize: tvLayout ? 56 : 60
     readonly property real _digitSize: tvLayout ? 26 : 28
+    // Half the system's cursor flash period; 0 where the caret does not blink.
+    readonly property int _blinkInterval: Math.max(0, Qt.styleHints.cursorFlashTime / 2)
 
     implicitWidth: Math.max(boxes.implicitWidth, keypad.visible ? keypad.implicitWidth : 0)
     implicitHeight: boxes.implicitHeight + (keypad.visible ? 20 + keypad.implicitHeight : 0)
@@ -56,16 +58,16 @@ Item {
             return
         _accepted = digits
         input.changed(digits)
-        if (digits.length === _length)
+        if (DeviceCodeFilter.isCompleteCode(digits))
             input.submit()
     }
 
     function _onDigitPressed(digit) {
-        if (!inputEnabled || code.length >= _length)
+        if (!inputEnabled || _complete)
             return
         const next = code + digit
         input.changed(next)
-        if (next.length === _length)
+        if (DeviceCodeFilter.isCompleteCode(next))
             input.submit()
     }
 
@@ -75,7 +77,7 @@ Item {
     }
 
     function _onConfirmPressed() {
-        if (inputEnabled && code.length >= _length)
+        if (inputEnabled && _complete)
             input.submit()
     }
 
@@ -149,18 +151,26 @@ Item {
                 }
 
                 Rectangle {
+                    id: caret
                     objectName: "caret"
+                    // Shown and hidden at the system's blink rate: two redraws
+                    // a second, where a fading caret redraws the window at
+                    // the display's rate for as long as the screen is up.
+                    property bool lit: true
+
                     anchors.centerIn: parent
-                    visible: box.active
+                    visible: box.active && lit
                     width: 2
                     height: input._digitSize
                     color: Theme.primary
 
-                    SequentialAnimation on opacity {
-                        running: box.active
-                        loops: Animation.Infinite
-                        NumberAnimation { from: 0; to: 1; duration: 800 }
-                        NumberAnimation { from: 1; to: 0; duration: 800 }
+                    Timer {
+                        objectName: "caretBlink"
+                        interval: input._blinkInterval
+                        running: box.active && input._blinkInterval > 0
+                        repeat: true
+                        onTriggered: caret.lit = !caret.lit
+                        onRunningChanged: caret.lit = true
                     }
                 }
             }
@@ -175,7 +185,10 @@ Item {
         // Invisible but focusable: the boxes draw what it holds.
         opacity: 0
         color: "transparent"
+        // The field shows its cursor whenever it takes focus; its blink
+        // would redraw the window twice a second for nothing.
         cursorVisible: false
+        onCursorVisibleChanged: if (cursorVisible) cursorVisible = false
         readOnly: !input.inputEnabled
         inputMethodHints: Qt.ImhDigitsOnly
         onTextEdited: input._onTextChanged(text)

@@ -21,6 +21,10 @@ public:
     }
 
     static QString sanitize(const QString &text);
+    // A code is complete with exactly four digits: the login button, the
+    // field's own submit and the keypad's confirm all go by this.
+    static bool isComplete(const QString &code) { return code.size() == codeLength; }
     Q_INVOKABLE QString sanitizeCode(const QString &text) const { return sanitize(text); }
+    Q_INVOKABLE bool isCompleteCode(const QString &code) const { return isComplete(code); }
     Q_INVOKABLE int length() const { return codeLength; }
 };

@@ -5,6 +5,7 @@
 
 #include <QQmlEngine>
 
+#include <stdexcept>
 #include <utility>
 
 OverlayController::OverlayController(QObject *parent)
@@ -67,17 +68,25 @@ QCoro::Task<QVariant> OverlayController::sheet(QVariant source, QVariantMap prop
     co_return co_await _resultOf(openSheet(source, properties));
 }
 
-QCoro::Task<> OverlayController::_answerToQml(QCoro::Task<std::optional<bool>> answer, QJSValue onAnswer)
+QCoro::Task<> OverlayController::_answerToQml(QCoro::Task<std::optional<bool>> answer, QJSValue onAnswer,
+                                             QPointer<QJSEngine> engine)
 {
     const std::optional<bool> value = co_await std::move(answer);
-    if (onAnswer.isCallable())
-        onAnswer.call({value ? QJSValue(*value) : QJSValue(QJSValue::UndefinedValue)});
+    // The answer may come after the screen that asked, and its engine, are
+    // gone: a callback of a dead engine is not called.
+    if (!engine || !onAnswer.isCallable())
+        co_return;
+    const QJSValue result = onAnswer.call({value ? QJSValue(*value) : QJSValue(QJSValue::UndefinedValue)});
+    // The caller's log line tells of it.
+    if (result.isError())
+        throw std::runtime_error(result.toString().toStdString());
 }
 
 void OverlayController::confirmThen(const QString &title, const QString &message, const QString &confirmLabel,
                                     const QJSValue &onAnswer)
 {
-    fireAndLog(_answerToQml(confirm(title, message, confirmLabel), onAnswer),
+    // Called from QML, so this object has a wrapper in the caller's engine.
+    fireAndLog(_answerToQml(confirm(title, message, confirmLabel), onAnswer, qjsEngine(this)),
                QStringLiteral("확인 대화상자 처리 실패: "));
 }
 

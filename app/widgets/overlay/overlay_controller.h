@@ -4,9 +4,11 @@
 #include "widgets/tv_dialog_action.h"
 
 #include <QCoroTask>
+#include <QJSEngine>
 #include <QJSValue>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -21,8 +23,8 @@ struct SnackBar {
     int durationMs = 4000;
     // With a label, the bar has one action button: pressing it hides the
     // bar, then runs onAction. A replaced or hidden bar never runs its action.
-    QString actionLabel;
-    std::function<void()> onAction;
+    QString actionLabel{};
+    std::function<void()> onAction{};
     // Floating: inset from the panel's edges, with rounded corners; else a
     // full-width bar on the bottom edge.
     bool floating = false;
@@ -94,7 +96,8 @@ Q_SIGNALS:
 private:
     OverlayRequest *_present(OverlayRequest *request);
     static QCoro::Task<QVariant> _resultOf(OverlayRequest *request);
-    static QCoro::Task<> _answerToQml(QCoro::Task<std::optional<bool>> answer, QJSValue onAnswer);
+    static QCoro::Task<> _answerToQml(QCoro::Task<std::optional<bool>> answer, QJSValue onAnswer,
+                                      QPointer<QJSEngine> engine);
 
     QList<OverlayRequest *> _open;
     SnackBar _snackBar;

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "widgets/player/playback_controls.h"
+
 #include <QtQml/qqmlregistration.h>
 
-class PlaybackNotifier;
-
-// The buttons of the compact player bar. The engine's controls are
-// coroutines; the bar does not wait for them, so each one is started here
-// and a failure ends in the log.
-class MiniPlayerController : public QObject {
+// The buttons of the compact player bar: the shared transport controls on
+// the engine it is given.
+class MiniPlayerController : public PlaybackControls {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(PlaybackNotifier *playback READ playback WRITE setPlayback NOTIFY playbackChanged)
@@ -21,13 +18,6 @@ public:
     PlaybackNotifier *playback() const { return _playback; }
     void setPlayback(PlaybackNotifier *playback);
 
-    Q_INVOKABLE void togglePlay();
-    Q_INVOKABLE void nextSong();
-    Q_INVOKABLE void prevSong();
-
 Q_SIGNALS:
     void playbackChanged();
-
-private:
-    QPointer<PlaybackNotifier> _playback;
 };

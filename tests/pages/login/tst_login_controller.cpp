@@ -66,7 +66,8 @@ struct LoginFixture {
     std::unique_ptr<AuthService> service;
     std::unique_ptr<AuthNotifier> auth;
     OverlayController overlay;
-    AppNotifier app{timings};
+    SystemClock clock;
+    AppNotifier app{timings, clock};
     RecordingUrlOpener opener;
     std::unique_ptr<LoginController> controller;
 
@@ -254,6 +255,42 @@ private Q_SLOTS:
         f.overlay.topRequest()->back();
         QCOMPARE(f.overlay.openCount(), 0);
         QTRY_VERIFY(f.auth->state().forceLogoutMessage == std::nullopt);
+    }
+
+    // The sign-out sets its message, then the router builds the screen.
+    void sessionEndMessagePresentAtConstruction_data() { sessionEndDialog_data(); }
+
+    void sessionEndMessagePresentAtConstruction()
+    {
+        QFETCH(bool, forced);
+        QFETCH(QString, text);
+        LoginFixture f;
+        f.controller.reset();
+        if (forced)
+            wait(f.auth->onForceLogout(text));
+        else
+            f.auth->onSessionExpired();
+        QCOMPARE(f.overlay.openCount(), 0);
+
+        f.controller = std::make_unique<LoginController>(*f.auth, f.overlay, f.app, &f.opener,
+                                                         QUrl(QStringLiteral("https://web.example/")));
+        QCOMPARE(f.overlay.openCount(), 1);
+        QCOMPARE(f.overlay.topRequest()->title(), QStringLiteral("세션 종료"));
+        QCOMPARE(f.overlay.topRequest()->message(), text);
+
+        // A change that carries the same message along opens no second one.
+        DevHold *hold = f.server.holdNext("POST", verifyPath);
+        f.typeAndSubmit(QStringLiteral("1234"));
+        QVERIFY(f.auth->isLoading());
+        QCOMPARE(f.overlay.openCount(), 1);
+        hold->release(DevAnswer::error(400, QStringLiteral("DEVICE_CODE_INVALID")));
+        QTRY_VERIFY(!f.auth->isLoading());
+        QCOMPARE(f.overlay.openCount(), 1);
+
+        f.overlay.topRequest()->trigger(0);
+        QCOMPARE(f.overlay.openCount(), 0);
+        QTRY_VERIFY(f.auth->state().forceLogoutMessage == std::nullopt);
+        QCOMPARE(f.overlay.openCount(), 0);
     }
 
     void theSameForceLogoutTextOpensOneDialog()

@@ -14,6 +14,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
+#include <QStyleHints>
 #include <QTest>
 
 #include <memory>
@@ -47,6 +49,47 @@ Item {
 QStringList changesOf(QQuickItem *harness)
 {
     return harness->property("changes").toStringList();
+}
+
+// Every object of the view: the item tree (a Repeater's delegates are not
+// QObject children) and the objects each item holds (timers, behaviours,
+// animations).
+void collectObjects(QQuickItem *item, QSet<QObject *> &objects)
+{
+    objects.insert(item);
+    for (QObject *child : item->findChildren<QObject *>())
+        objects.insert(child);
+    for (QQuickItem *child : item->childItems())
+        collectObjects(child, objects);
+}
+
+// The animations under the item that are running now, by class name.
+QStringList runningAnimations(QQuickItem *root)
+{
+    QSet<QObject *> objects;
+    collectObjects(root, objects);
+    QStringList running;
+    for (QObject *object : std::as_const(objects)) {
+        for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
+            if (qstrcmp(meta->className(), "QQuickAbstractAnimation") != 0)
+                continue;
+            if (object->property("running").toBool())
+                running << QString::fromLatin1(object->metaObject()->className());
+            break;
+        }
+    }
+    return running;
+}
+
+QObject *findObject(QQuickItem *under, const QString &objectName)
+{
+    QSet<QObject *> objects;
+    collectObjects(under, objects);
+    for (QObject *object : std::as_const(objects)) {
+        if (object->objectName() == objectName)
+            return object;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -233,6 +276,62 @@ private Q_SLOTS:
         controller->changeCode(QStringLiteral("1234"));
         QVERIFY(!error->isVisible());
         QVERIFY(button->isEnabled());
+
+        // The full-width button keeps 16 from both edges of the window.
+        const QRectF buttonRect = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        QCOMPARE(buttonRect.left(), 16.0);
+        QCOMPARE(buttonRect.right(), page->width() - 16);
+        auto *footer = qml.find(QStringLiteral("loginFooter"));
+        QVERIFY(footer);
+        QVERIFY(footer->property("text").toString().startsWith(QStringLiteral("계속 진행하면 루모뮤직의 ")));
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
+    // A page that nobody touches redraws only for the caret's blink: no
+    // animation runs once the entrance is over.
+    void idleLoginPageOnlyBlinksTheCaret()
+    {
+        FakePlatform platform;
+        TokenManager::install(*platform.keyStore);
+        const QUrl unused(QStringLiteral("http://127.0.0.1:9"));
+        AppContainer container(platform.registry, AppConfig{unused, unused, unused}, Timings{},
+                               std::make_unique<LumoAudioHandler>());
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *page = qml.create("LoginPage { width: 450; height: 800 }",
+                                      {{"container", QVariant::fromValue(&container)}});
+        QVERIFY2(page, qPrintable(qml.warnings.join(u'\n')));
+        auto *box = qml.find(QStringLiteral("codeBox0"));
+        QVERIFY(box);
+        auto *caret = qml.find(box, QStringLiteral("caret"));
+        QVERIFY(caret);
+        auto *field = qml.find(QStringLiteral("deviceCodeField"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        // The hidden field's own cursor would blink as well.
+        QVERIFY(!field->property("cursorVisible").toBool());
+
+        // The entrance takes a second.
+        QTRY_COMPARE_WITH_TIMEOUT(runningAnimations(page), QStringList(), 3000);
+        QVERIFY(box->property("active").toBool());
+        QObject *blink = findObject(box, QStringLiteral("caretBlink"));
+        QVERIFY(blink);
+        QVERIFY(blink->property("running").toBool());
+        QVERIFY(blink->property("repeat").toBool());
+        const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+        QCOMPARE(blink->property("interval").toInt(), flash / 2);
+
+        // Each turn shows or hides the caret (shortened here to see a few).
+        blink->setProperty("interval", 20);
+        for (const bool shown : {false, true, false})
+            QTRY_COMPARE(caret->isVisible(), shown);
+        QCOMPARE(runningAnimations(page), QStringList());
+
+        // A full code has no caret, and nothing blinks.
+        auto *controller = page->findChild<LoginController *>();
+        controller->changeCode(QStringLiteral("12"));
+        controller->changeCode(QStringLiteral("1234"));
+        QVERIFY(!blink->property("running").toBool());
+        QVERIFY(!caret->isVisible());
         QCOMPARE(qml.warnings, QStringList());
     }
 

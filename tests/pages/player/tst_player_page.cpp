@@ -18,7 +18,7 @@ namespace {
 struct PlayerScreen {
     PlaybackFixture &f;
     OverlayController overlay;
-    AppNotifier toast{f.timings};
+    AppNotifier toast{f.timings, f.clock};
     int quits = 0;
     std::unique_ptr<PlayerPageController> controller;
 

@@ -57,6 +57,19 @@ struct ModeFixture {
                         QString(), kind == KeyEventKind::repeat);
         return hub.dispatch(event);
     }
+
+    // Through the window, as the window system delivers it: "p1000" is a
+    // press at 1000 ms, "r1000" a release, "P" and "R" the same flagged as
+    // auto-repeat.
+    void deliver(int key, const QString &event)
+    {
+        const QChar what = event.front();
+        const bool press = what.toLower() == u'p';
+        QKeyEvent sent(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, QString(),
+                       what.isUpper());
+        sent.setTimestamp(event.mid(1).toULong());
+        QCoreApplication::sendEvent(&window, &sent);
+    }
 };
 
 } // namespace
@@ -169,6 +182,41 @@ private Q_SLOTS:
         QCOMPARE(window.size(), QSize(450, 800));
         QCOMPARE(window.minimumSize(), QSize(450, 800));
         QCOMPARE(window.maximumSize(), QSize(450, 800));
+    }
+
+    void heldF11SwitchesOnce_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("switches");
+        // X11 repeats every 40 ms or so after a first delay.
+        QTest::newRow("flagged repeats")
+            << QStringList{"p1000", "P1500", "R1540", "P1540", "R1580", "P1580", "r1700"} << 1;
+        QTest::newRow("release and press pairs at one time")
+            << QStringList{"p1000", "r1500", "p1500", "r1540", "p1540", "r1580", "p1580", "r1700"} << 1;
+        QTest::newRow("pairs a few ms apart")
+            << QStringList{"p1000", "r1500", "p1502", "r1540", "p1543", "r1700"} << 1;
+        QTest::newRow("pairs and flags mixed")
+            << QStringList{"p1000", "r1500", "p1500", "R1540", "P1540", "r1700"} << 1;
+        QTest::newRow("two quick presses") << QStringList{"p1000", "r1080", "p1160", "r1240"} << 2;
+        QTest::newRow("held, released, held again")
+            << QStringList{"p1000", "r1500", "p1500", "r1600", "p1900", "r2400", "p2400", "r2500"} << 2;
+    }
+
+    void heldF11SwitchesOnce()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(int, switches);
+        ModeFixture fixture;
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+        fixture.control.forceActiveFocus();
+
+        for (const QString &event : events) {
+            fixture.deliver(Qt::Key_F11, event);
+            // Each switch ends before the next repeat, as it does at X11's rate.
+            QCoreApplication::processEvents();
+        }
+
+        QCOMPARE(fixture.changes.size(), switches);
     }
 
     void shortcutKeys_data()

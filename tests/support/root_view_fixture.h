@@ -1,0 +1,79 @@
+#pragma once
+
+#include "fake_platform.h"
+#include "memory_preferences.h"
+
+#include "providers/app_container.h"
+#include "services/audio/lumo_audio_handler.h"
+#include "services/auth/token_manager.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+// The application's root view over a real container (against the loopback
+// server), in a window of the panel's size. The container and the token
+// store come first; showRootView() builds the view, as the application does
+// once its start-up restores have run.
+struct RootViewFixture {
+    RootViewFixture(const QUrl &base, const QUrl &root, const Timings &timings = {})
+        : container(platform.registry, AppConfig{base, root, root}, timings, std::make_unique<LumoAudioHandler>())
+    {
+        TokenManager::install(*platform.keyStore);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
+            for (const auto &error : list)
+                warnings << error.toString();
+        });
+        window.resize(450, 800);
+        window.show();
+        window.requestActivate();
+    }
+
+    // False when the view could not be built (the warnings say why).
+    bool showRootView()
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Lumo/app/LumoMusicApp.qml")));
+        view.reset(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{QStringLiteral("container"), QVariant::fromValue(&container)}})));
+        for (const auto &error : component.errors())
+            warnings << error.toString();
+        if (!view)
+            return false;
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(450, 800));
+        return true;
+    }
+
+    // The scene graph hands some resources of removed items to deleteLater;
+    // run those while the window is still there.
+    ~RootViewFixture()
+    {
+        view.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QQuickItem *find(const QString &objectName, QQuickItem *under = nullptr) const
+    {
+        for (QQuickItem *child : (under ? under : window.contentItem())->childItems()) {
+            if (child->objectName() == objectName)
+                return child;
+            if (auto *found = find(objectName, child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    FakePlatform platform;
+    MemoryPreferences *preferences =
+        platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
+    AppContainer container;
+    QQuickWindow window;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickItem> view;
+    QStringList warnings;
+};
