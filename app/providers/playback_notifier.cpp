@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -110,7 +111,6 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
     _model->update(_state);
     _subscribe();
     _initMediaSession();
-    fireAndLog(_restoreAndLoadPlaylist(), u"[Playback] 재생 목록 복원 실패 (무시): "_s);
 }
 
 PlaybackNotifier::~PlaybackNotifier()
@@ -149,6 +149,7 @@ void PlaybackNotifier::_setState(const PlaybackState &state)
 void PlaybackNotifier::_overtakePendingStart()
 {
     ++_startSerial;
+    _heartbeatsAtNextStart = false;
     if (_state.isLoadingStream)
         _publish({.isLoadingStream = false});
 }
@@ -283,6 +284,8 @@ QCoro::Task<> PlaybackNotifier::_restoreAndLoadPlaylist()
 
 QCoro::Task<> PlaybackNotifier::_loadPlaylist(bool autoPlay)
 {
+    if (!_signedIn)
+        co_return;
     QPointer<PlaybackNotifier> self(this);
     const quint64 epoch = _queueEpoch;
     std::optional<PlaylistResponse> answer;
@@ -364,8 +367,10 @@ QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
 {
     QPointer<PlaybackNotifier> self(this);
     const std::optional<Song> song = _state.currentSong();
-    if (!song)
+    if (!song) {
+        _endStartWithoutSong();
         co_return;
+    }
     const quint64 serial = ++_startSerial;
     _savePlaylistToLocal();
 
@@ -377,6 +382,7 @@ QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
         // leave without a word: its loading flag ends here.
         if (_state.isLoadingStream)
             _publish({.isLoadingStream = false});
+        _endStartWithoutSong();
         co_return;
     }
     _publish({.isLoadingStream = true, .errorMessage = clearText()});
@@ -419,6 +425,8 @@ QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
     }
 
     if (!failed) {
+        if (std::exchange(_heartbeatsAtNextStart, false))
+            _startHeartbeats();
         _sendPlayLog(u"play"_s);
         if (const auto current = _state.currentSong())
             _updateMediaSong(*current);
@@ -443,7 +451,7 @@ QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
 
     ++_consecutiveFailures;
     _sendErrorLog(u"stream_load"_s, failure, streamAttempts);
-    _publish({.isPlaying = false, .isLoadingStream = false, .errorMessage = clearText()});
+    _endStartWithoutSong({.isLoadingStream = false, .errorMessage = clearText()});
     if (_consecutiveFailures < _timings.streamFailuresBeforeBackoff) {
         _nextSongWithoutWaiting();
         co_return;
@@ -495,35 +503,28 @@ QCoro::Task<> PlaybackNotifier::togglePlay()
             co_return;
         const ProcessingState processing = _player.processingState();
         if (processing == ProcessingState::idle || processing == ProcessingState::completed) {
+            // The heartbeats and the wake lock wait for the song to start:
+            // an empty queue or a song that never streams plays nothing.
+            _heartbeatsAtNextStart = true;
             _startSongWithoutWaiting();
-        } else {
-            _player.play();
-            qCInfo(lcPlayback) << "[Playback] 재생 재개";
-            _publish({.isPlaying = true});
+            co_return;
         }
-        _startLocalHeartbeat();
-        _startServerHeartbeat();
-        _updateMediaPlaying(true);
+        _player.play();
+        qCInfo(lcPlayback) << "[Playback] 재생 재개";
+        _publish({.isPlaying = true});
+        _startHeartbeats();
         co_return;
     }
-    _player.pause();
     qCInfo(lcPlayback) << "[Playback] 재생 일시정지";
-    _publish({.isPlaying = false});
-    _stopLocalHeartbeat();
-    _stopServerHeartbeat();
-    _updateMediaPlaying(false);
+    _pauseAndStopHeartbeats({}, true);
 }
 
 void PlaybackNotifier::pause()
 {
     if (!_state.isPlaying)
         return;
-    _player.pause();
     qCInfo(lcPlayback) << "[Playback] 재생 일시정지 (외부 호출)";
-    _publish({.isPlaying = false});
-    _stopLocalHeartbeat();
-    _stopServerHeartbeat();
-    _updateMediaPlaying(false);
+    _pauseAndStopHeartbeats({}, true);
 }
 
 QCoro::Task<> PlaybackNotifier::startAutoPlay()
@@ -676,6 +677,23 @@ QCoro::Task<> PlaybackNotifier::stopAndRelease()
         co_return;
     if (_wakeLock)
         _wakeLock->disable();
+}
+
+void PlaybackNotifier::setSignedIn(bool signedIn)
+{
+    if (signedIn == _signedIn)
+        return;
+    _signedIn = signedIn;
+    if (signedIn) {
+        qCInfo(lcPlayback) << "[Playback] 로그인됨 → 재생 목록 복원";
+        fireAndLog(_restoreAndLoadPlaylist(), u"[Playback] 재생 목록 복원 실패 (무시): "_s);
+        return;
+    }
+    qCInfo(lcPlayback) << "[Playback] 로그아웃됨 → 재생 정지";
+    // The tokens are gone: a last heartbeat or a stop log would only be
+    // refused, and a refusal without a refresh token ends a session.
+    _reporter->cancelServerHeartbeat();
+    fireAndLog(stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
 }
 
 QCoro::Task<> PlaybackNotifier::retrySubscriptionCheck()
@@ -1069,16 +1087,11 @@ void PlaybackNotifier::_onPlaying(bool playing)
         return;
     if (_state.isPlaying && !playing) {
         qCInfo(lcPlayback) << "[Playback] 외부 일시정지 감지 (오디오 포커스 손실)";
-        _publish({.isPlaying = false});
-        _stopLocalHeartbeat();
-        _stopServerHeartbeat();
-        _updateMediaPlaying(false);
+        _pauseAndStopHeartbeats({}, false);
     } else if (!_state.isPlaying && playing) {
         qCInfo(lcPlayback) << "[Playback] 외부 재생 재개 감지 (오디오 포커스 복구)";
         _publish({.isPlaying = true});
-        _startLocalHeartbeat();
-        _startServerHeartbeat();
-        _updateMediaPlaying(true);
+        _startHeartbeats();
     }
 }
 
@@ -1111,11 +1124,7 @@ void PlaybackNotifier::_onBecomingNoisy()
     if (!_state.isPlaying)
         return;
     qCInfo(lcPlayback) << "[Playback] 오디오 출력 장치 변경 (becomingNoisy) → 일시정지";
-    _player.pause();
-    _publish({.isPlaying = false});
-    _stopLocalHeartbeat();
-    _stopServerHeartbeat();
-    _updateMediaPlaying(false);
+    _pauseAndStopHeartbeats({}, true);
 }
 
 QList<ConnectionKind> PlaybackNotifier::_connectionKinds() const
@@ -1147,11 +1156,7 @@ void PlaybackNotifier::_onConnectivity(const QList<ConnectionKind> &kinds)
 void PlaybackNotifier::_enterNetworkLossMode()
 {
     qCWarning(lcPlayback) << "[Playback] 네트워크 끊김 → 재생 일시정지, 1분마다 재시도";
-    _player.pause();
-    _publish({.isPlaying = false, .networkDisconnected = true});
-    _stopLocalHeartbeat();
-    _stopServerHeartbeat();
-    _updateMediaPlaying(false);
+    _pauseAndStopHeartbeats({.networkDisconnected = true}, true);
     _networkRetryTimer->start(_timings.networkRetryInterval);
 }
 
@@ -1197,6 +1202,37 @@ void PlaybackNotifier::_onWatchdogTick()
 
 // --- heartbeats, logs, media session -----------------------------------------------
 
+void PlaybackNotifier::_startHeartbeats()
+{
+    _startLocalHeartbeat();
+    _startServerHeartbeat();
+    _updateMediaPlaying(true);
+}
+
+void PlaybackNotifier::_pauseAndStopHeartbeats(PlaybackState::Change change, bool pausePlayer)
+{
+    if (pausePlayer)
+        _player.pause();
+    change.isPlaying = false;
+    _publish(change);
+    _stopLocalHeartbeat();
+    _stopServerHeartbeat();
+    _updateMediaPlaying(false);
+}
+
+void PlaybackNotifier::_endStartWithoutSong(PlaybackState::Change change)
+{
+    _heartbeatsAtNextStart = false;
+    // The watchdog runs exactly while the heartbeats do.
+    if (_localHeartbeatTimer->isActive()) {
+        _pauseAndStopHeartbeats(change, false);
+        return;
+    }
+    change.isPlaying = false;
+    if (_state.copyWith(change) != _state)
+        _publish(change);
+}
+
 void PlaybackNotifier::_startLocalHeartbeat()
 {
     _localHeartbeatTimer->start(_timings.watchdogInterval);
@@ -1213,16 +1249,22 @@ void PlaybackNotifier::_stopLocalHeartbeat()
 
 void PlaybackNotifier::_startServerHeartbeat()
 {
-    _reporter->startServerHeartbeat();
+    if (_signedIn)
+        _reporter->startServerHeartbeat();
 }
 
 void PlaybackNotifier::_stopServerHeartbeat()
 {
-    _reporter->stopServerHeartbeat();
+    if (_signedIn)
+        _reporter->stopServerHeartbeat();
+    else
+        _reporter->cancelServerHeartbeat();
 }
 
 void PlaybackNotifier::_sendPlayLog(const QString &action)
 {
+    if (!_signedIn)
+        return;
     if (const auto song = _state.currentSong())
         _reporter->sendPlayLog(action, _state.playedSeconds, song->id);
 }
@@ -1230,6 +1272,8 @@ void PlaybackNotifier::_sendPlayLog(const QString &action)
 void PlaybackNotifier::_sendErrorLog(const QString &type, const QString &message, int retryCount,
                                      std::optional<QString> songId)
 {
+    if (!_signedIn)
+        return;
     if (!songId) {
         const auto song = _state.currentSong();
         songId = song ? song->id : QString();
@@ -1239,6 +1283,8 @@ void PlaybackNotifier::_sendErrorLog(const QString &type, const QString &message
 
 void PlaybackNotifier::_flushErrorLogQueueWithoutWaiting()
 {
+    if (!_signedIn)
+        return;
     fireAndLog(_reporter->flushErrorLogQueue(), u"[Playback] 에러 로그 재전송 실패 (무시): "_s);
 }
 

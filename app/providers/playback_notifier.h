@@ -96,6 +96,14 @@ public:
     QCoro::Task<> stopAndRelease();
     QCoro::Task<> retrySubscriptionCheck();
 
+    // Follows the sign-in. The engine starts signed out: it loads nothing and
+    // sends nothing to the server until a user is signed in. Signing in
+    // restores the cached queue (or loads the server's) as a start would;
+    // signing out stops and empties the queue without a last word to the
+    // server, whose tokens are gone (the cached queue stays).
+    void setSignedIn(bool signedIn);
+    bool isSignedIn() const { return _signedIn; }
+
     // Queue edits, lyrics, feedback
     QCoro::Task<> replacePlaylistAndPlay(QList<Song> songs, std::optional<QString> listName = std::nullopt);
     void addSongsToPlaylist(const QList<Song> &songs);
@@ -182,6 +190,16 @@ private:
     void _onWatchdogTick();
 
     // Heartbeats and logs
+    // A song plays: the watchdog (with the wake lock) and the server
+    // heartbeat start, and the desktop's controls say so.
+    void _startHeartbeats();
+    // The music stops for now: the state says so (with the change given),
+    // the heartbeats and the wake lock end and the desktop's controls follow.
+    // The player is paused unless it paused by itself.
+    void _pauseAndStopHeartbeats(PlaybackState::Change change, bool pausePlayer);
+    // A start that ends without a song (nothing to play, Wi-Fi refused, every
+    // attempt failed): nothing is said to be playing any more.
+    void _endStartWithoutSong(PlaybackState::Change change = {});
     void _startLocalHeartbeat();
     void _stopLocalHeartbeat();
     void _startServerHeartbeat();
@@ -215,12 +233,16 @@ private:
     bool _isFetchingSimilar = false;
     QSet<QString> _lyricsFetchedIds;
     int _consecutiveFailures = 0;
+    // Set by the user's play when a song must be started first: the
+    // heartbeats begin once it plays.
+    bool _heartbeatsAtNextStart = false;
     // Engine stops and source rebuilds under way (they may nest).
     int _switchingDepth = 0;
     int _loadGeneration = 0;
     quint64 _startSerial = 0;
     quint64 _queueEpoch = 0;
     std::optional<QString> _lastCompletedSongId;
+    bool _signedIn = false;
     // Set by stopAndRelease: the player's events are no longer followed
     // until a song starts again.
     bool _released = false;

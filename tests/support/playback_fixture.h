@@ -20,6 +20,7 @@
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <chrono>
 #include <memory>
@@ -49,8 +50,8 @@ inline QList<Song> testSongs(int count, const QString &prefix = QStringLiteral("
 // The playback engine over a player (the fake one unless a test names
 // another) and virtual time, signed in to the loopback server (whose demo
 // catalogue answers the queue, stream and log requests unless a test scripts
-// them). start() builds the engine, so a test first arranges the cache and
-// the server.
+// them). start() builds the engine and tells it a user is signed in, so a
+// test first arranges the cache and the server.
 template <typename Player>
 struct BasicPlaybackFixture : StartedServer {
     MemoryKeyStore keys;
@@ -80,11 +81,14 @@ struct BasicPlaybackFixture : StartedServer {
             wait(tokens.saveDeviceId(QStringLiteral("device-1")));
         // Any song streams, from an address that names it; scripted answers
         // (server.enqueue) still come first.
+        server.route("GET", DevServer::api(roundTripPath), [](const DevRequest &) { return DevAnswer::data(QJsonObject()); });
         server.route("GET", DevServer::api(QStringLiteral("/songs/*/stream")), [](const DevRequest &request) {
             return DevAnswer::data(QJsonObject{{QStringLiteral("stream_url"), streamUrl(request.path.section(u'/', -2, -2)).toString()},
                                                {QStringLiteral("expires_in"), 300}});
         });
     }
+
+    static inline const QString roundTripPath = QStringLiteral("/test/round-trip");
 
     // The address the server hands out for a song.
     static QUrl streamUrl(const QString &songId) { return QUrl(QStringLiteral("http://media.test/") + songId); }
@@ -114,6 +118,9 @@ struct BasicPlaybackFixture : StartedServer {
             .wakeLock = &wakeLock,
             .wifiOnly = [this] { return wifiOnly; },
         });
+        // The tokens are in the keychain: the application's sign-in state
+        // would say so.
+        engine->setSignedIn(true);
         return *engine;
     }
 
@@ -154,6 +161,16 @@ struct BasicPlaybackFixture : StartedServer {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         return true;
+    }
+
+    // Sends a request of the test's own through the engine's client and
+    // waits for its answer: what the engine sent before it has reached the
+    // server by then. The positive event before a check that nothing was
+    // sent.
+    void roundTrip()
+    {
+        wait(api.get(roundTripPath));
+        QCoreApplication::sendPostedEvents();
     }
 
     // Processes what is pending now (answers already on their way included)

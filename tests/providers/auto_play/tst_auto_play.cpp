@@ -79,6 +79,8 @@ struct ContainerFixture : StartedServer {
         wait(TokenManager::instance().saveTokens(access, refresh));
         wait(TokenManager::instance().saveDeviceId(u"device-1"_s));
         container->setClock(clock);
+        // The start-up's sign-in restore: the engine loads for a signed-in user.
+        wait(container->authProvider().checkAuthStatus());
     }
 
     ~ContainerFixture()
