@@ -746,8 +746,10 @@ void PlaybackNotifier::addSongsToPlaylist(const QList<Song> &songs)
         playlist.append(song);
         added = true;
     }
-    if (added)
+    if (added) {
         _publish({.playlist = playlist});
+        _preloadAppended();
+    }
 }
 
 QCoro::Task<> PlaybackNotifier::playSong(int index)
@@ -933,6 +935,16 @@ QCoro::Task<> PlaybackNotifier::_enqueueNextTrack()
     _armPreloadRefresh();
 }
 
+void PlaybackNotifier::_preloadAppended()
+{
+    // Songs that land right behind the last child continue the player's
+    // list at once; waiting for the next song's start would let the list
+    // end first, and the next song would start afresh after a gap.
+    if (_released || _queuedIndices.isEmpty())
+        return;
+    fireAndLog(_enqueueNextTrack(), u"[Playback] 프리로드 실패 (무시): "_s);
+}
+
 void PlaybackNotifier::_armPreloadRefresh()
 {
     _preloadRefreshTimer->start(_timings.preloadRefresh);
@@ -996,6 +1008,7 @@ QCoro::Task<> PlaybackNotifier::_addSimilarSongsIfLastTrack()
             if (added > 0) {
                 qCInfo(lcPlayback).noquote() << u"[Playback] 유사곡 %1곡 추가"_s.arg(added);
                 _publish({.playlist = playlist});
+                _preloadAppended();
             }
         }
     } catch (...) {

@@ -167,6 +167,9 @@ private:
     // Removes the children after the one playing, with their positions.
     void _dropPreloadedAfterCurrent();
     void _armPreloadRefresh();
+    // Preloads songs just appended to the queue when they come within the
+    // preload window of the playing child.
+    void _preloadAppended();
     QCoro::Task<> _addSimilarSongsIfLastTrack();
     void _trimPlayedSongs();
     // Forgets the lyrics asked for songs that left the queue.
