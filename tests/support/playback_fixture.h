@@ -9,6 +9,7 @@
 #include "virtual_clock.h"
 
 #include "models/song.h"
+#include "providers/playback/queue_cache.h"
 #include "providers/playback_notifier.h"
 #include "services/api/api_client.h"
 #include "services/audio/lumo_audio_handler.h"
@@ -144,9 +145,9 @@ struct BasicPlaybackFixture : StartedServer {
         QJsonArray list;
         for (const Song &song : songs)
             list.append(song.toJson());
-        preferences.values.insert(PlaybackNotifier::playlistKey,
+        preferences.values.insert(QueueCache::playlistKey,
                                   QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
-        preferences.values.insert(PlaybackNotifier::songIndexKey, index);
+        preferences.values.insert(QueueCache::songIndexKey, index);
     }
 
     // Runs the event loop (real time, for the loopback requests) until the

@@ -113,7 +113,7 @@ struct Fixture : PlaybackFixture {
 
     QStringList cachedIds() const
     {
-        const QString text = preferences.get<QString>(PlaybackNotifier::playlistKey).value_or(QString());
+        const QString text = preferences.get<QString>(QueueCache::playlistKey).value_or(QString());
         const QJsonArray list = QJsonDocument::fromJson(text.toUtf8()).array();
         QStringList ids;
         for (const QJsonValue &song : list)
@@ -420,7 +420,7 @@ void TestPlaybackControls::stopPlaybackEmptiesTheQueue()
     auto &engine = f.play(3, 1);
     engine.toggleRepeat();
     engine.toggleShuffle();
-    const std::optional<QString> cached = f.preferences.get<QString>(PlaybackNotifier::playlistKey);
+    const std::optional<QString> cached = f.preferences.get<QString>(QueueCache::playlistKey);
     QVERIFY(cached);
     f.server.clearRequests();
     f.player.calls.clear();
@@ -431,7 +431,7 @@ void TestPlaybackControls::stopPlaybackEmptiesTheQueue()
     QVERIFY(f.player.calls.contains(u"stop"_s));
     QVERIFY(!f.player.playing());
     QVERIFY(!f.handler.playbackState().playing);
-    QCOMPARE(f.preferences.get<QString>(PlaybackNotifier::playlistKey), cached);
+    QCOMPARE(f.preferences.get<QString>(QueueCache::playlistKey), cached);
     QVERIFY(f.settle([&] { return f.playLogs(u"stop"_s) == QStringList{u"s1"_s}; }));
     QVERIFY(f.settle([&] { return !f.heartbeats().isEmpty(); }));
     f.idle();
@@ -604,7 +604,7 @@ void TestPlaybackControls::replacePlaylistAndPlay()
     QCOMPARE(f.state().currentLumolistName, std::optional<QString>(name));
     QCOMPARE(f.state().repeatMode, PlayRepeatMode::all);
     QCOMPARE(f.cachedIds(), (QStringList{u"r0"_s, u"r1"_s}));
-    QCOMPARE(f.preferences.get<QString>(PlaybackNotifier::lumolistNameKey), std::optional<QString>(name));
+    QCOMPARE(f.preferences.get<QString>(QueueCache::lumolistNameKey), std::optional<QString>(name));
 
     const PlaybackState before = f.state();
     f.player.calls.clear();

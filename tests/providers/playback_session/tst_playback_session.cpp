@@ -76,9 +76,9 @@ struct SignedOutStart : StartedServer {
         QJsonArray list;
         for (const Song &song : songs)
             list.append(song.toJson());
-        preferences->values.insert(PlaybackNotifier::playlistKey,
+        preferences->values.insert(QueueCache::playlistKey,
                                    QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
-        preferences->values.insert(PlaybackNotifier::songIndexKey, qint64(0));
+        preferences->values.insert(QueueCache::songIndexKey, qint64(0));
     }
 
     // The start-up's sign-in restore finds nothing, then the root view
