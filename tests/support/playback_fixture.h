@@ -174,13 +174,17 @@ struct BasicPlaybackFixture : StartedServer {
         QCoreApplication::sendPostedEvents();
     }
 
-    // Processes what is pending now (answers already on their way included)
-    // for a short while, for checks that something did NOT happen.
-    void idle(int ms = 150)
+    // For checks that something did NOT happen: delivers what is pending,
+    // then waits for round trips of the test's own, so that every request
+    // sent so far has reached the server, and what its answer set off has
+    // run, before the check. Virtual time does not move.
+    void idle()
     {
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int trip = 0; trip < 2; ++trip) {
+            VirtualClock::drain();
+            roundTrip();
+        }
+        VirtualClock::drain();
     }
 
     int requestCount(const QByteArray &method, const QString &path) const

@@ -310,7 +310,7 @@ void TestPlaybackControls::heartbeatsFollowTheUser()
     QVERIFY(f.wakeLock.enabled);
 
     f.clock.advance(29s);
-    f.idle(50);
+    f.idle();
     QCOMPARE(f.heartbeats(), u"FT"_s);
     f.clock.advance(1s);
     QVERIFY(f.settle([&] { return f.heartbeats() == u"FTT"_s; }));
@@ -609,7 +609,7 @@ void TestPlaybackControls::replacePlaylistAndPlay()
     const PlaybackState before = f.state();
     f.player.calls.clear();
     wait(engine.replacePlaylistAndPlay({}, u"빈 목록"_s));
-    f.idle(50);
+    f.idle();
     QVERIFY(f.state() == before);
     QCOMPARE(f.player.calls, QStringList());
 }
@@ -711,7 +711,7 @@ void TestPlaybackControls::removeSong()
         QVERIFY(f.settleStarted());
         QCOMPARE(f.state().currentSong()->id, plays);
     }
-    f.idle(50);
+    f.idle();
 
     QCOMPARE(idsOf(f.state().playlist), remaining);
     QCOMPARE(f.state().songIndex, index);
