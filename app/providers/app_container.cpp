@@ -135,6 +135,7 @@ PlaybackNotifier &AppContainer::playbackProvider()
     AudioPlayer *player = _platform.audioPlayer();
     if (!player)
         throw std::logic_error("the platform registered no audio player");
+    AuthNotifier &auth = authProvider();
     _playback = std::make_unique<PlaybackNotifier>(PlaybackEnvironment{
         .music = musicServiceProvider(),
         .audioHandler = audioHandlerProvider(),
@@ -150,6 +151,13 @@ PlaybackNotifier &AppContainer::playbackProvider()
         .wifiOnly = [this] { return appSettingsProvider().state().wifiOnly; },
         .prefetchImage = [this](const QUrl &url) { _prefetchImage(url); },
     });
+    // The engine is built with the root view, often before anyone signs in:
+    // it follows the sign-in from here on.
+    connect(&auth, &AuthNotifier::stateChanged, _playback.get(),
+            [engine = _playback.get()](const AuthState &, const AuthState &current) {
+                engine->setSignedIn(current.isAuthenticated);
+            });
+    _playback->setSignedIn(auth.isAuthenticated());
     return *_playback;
 }
 
@@ -251,12 +259,8 @@ void AppContainer::_stopPlaybackWithoutWaiting()
     // Signing out never waits for, or fails with, the player. An engine
     // not built yet has nothing to stop; building it now would only load a
     // queue for a session that is ending.
-    if (!_playback)
-        return;
-    try {
-        fireAndLog(playbackProvider().stopPlayback(), u"재생 정지 실패 (무시): "_s);
-    } catch (...) {
-    }
+    if (_playback)
+        _playback->setSignedIn(false);
 }
 
 std::vector<StartupRestore> AppContainer::startupRestores()

@@ -1,8 +1,10 @@
 #include "providers/playback_notifier.h"
 
 #include "platform/audio_session.h"
-#include "platform/preferences.h"
-#include "platform/wake_lock.h"
+#include "providers/playback/gapless_preloader.h"
+#include "providers/playback/network_loss_mode.h"
+#include "providers/playback/playback_watchdog.h"
+#include "providers/playback/queue_cache.h"
 #include "providers/playback_reporter.h"
 #include "providers/playback_state_model.h"
 #include "services/api/api_exception.h"
@@ -13,11 +15,10 @@
 #include "utils/format_error.h"
 #include "utils/log.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -56,16 +57,16 @@ const QString subscriptionRequired = u"SUBSCRIPTION_REQUIRED"_s;
 // Marks an engine stop or source rebuild for as long as it lives. It holds
 // the engine weakly: a rebuild that resumes after the engine is gone must
 // not touch it.
-class _SwitchingTrack {
+class SwitchingTrackScope {
 public:
-    explicit _SwitchingTrack(PlaybackNotifier *engine)
+    explicit SwitchingTrackScope(PlaybackNotifier *engine)
         : _engine(engine)
     {
         ++engine->_switchingDepth;
     }
-    ~_SwitchingTrack() { release(); }
-    _SwitchingTrack(const _SwitchingTrack &) = delete;
-    _SwitchingTrack &operator=(const _SwitchingTrack &) = delete;
+    ~SwitchingTrackScope() { release(); }
+    SwitchingTrackScope(const SwitchingTrackScope &) = delete;
+    SwitchingTrackScope &operator=(const SwitchingTrackScope &) = delete;
 
     void release()
     {
@@ -85,40 +86,37 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
     , _player(environment.player)
     , _clock(environment.clock)
     , _timings(environment.timings)
-    , _preferences(environment.preferences)
-    , _connectivity(environment.connectivity)
     , _audioSession(environment.audioSession)
-    , _wakeLock(environment.wakeLock)
     , _wifiOnly(std::move(environment.wifiOnly))
-    , _prefetchImage(std::move(environment.prefetchImage))
     , _reporter(std::make_unique<PlaybackReporter>(environment.music, environment.deviceApi, environment.tokens,
                                                    environment.clock, environment.timings))
     , _model(std::make_unique<PlaybackStateModel>())
+    , _cache(std::make_unique<QueueCache>(environment.preferences))
+    , _preloader(std::make_unique<GaplessPreloader>(_state, environment.music, environment.player, environment.clock,
+                                                    environment.timings.preloadRefresh,
+                                                    std::move(environment.prefetchImage)))
+    , _network(std::make_unique<NetworkLossMode>(environment.connectivity, environment.clock,
+                                                 environment.timings.networkRetryInterval))
+    , _watchdog(std::make_unique<PlaybackWatchdog>(environment.clock, environment.timings.watchdogInterval,
+                                                   environment.wakeLock))
 {
-    // The timers live as long as the engine; cancelling one stops it. (A
-    // timer deleted inside its own tick would pull the ground from under
-    // the tick.)
-    _networkRetryTimer = _clock.createTimer(Clock::Repeat::repeating);
-    connect(_networkRetryTimer.get(), &Timer::timeout, this, &PlaybackNotifier::_onNetworkRetryTick);
-    _preloadRefreshTimer = _clock.createTimer(Clock::Repeat::once);
-    connect(_preloadRefreshTimer.get(), &Timer::timeout, this, [this] {
-        fireAndLog(_refreshPreloadedTracks(), u"[Playback] 프리로드 갱신 실패 (무시): "_s);
+    connect(_preloader.get(), &GaplessPreloader::refreshDue, this, [this] {
+        if (_state.isPlaying)
+            fireAndLog(_preloader->refresh(), u"[Playback] 프리로드 갱신 실패 (무시): "_s);
     });
-    _localHeartbeatTimer = _clock.createTimer(Clock::Repeat::repeating);
-    connect(_localHeartbeatTimer.get(), &Timer::timeout, this, &PlaybackNotifier::_onWatchdogTick);
+    connect(_watchdog.get(), &PlaybackWatchdog::tick, this, &PlaybackNotifier::_onWatchdogTick);
 
     _model->update(_state);
     _subscribe();
     _initMediaSession();
-    fireAndLog(_restoreAndLoadPlaylist(), u"[Playback] 재생 목록 복원 실패 (무시): "_s);
 }
 
 PlaybackNotifier::~PlaybackNotifier()
 {
-    _localHeartbeatTimer->stop();
+    _watchdog->cancel();
     _reporter->cancelServerHeartbeat();
-    _preloadRefreshTimer->stop();
-    _networkRetryTimer->stop();
+    _preloader->stopRefresh();
+    _network->stopRetrying();
     _audioHandler.onPlay = {};
     _audioHandler.onPause = {};
     _audioHandler.onSkipToNext = {};
@@ -149,13 +147,14 @@ void PlaybackNotifier::_setState(const PlaybackState &state)
 void PlaybackNotifier::_overtakePendingStart()
 {
     ++_startSerial;
+    _heartbeatsAtNextStart = false;
     if (_state.isLoadingStream)
         _publish({.isLoadingStream = false});
 }
 
 QCoro::Task<> PlaybackNotifier::_stopForSwitch()
 {
-    _SwitchingTrack switching(this);
+    SwitchingTrackScope switching(this);
     co_await _player.stop();
 }
 
@@ -208,8 +207,16 @@ void PlaybackNotifier::_subscribe()
     });
     if (_audioSession)
         connect(_audioSession, &AudioSession::becomingNoisy, this, &PlaybackNotifier::_onBecomingNoisy);
-    if (_connectivity)
-        connect(_connectivity, &Connectivity::kindsChanged, this, &PlaybackNotifier::_onConnectivity);
+    // Released for the application's end: the network's return must not
+    // bring the music back.
+    connect(_network.get(), &NetworkLossMode::offline, this, [this] {
+        if (!_released && _state.isPlaying && !_state.networkDisconnected)
+            _enterNetworkLossMode();
+    });
+    connect(_network.get(), &NetworkLossMode::online, this, [this] {
+        if (!_released)
+            _onlineAgain();
+    });
 }
 
 void PlaybackNotifier::_initMediaSession()
@@ -237,43 +244,15 @@ void PlaybackNotifier::_initMediaSession()
 QCoro::Task<> PlaybackNotifier::_restoreAndLoadPlaylist()
 {
     try {
-        const std::optional<QString> text = _preferences ? _preferences->get<QString>(playlistKey) : std::nullopt;
-        if (!text && _preferences && _preferences->value(playlistKey))
-            throw FormatError(u"the cached queue is not a text"_s);
-        if (text) {
-            QJsonParseError parseError;
-            const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
-            if (parseError.error != QJsonParseError::NoError || !document.isArray())
-                throw FormatError(u"the cached queue is not a JSON list"_s);
-            QList<Song> songs;
-            for (const QJsonValue &element : document.array()) {
-                if (!element.isObject())
-                    throw FormatError(u"a cached song is not an object"_s);
-                songs.append(Song::fromJson(element.toObject()));
-            }
-            if (!songs.isEmpty()) {
-                qint64 index = 0;
-                if (_preferences->value(songIndexKey)) {
-                    const auto stored = _preferences->get<qint64>(songIndexKey);
-                    if (!stored)
-                        throw FormatError(u"the cached song index is not a number"_s);
-                    index = *stored;
-                }
-                std::optional<QString> name;
-                if (_preferences->value(lumolistNameKey)) {
-                    name = _preferences->get<QString>(lumolistNameKey);
-                    if (!name)
-                        throw FormatError(u"the cached list name is not a text"_s);
-                }
-                const int clamped = int(std::clamp<qint64>(index, 0, songs.size() - 1));
-                _publish({.playlist = songs,
-                          .songIndex = clamped,
-                          .errorMessage = clearText(),
-                          .currentLumolistName = [name] { return name; }});
-                qCInfo(lcPlayback).noquote() << u"[Playback] 로컬 캐시 복원: %1곡, index=%2"_s.arg(songs.size()).arg(clamped);
-                _startSongWithoutWaiting();
-                co_return;
-            }
+        if (const std::optional<QueueCache::Entry> cached = _cache->load()) {
+            _publish({.playlist = cached->songs,
+                      .songIndex = cached->songIndex,
+                      .errorMessage = clearText(),
+                      .currentLumolistName = [name = cached->listName] { return name; }});
+            qCInfo(lcPlayback).noquote()
+                << u"[Playback] 로컬 캐시 복원: %1곡, index=%2"_s.arg(cached->songs.size()).arg(cached->songIndex);
+            _startSongWithoutWaiting();
+            co_return;
         }
     } catch (...) {
         qCWarning(lcPlayback).noquote() << u"[Playback] 로컬 캐시 복원 실패: "_s + describeCurrentException();
@@ -283,6 +262,8 @@ QCoro::Task<> PlaybackNotifier::_restoreAndLoadPlaylist()
 
 QCoro::Task<> PlaybackNotifier::_loadPlaylist(bool autoPlay)
 {
+    if (!_signedIn)
+        co_return;
     QPointer<PlaybackNotifier> self(this);
     const quint64 epoch = _queueEpoch;
     std::optional<PlaylistResponse> answer;
@@ -328,31 +309,14 @@ QCoro::Task<> PlaybackNotifier::_loadPlaylist(bool autoPlay)
 
 void PlaybackNotifier::_savePlaylistToLocal()
 {
-    if (!_preferences)
-        return;
-    try {
-        QJsonArray songs;
-        for (const Song &song : _state.playlist)
-            songs.append(song.toJson());
-        _preferences->setValue(playlistKey, QString::fromUtf8(QJsonDocument(songs).toJson(QJsonDocument::Compact)));
-        _preferences->setValue(songIndexKey, qint64(_state.songIndex));
-        if (_state.currentLumolistName)
-            _preferences->setValue(lumolistNameKey, *_state.currentLumolistName);
-        else
-            _preferences->remove(lumolistNameKey);
-        // One write of all three, so a crash never leaves a queue with
-        // another queue's index.
-        _preferences->flush();
-    } catch (...) {
-        qCWarning(lcPlayback).noquote() << u"[Playback] 플레이리스트 로컬 저장 실패: "_s + describeCurrentException();
-    }
+    _cache->save(_state.playlist, _state.songIndex, _state.currentLumolistName);
 }
 
 QCoro::Task<bool> PlaybackNotifier::_checkWifiIfNeeded()
 {
     if (!_wifiOnly || !_wifiOnly())
         co_return true;
-    if (_connectionKinds().contains(ConnectionKind::wifi))
+    if (_network->kinds().contains(ConnectionKind::wifi))
         co_return true;
     _publish({.errorMessage = setText(u"Wi-Fi 전용 모드입니다. Wi-Fi에 연결해주세요."_s)});
     co_return false;
@@ -364,8 +328,10 @@ QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
 {
     QPointer<PlaybackNotifier> self(this);
     const std::optional<Song> song = _state.currentSong();
-    if (!song)
+    if (!song) {
+        _endStartWithoutSong();
         co_return;
+    }
     const quint64 serial = ++_startSerial;
     _savePlaylistToLocal();
 
@@ -377,6 +343,7 @@ QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
         // leave without a word: its loading flag ends here.
         if (_state.isLoadingStream)
             _publish({.isLoadingStream = false});
+        _endStartWithoutSong();
         co_return;
     }
     _publish({.isLoadingStream = true, .errorMessage = clearText()});
@@ -391,10 +358,8 @@ QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
         if (!url.isValid() || url.scheme().isEmpty())
             throw FormatError(u"the stream address does not parse"_s);
 
-        ++_loadGeneration;
-        _SwitchingTrack switching(this);
-        _queuedIndices.clear();
-        _queuedIndices.append(_state.songIndex);
+        _preloader->restart(_state.songIndex);
+        SwitchingTrackScope switching(this);
         QList<QUrl> children;
         children.append(url);
         co_await _player.setSources(children);
@@ -419,12 +384,14 @@ QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
     }
 
     if (!failed) {
+        if (std::exchange(_heartbeatsAtNextStart, false))
+            _startHeartbeats();
         _sendPlayLog(u"play"_s);
         if (const auto current = _state.currentSong())
             _updateMediaSong(*current);
         _flushErrorLogQueueWithoutWaiting();
         fireAndLog(_addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
-        fireAndLog(_enqueueNextTrack(), u"[Playback] 프리로드 실패 (무시): "_s);
+        _preloadWithoutWaiting();
         co_return;
     }
 
@@ -443,7 +410,7 @@ QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
 
     ++_consecutiveFailures;
     _sendErrorLog(u"stream_load"_s, failure, streamAttempts);
-    _publish({.isPlaying = false, .isLoadingStream = false, .errorMessage = clearText()});
+    _endStartWithoutSong({.isLoadingStream = false, .errorMessage = clearText()});
     if (_consecutiveFailures < _timings.streamFailuresBeforeBackoff) {
         _nextSongWithoutWaiting();
         co_return;
@@ -495,35 +462,28 @@ QCoro::Task<> PlaybackNotifier::togglePlay()
             co_return;
         const ProcessingState processing = _player.processingState();
         if (processing == ProcessingState::idle || processing == ProcessingState::completed) {
+            // The heartbeats and the wake lock wait for the song to start:
+            // an empty queue or a song that never streams plays nothing.
+            _heartbeatsAtNextStart = true;
             _startSongWithoutWaiting();
-        } else {
-            _player.play();
-            qCInfo(lcPlayback) << "[Playback] 재생 재개";
-            _publish({.isPlaying = true});
+            co_return;
         }
-        _startLocalHeartbeat();
-        _startServerHeartbeat();
-        _updateMediaPlaying(true);
+        _player.play();
+        qCInfo(lcPlayback) << "[Playback] 재생 재개";
+        _publish({.isPlaying = true});
+        _startHeartbeats();
         co_return;
     }
-    _player.pause();
     qCInfo(lcPlayback) << "[Playback] 재생 일시정지";
-    _publish({.isPlaying = false});
-    _stopLocalHeartbeat();
-    _stopServerHeartbeat();
-    _updateMediaPlaying(false);
+    _pauseAndStopHeartbeats({}, true);
 }
 
 void PlaybackNotifier::pause()
 {
     if (!_state.isPlaying)
         return;
-    _player.pause();
     qCInfo(lcPlayback) << "[Playback] 재생 일시정지 (외부 호출)";
-    _publish({.isPlaying = false});
-    _stopLocalHeartbeat();
-    _stopServerHeartbeat();
-    _updateMediaPlaying(false);
+    _pauseAndStopHeartbeats({}, true);
 }
 
 QCoro::Task<> PlaybackNotifier::startAutoPlay()
@@ -635,7 +595,7 @@ QCoro::Task<> PlaybackNotifier::stopPlayback()
     // songs) belongs to the queue that is being emptied.
     _overtakePendingStart();
     ++_queueEpoch;
-    ++_loadGeneration;
+    _preloader->invalidate();
     co_await _player.stop();
     if (!self)
         co_return;
@@ -643,12 +603,12 @@ QCoro::Task<> PlaybackNotifier::stopPlayback()
     // to the emptied queue too.
     ++_startSerial;
     ++_queueEpoch;
-    ++_loadGeneration;
-    _stopLocalHeartbeat();
+    _preloader->invalidate();
+    _watchdog->stop();
     _stopServerHeartbeat();
-    _preloadRefreshTimer->stop();
+    _preloader->stopRefresh();
     // Nothing is left to replay when the network comes back.
-    _networkRetryTimer->stop();
+    _network->stopRetrying();
     _lyricsFetchedIds.clear();
     _setState(PlaybackState{});
     _audioHandler.updatePlaybackState(false, 0);
@@ -663,19 +623,35 @@ QCoro::Task<> PlaybackNotifier::stopAndRelease()
     // A start still on its way would play after the release, and its
     // success follows the player again.
     _overtakePendingStart();
-    ++_loadGeneration;
-    _localHeartbeatTimer->stop();
+    _preloader->invalidate();
+    _watchdog->cancel();
     _reporter->cancelServerHeartbeat();
-    _preloadRefreshTimer->stop();
-    _networkRetryTimer->stop();
+    _preloader->stopRefresh();
+    _network->stopRetrying();
     co_await _player.stop();
     if (!self)
         co_return;
     co_await _audioHandler.stop();
     if (!self)
         co_return;
-    if (_wakeLock)
-        _wakeLock->disable();
+    _watchdog->releaseWakeLock();
+}
+
+void PlaybackNotifier::setSignedIn(bool signedIn)
+{
+    if (signedIn == _signedIn)
+        return;
+    _signedIn = signedIn;
+    if (signedIn) {
+        qCInfo(lcPlayback) << "[Playback] 로그인됨 → 재생 목록 복원";
+        fireAndLog(_restoreAndLoadPlaylist(), u"[Playback] 재생 목록 복원 실패 (무시): "_s);
+        return;
+    }
+    qCInfo(lcPlayback) << "[Playback] 로그아웃됨 → 재생 정지";
+    // The tokens are gone: a last heartbeat or a stop log would only be
+    // refused, and a refusal without a refresh token ends a session.
+    _reporter->cancelServerHeartbeat();
+    fireAndLog(stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
 }
 
 QCoro::Task<> PlaybackNotifier::retrySubscriptionCheck()
@@ -695,14 +671,14 @@ QCoro::Task<> PlaybackNotifier::replacePlaylistAndPlay(QList<Song> songs, std::o
     // A server queue still on its way must not overwrite the chosen list.
     ++_queueEpoch;
     {
-        _SwitchingTrack switching(this);
+        SwitchingTrackScope switching(this);
         co_await _player.stop();
         if (!self)
             co_return;
         co_await _player.clear();
         if (!self)
             co_return;
-        _queuedIndices.clear();
+        _preloader->clear();
     }
     // The chosen list's songs come without the lyrics asked for the old ones.
     _lyricsFetchedIds.clear();
@@ -717,9 +693,7 @@ QCoro::Task<> PlaybackNotifier::replacePlaylistAndPlay(QList<Song> songs, std::o
 
 void PlaybackNotifier::addSongsToPlaylist(const QList<Song> &songs)
 {
-    QSet<QString> queued;
-    for (const Song &song : _state.playlist)
-        queued.insert(song.id);
+    const QSet<QString> queued = _queuedIds();
     QList<Song> playlist = _state.playlist;
     bool added = false;
     for (const Song &song : songs) {
@@ -728,8 +702,10 @@ void PlaybackNotifier::addSongsToPlaylist(const QList<Song> &songs)
         playlist.append(song);
         added = true;
     }
-    if (added)
+    if (added) {
         _publish({.playlist = playlist});
+        _preloadAppended();
+    }
 }
 
 QCoro::Task<> PlaybackNotifier::playSong(int index)
@@ -774,13 +750,10 @@ QCoro::Task<> PlaybackNotifier::removeSongFromPlaylist(int index)
         // The children preloaded behind the current one were recorded with
         // the positions of the old queue: drop them, move the current
         // child's position with the queue, and preload anew.
-        const bool preloaded = !_queuedIndices.isEmpty();
+        const bool preloaded = !_preloader->isEmpty();
         if (preloaded) {
-            _dropPreloadedAfterCurrent();
-            for (int &position : _queuedIndices) {
-                if (position > index)
-                    --position;
-            }
+            _preloader->dropAfterCurrent();
+            _preloader->songRemoved(index);
         }
         QList<Song> playlist = _state.playlist;
         playlist.removeAt(index);
@@ -790,7 +763,7 @@ QCoro::Task<> PlaybackNotifier::removeSongFromPlaylist(int index)
             _publish({.playlist = playlist});
         _forgetLyricsOfUnqueuedSongs();
         if (preloaded)
-            fireAndLog(_enqueueNextTrack(), u"[Playback] 프리로드 실패 (무시): "_s);
+            _preloadWithoutWaiting();
         co_return;
     }
 
@@ -823,10 +796,15 @@ QCoro::Task<> PlaybackNotifier::removeSongFromPlaylist(int index)
 
 void PlaybackNotifier::_forgetLyricsOfUnqueuedSongs()
 {
-    QSet<QString> queued;
+    _lyricsFetchedIds.intersect(_queuedIds());
+}
+
+QSet<QString> PlaybackNotifier::_queuedIds() const
+{
+    QSet<QString> ids;
     for (const Song &song : _state.playlist)
-        queued.insert(song.id);
-    _lyricsFetchedIds.intersect(queued);
+        ids.insert(song.id);
+    return ids;
 }
 
 QCoro::Task<> PlaybackNotifier::fetchLyrics()
@@ -875,70 +853,18 @@ void PlaybackNotifier::dislikeSong()
 
 // --- preloading, similar songs, trimming --------------------------------------
 
-QCoro::Task<> PlaybackNotifier::_enqueueNextTrack()
+void PlaybackNotifier::_preloadAppended()
 {
-    if (_state.playlist.isEmpty())
-        co_return;
-    QPointer<PlaybackNotifier> self(this);
-    const int generation = _loadGeneration;
-    for (int i = 1; i <= maxPreloaded; ++i) {
-        if (generation != _loadGeneration)
-            co_return;
-        const int position = _state.songIndex + i;
-        if (position >= _state.playlist.size())
-            break;
-        if (_queuedIndices.contains(position))
-            continue;
-        const Song song = _state.playlist.at(position);
-        std::optional<QUrl> url;
-        try {
-            const StreamUrlResponse stream = co_await _music.getStreamUrl(song.id);
-            url = QUrl(stream.streamUrl, QUrl::StrictMode);
-        } catch (...) {
-        }
-        if (!self || generation != _loadGeneration)
-            co_return;
-        // Children go in queue order. Another run may have queued this
-        // position meanwhile; a gap means the source was rebuilt or cut and
-        // is another run's now.
-        if (_queuedIndices.contains(position))
-            continue;
-        if (_queuedIndices.isEmpty() || _queuedIndices.last() + 1 != position)
-            co_return;
-        if (!url || !url->isValid())
-            break;
-        _player.addSource(*url);
-        _queuedIndices.append(position);
-        if (_prefetchImage && !song.coverUrl.isEmpty())
-            _prefetchImage(QUrl(song.coverUrl));
-    }
-    _armPreloadRefresh();
+    // Songs that land right behind the last child continue the player's
+    // list at once; waiting for the next song's start would let the list
+    // end first, and the next song would start afresh after a gap.
+    if (!_released && !_preloader->isEmpty())
+        _preloadWithoutWaiting();
 }
 
-void PlaybackNotifier::_armPreloadRefresh()
+void PlaybackNotifier::_preloadWithoutWaiting()
 {
-    _preloadRefreshTimer->start(_timings.preloadRefresh);
-}
-
-void PlaybackNotifier::_dropPreloadedAfterCurrent()
-{
-    // A preload still on its way would add its child behind the cut.
-    ++_loadGeneration;
-    const int current = _player.currentIndex().value_or(0);
-    while (_player.sources().size() > current + 1) {
-        _player.removeSource(int(_player.sources().size()) - 1);
-        if (_queuedIndices.size() > current + 1)
-            _queuedIndices.removeLast();
-    }
-}
-
-QCoro::Task<> PlaybackNotifier::_refreshPreloadedTracks()
-{
-    if (!_state.isPlaying)
-        co_return;
-    _dropPreloadedAfterCurrent();
-    qCInfo(lcPlayback) << "[Playback] 프리로드 URL 갱신 (CDN signed URL TTL 만료 방지)";
-    co_await _enqueueNextTrack();
+    fireAndLog(_preloader->fill(), u"[Playback] 프리로드 실패 (무시): "_s);
 }
 
 QCoro::Task<> PlaybackNotifier::_addSimilarSongsIfLastTrack()
@@ -961,9 +887,7 @@ QCoro::Task<> PlaybackNotifier::_addSimilarSongsIfLastTrack()
         if (!self)
             co_return;
         if (epoch == _queueEpoch) {
-            QSet<QString> queued;
-            for (const Song &song : _state.playlist)
-                queued.insert(song.id);
+            const QSet<QString> queued = _queuedIds();
             QList<Song> playlist = _state.playlist;
             const int room = maxQueueLength - int(playlist.size());
             int added = 0;
@@ -978,6 +902,7 @@ QCoro::Task<> PlaybackNotifier::_addSimilarSongsIfLastTrack()
             if (added > 0) {
                 qCInfo(lcPlayback).noquote() << u"[Playback] 유사곡 %1곡 추가"_s.arg(added);
                 _publish({.playlist = playlist});
+                _preloadAppended();
             }
         }
     } catch (...) {
@@ -1019,11 +944,12 @@ void PlaybackNotifier::_onDuration(std::optional<qint64> durationMs)
 
 void PlaybackNotifier::_onCurrentIndex(std::optional<int> index)
 {
-    if (_released || !index || _isSwitchingTrack() || _queuedIndices.isEmpty() || *index < 0 || *index >= _queuedIndices.size())
+    if (_released || !index || _isSwitchingTrack())
         return;
-    const int position = _queuedIndices.at(*index);
-    if (position == _state.songIndex)
+    const std::optional<int> child = _preloader->positionOfChild(*index);
+    if (!child || *child == _state.songIndex)
         return;
+    const int position = *child;
     qCInfo(lcPlayback).noquote() << u"[Playback] 곡 완료 (자동 넘김) index=%1"_s.arg(position);
     const auto finished = _state.currentSong();
     _sendPlayLog(u"complete"_s);
@@ -1041,8 +967,8 @@ void PlaybackNotifier::_onCurrentIndex(std::optional<int> index)
     fireAndLog(_addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
     // A preload still waiting for an address for the song that ended must
     // not add its child too: this run takes over.
-    ++_loadGeneration;
-    fireAndLog(_enqueueNextTrack(), u"[Playback] 프리로드 실패 (무시): "_s);
+    _preloader->invalidate();
+    _preloadWithoutWaiting();
 }
 
 void PlaybackNotifier::_onPlayerState(bool playing, ProcessingState processing)
@@ -1069,16 +995,11 @@ void PlaybackNotifier::_onPlaying(bool playing)
         return;
     if (_state.isPlaying && !playing) {
         qCInfo(lcPlayback) << "[Playback] 외부 일시정지 감지 (오디오 포커스 손실)";
-        _publish({.isPlaying = false});
-        _stopLocalHeartbeat();
-        _stopServerHeartbeat();
-        _updateMediaPlaying(false);
+        _pauseAndStopHeartbeats({}, false);
     } else if (!_state.isPlaying && playing) {
         qCInfo(lcPlayback) << "[Playback] 외부 재생 재개 감지 (오디오 포커스 복구)";
         _publish({.isPlaying = true});
-        _startLocalHeartbeat();
-        _startServerHeartbeat();
-        _updateMediaPlaying(true);
+        _startHeartbeats();
     }
 }
 
@@ -1087,7 +1008,7 @@ QCoro::Task<> PlaybackNotifier::_onPlayerError(QString message)
     QPointer<PlaybackNotifier> self(this);
     qCWarning(lcPlayback).noquote() << u"[Audio] 오디오 에러: "_s + message;
     _sendErrorLog(u"audio_error"_s, message);
-    if (!_isOnline(_connectionKinds()) && !_state.networkDisconnected) {
+    if (!_network->isOnline() && !_state.networkDisconnected) {
         _enterNetworkLossMode();
         co_return;
     }
@@ -1102,7 +1023,7 @@ QCoro::Task<> PlaybackNotifier::_onPlayerError(QString message)
     co_await _player.clear();
     if (!self)
         co_return;
-    _queuedIndices.clear();
+    _preloader->clear();
     _startSongWithoutWaiting();
 }
 
@@ -1111,54 +1032,20 @@ void PlaybackNotifier::_onBecomingNoisy()
     if (!_state.isPlaying)
         return;
     qCInfo(lcPlayback) << "[Playback] 오디오 출력 장치 변경 (becomingNoisy) → 일시정지";
-    _player.pause();
-    _publish({.isPlaying = false});
-    _stopLocalHeartbeat();
-    _stopServerHeartbeat();
-    _updateMediaPlaying(false);
-}
-
-QList<ConnectionKind> PlaybackNotifier::_connectionKinds() const
-{
-    // Without a monitor the network is taken as there, of an unknown kind.
-    return _connectivity ? _connectivity->currentKinds() : QList<ConnectionKind>{ConnectionKind::ethernet};
-}
-
-bool PlaybackNotifier::_isOnline(const QList<ConnectionKind> &kinds)
-{
-    return kinds.contains(ConnectionKind::wifi) || kinds.contains(ConnectionKind::mobile)
-        || kinds.contains(ConnectionKind::ethernet);
-}
-
-void PlaybackNotifier::_onConnectivity(const QList<ConnectionKind> &kinds)
-{
-    // Released for the application's end: the network's return must not
-    // bring the music back.
-    if (_released)
-        return;
-    if (!_isOnline(kinds)) {
-        if (_state.isPlaying && !_state.networkDisconnected)
-            _enterNetworkLossMode();
-        return;
-    }
-    _onlineAgain();
+    _pauseAndStopHeartbeats({}, true);
 }
 
 void PlaybackNotifier::_enterNetworkLossMode()
 {
     qCWarning(lcPlayback) << "[Playback] 네트워크 끊김 → 재생 일시정지, 1분마다 재시도";
-    _player.pause();
-    _publish({.isPlaying = false, .networkDisconnected = true});
-    _stopLocalHeartbeat();
-    _stopServerHeartbeat();
-    _updateMediaPlaying(false);
-    _networkRetryTimer->start(_timings.networkRetryInterval);
+    _pauseAndStopHeartbeats({.networkDisconnected = true}, true);
+    _network->startRetrying();
 }
 
 // Online: nothing is left to retry, and a loss mode still on ends.
 void PlaybackNotifier::_onlineAgain()
 {
-    _networkRetryTimer->stop();
+    _network->stopRetrying();
     if (_state.networkDisconnected)
         _leaveNetworkLossMode();
 }
@@ -1169,13 +1056,6 @@ void PlaybackNotifier::_leaveNetworkLossMode()
     _publish({.networkDisconnected = false});
     _consecutiveFailures = 0;
     _startSongWithoutWaiting();
-}
-
-void PlaybackNotifier::_onNetworkRetryTick()
-{
-    qCInfo(lcPlayback) << "[Playback] 네트워크 재시도 중...";
-    if (_isOnline(_connectionKinds()))
-        _onlineAgain();
 }
 
 void PlaybackNotifier::_onWatchdogTick()
@@ -1197,32 +1077,55 @@ void PlaybackNotifier::_onWatchdogTick()
 
 // --- heartbeats, logs, media session -----------------------------------------------
 
-void PlaybackNotifier::_startLocalHeartbeat()
+void PlaybackNotifier::_startHeartbeats()
 {
-    _localHeartbeatTimer->start(_timings.watchdogInterval);
-    if (_wakeLock)
-        _wakeLock->enable();
+    _watchdog->start();
+    _startServerHeartbeat();
+    _updateMediaPlaying(true);
 }
 
-void PlaybackNotifier::_stopLocalHeartbeat()
+void PlaybackNotifier::_pauseAndStopHeartbeats(PlaybackState::Change change, bool pausePlayer)
 {
-    _localHeartbeatTimer->stop();
-    if (_wakeLock)
-        _wakeLock->disable();
+    if (pausePlayer)
+        _player.pause();
+    change.isPlaying = false;
+    _publish(change);
+    _watchdog->stop();
+    _stopServerHeartbeat();
+    _updateMediaPlaying(false);
+}
+
+void PlaybackNotifier::_endStartWithoutSong(PlaybackState::Change change)
+{
+    _heartbeatsAtNextStart = false;
+    // The watchdog runs exactly while the heartbeats do.
+    if (_watchdog->isRunning()) {
+        _pauseAndStopHeartbeats(change, false);
+        return;
+    }
+    change.isPlaying = false;
+    if (_state.copyWith(change) != _state)
+        _publish(change);
 }
 
 void PlaybackNotifier::_startServerHeartbeat()
 {
-    _reporter->startServerHeartbeat();
+    if (_signedIn)
+        _reporter->startServerHeartbeat();
 }
 
 void PlaybackNotifier::_stopServerHeartbeat()
 {
-    _reporter->stopServerHeartbeat();
+    if (_signedIn)
+        _reporter->stopServerHeartbeat();
+    else
+        _reporter->cancelServerHeartbeat();
 }
 
 void PlaybackNotifier::_sendPlayLog(const QString &action)
 {
+    if (!_signedIn)
+        return;
     if (const auto song = _state.currentSong())
         _reporter->sendPlayLog(action, _state.playedSeconds, song->id);
 }
@@ -1230,6 +1133,8 @@ void PlaybackNotifier::_sendPlayLog(const QString &action)
 void PlaybackNotifier::_sendErrorLog(const QString &type, const QString &message, int retryCount,
                                      std::optional<QString> songId)
 {
+    if (!_signedIn)
+        return;
     if (!songId) {
         const auto song = _state.currentSong();
         songId = song ? song->id : QString();
@@ -1239,6 +1144,8 @@ void PlaybackNotifier::_sendErrorLog(const QString &type, const QString &message
 
 void PlaybackNotifier::_flushErrorLogQueueWithoutWaiting()
 {
+    if (!_signedIn)
+        return;
     fireAndLog(_reporter->flushErrorLogQueue(), u"[Playback] 에러 로그 재전송 실패 (무시): "_s);
 }
 

@@ -4,6 +4,7 @@
 #include "models/playback_models.h"
 #include "platform/audio_player.h"
 #include "platform/connectivity.h"
+#include "providers/playback/gapless_preloader.h"
 #include "providers/playback_state_model.h"
 
 #include <QCoroTask>
@@ -23,9 +24,11 @@ class Clock;
 class DeviceApi;
 class LumoAudioHandler;
 class MusicService;
+class NetworkLossMode;
 class PlaybackReporter;
+class PlaybackWatchdog;
 class Preferences;
-class Timer;
+class QueueCache;
 class TokenManager;
 class WakeLock;
 
@@ -51,7 +54,11 @@ struct PlaybackEnvironment {
 
 // The playback engine: owns the play queue, drives the one gapless audio
 // player and publishes a PlaybackState that every screen watches. It lives
-// as long as the application.
+// as long as the application. Its collaborators, each its own: the queue
+// cache in the preferences (QueueCache), the preloaded children of the
+// player's list (GaplessPreloader), the network's loss and return
+// (NetworkLossMode), the watchdog with the wake lock (PlaybackWatchdog) and
+// the server reports (PlaybackReporter).
 //
 // Everything runs on the UI thread; operations interleave only at their
 // waits. Three counters keep late answers from doing harm:
@@ -60,9 +67,9 @@ struct PlaybackEnvironment {
 //    and ends without touching the player or the state.
 //  - _queueEpoch changes when the queue is emptied or replaced; answers that
 //    would fill the old queue (server queue, similar songs) are dropped.
-//  - _loadGeneration changes when the player's source is rebuilt or cut
-//    and when the player moves on to the next child; a preload begun
-//    before stops adding children.
+//  - the preloader's load generation changes when the player's source is
+//    rebuilt or cut and when the player moves on to the next child; a
+//    preload begun before stops adding children.
 class PlaybackNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -96,6 +103,14 @@ public:
     QCoro::Task<> stopAndRelease();
     QCoro::Task<> retrySubscriptionCheck();
 
+    // Follows the sign-in. The engine starts signed out: it loads nothing and
+    // sends nothing to the server until a user is signed in. Signing in
+    // restores the cached queue (or loads the server's) as a start would;
+    // signing out stops and empties the queue without a last word to the
+    // server, whose tokens are gone (the cached queue stays).
+    void setSignedIn(bool signedIn);
+    bool isSignedIn() const { return _signedIn; }
+
     // Queue edits, lyrics, feedback
     QCoro::Task<> replacePlaylistAndPlay(QList<Song> songs, std::optional<QString> listName = std::nullopt);
     void addSongsToPlaylist(const QList<Song> &songs);
@@ -106,12 +121,7 @@ public:
     void likeSong();
     void dislikeSong();
 
-    // Keys of the cached queue in the preferences.
-    static inline const QString playlistKey = QStringLiteral("playback_playlist");
-    static inline const QString songIndexKey = QStringLiteral("playback_song_index");
-    static inline const QString lumolistNameKey = QStringLiteral("playback_lumolist_name");
-
-    static constexpr int maxPreloaded = 5;
+    static constexpr int maxPreloaded = GaplessPreloader::maxPreloaded;
     static constexpr int maxQueueLength = 100;
     static constexpr int trimAtIndex = 50;
     static constexpr int keptBeforeCurrent = 10;
@@ -123,7 +133,7 @@ Q_SIGNALS:
     void playingChanged(bool playing);
 
 private:
-    friend class _SwitchingTrack;
+    friend class SwitchingTrackScope;
 
     void _publish(const PlaybackState::Change &change);
     void _setState(const PlaybackState &state);
@@ -154,15 +164,15 @@ private:
     void _nextSongWithoutWaiting();
 
     // Preloading, similar songs, trimming
-    QCoro::Task<> _enqueueNextTrack();
-    QCoro::Task<> _refreshPreloadedTracks();
-    // Removes the children after the one playing, with their positions.
-    void _dropPreloadedAfterCurrent();
-    void _armPreloadRefresh();
+    void _preloadWithoutWaiting();
+    // Preloads songs just appended to the queue when they come within the
+    // preload window of the playing child.
+    void _preloadAppended();
     QCoro::Task<> _addSimilarSongsIfLastTrack();
     void _trimPlayedSongs();
     // Forgets the lyrics asked for songs that left the queue.
     void _forgetLyricsOfUnqueuedSongs();
+    QSet<QString> _queuedIds() const;
 
     // Player events
     void _onPosition(qint64 positionMs);
@@ -172,18 +182,22 @@ private:
     void _onPlaying(bool playing);
     QCoro::Task<> _onPlayerError(QString message);
     void _onBecomingNoisy();
-    void _onConnectivity(const QList<ConnectionKind> &kinds);
-    QList<ConnectionKind> _connectionKinds() const;
-    static bool _isOnline(const QList<ConnectionKind> &kinds);
     void _enterNetworkLossMode();
     void _onlineAgain();
     void _leaveNetworkLossMode();
-    void _onNetworkRetryTick();
     void _onWatchdogTick();
 
     // Heartbeats and logs
-    void _startLocalHeartbeat();
-    void _stopLocalHeartbeat();
+    // A song plays: the watchdog (with the wake lock) and the server
+    // heartbeat start, and the desktop's controls say so.
+    void _startHeartbeats();
+    // The music stops for now: the state says so (with the change given),
+    // the heartbeats and the wake lock end and the desktop's controls follow.
+    // The player is paused unless it paused by itself.
+    void _pauseAndStopHeartbeats(PlaybackState::Change change, bool pausePlayer);
+    // A start that ends without a song (nothing to play, Wi-Fi refused, every
+    // attempt failed): nothing is said to be playing any more.
+    void _endStartWithoutSong(PlaybackState::Change change = {});
     void _startServerHeartbeat();
     void _stopServerHeartbeat();
     void _sendPlayLog(const QString &action);
@@ -200,31 +214,30 @@ private:
     AudioPlayer &_player;
     Clock &_clock;
     const Timings _timings;
-    Preferences *const _preferences;
-    Connectivity *const _connectivity;
     AudioSession *const _audioSession;
-    WakeLock *const _wakeLock;
     const std::function<bool()> _wifiOnly;
-    const std::function<void(const QUrl &)> _prefetchImage;
+    // The state comes before the collaborators that read it.
+    PlaybackState _state;
     std::unique_ptr<PlaybackReporter> _reporter;
     std::unique_ptr<PlaybackStateModel> _model;
+    std::unique_ptr<QueueCache> _cache;
+    std::unique_ptr<GaplessPreloader> _preloader;
+    std::unique_ptr<NetworkLossMode> _network;
+    std::unique_ptr<PlaybackWatchdog> _watchdog;
 
-    PlaybackState _state;
-    // The queue position each child of the player's source plays.
-    QList<int> _queuedIndices;
     bool _isFetchingSimilar = false;
     QSet<QString> _lyricsFetchedIds;
     int _consecutiveFailures = 0;
+    // Set by the user's play when a song must be started first: the
+    // heartbeats begin once it plays.
+    bool _heartbeatsAtNextStart = false;
     // Engine stops and source rebuilds under way (they may nest).
     int _switchingDepth = 0;
-    int _loadGeneration = 0;
     quint64 _startSerial = 0;
     quint64 _queueEpoch = 0;
     std::optional<QString> _lastCompletedSongId;
+    bool _signedIn = false;
     // Set by stopAndRelease: the player's events are no longer followed
     // until a song starts again.
     bool _released = false;
-    std::unique_ptr<Timer> _networkRetryTimer;
-    std::unique_ptr<Timer> _preloadRefreshTimer;
-    std::unique_ptr<Timer> _localHeartbeatTimer;
 };

@@ -9,6 +9,7 @@
 #include "virtual_clock.h"
 
 #include "models/song.h"
+#include "providers/playback/queue_cache.h"
 #include "providers/playback_notifier.h"
 #include "services/api/api_client.h"
 #include "services/audio/lumo_audio_handler.h"
@@ -20,6 +21,7 @@
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <chrono>
 #include <memory>
@@ -49,8 +51,8 @@ inline QList<Song> testSongs(int count, const QString &prefix = QStringLiteral("
 // The playback engine over a player (the fake one unless a test names
 // another) and virtual time, signed in to the loopback server (whose demo
 // catalogue answers the queue, stream and log requests unless a test scripts
-// them). start() builds the engine, so a test first arranges the cache and
-// the server.
+// them). start() builds the engine and tells it a user is signed in, so a
+// test first arranges the cache and the server.
 template <typename Player>
 struct BasicPlaybackFixture : StartedServer {
     MemoryKeyStore keys;
@@ -80,11 +82,14 @@ struct BasicPlaybackFixture : StartedServer {
             wait(tokens.saveDeviceId(QStringLiteral("device-1")));
         // Any song streams, from an address that names it; scripted answers
         // (server.enqueue) still come first.
+        server.route("GET", DevServer::api(roundTripPath), [](const DevRequest &) { return DevAnswer::data(QJsonObject()); });
         server.route("GET", DevServer::api(QStringLiteral("/songs/*/stream")), [](const DevRequest &request) {
             return DevAnswer::data(QJsonObject{{QStringLiteral("stream_url"), streamUrl(request.path.section(u'/', -2, -2)).toString()},
                                                {QStringLiteral("expires_in"), 300}});
         });
     }
+
+    static inline const QString roundTripPath = QStringLiteral("/test/round-trip");
 
     // The address the server hands out for a song.
     static QUrl streamUrl(const QString &songId) { return QUrl(QStringLiteral("http://media.test/") + songId); }
@@ -114,6 +119,9 @@ struct BasicPlaybackFixture : StartedServer {
             .wakeLock = &wakeLock,
             .wifiOnly = [this] { return wifiOnly; },
         });
+        // The tokens are in the keychain: the application's sign-in state
+        // would say so.
+        engine->setSignedIn(true);
         return *engine;
     }
 
@@ -137,9 +145,9 @@ struct BasicPlaybackFixture : StartedServer {
         QJsonArray list;
         for (const Song &song : songs)
             list.append(song.toJson());
-        preferences.values.insert(PlaybackNotifier::playlistKey,
+        preferences.values.insert(QueueCache::playlistKey,
                                   QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
-        preferences.values.insert(PlaybackNotifier::songIndexKey, index);
+        preferences.values.insert(QueueCache::songIndexKey, index);
     }
 
     // Runs the event loop (real time, for the loopback requests) until the
@@ -156,13 +164,27 @@ struct BasicPlaybackFixture : StartedServer {
         return true;
     }
 
-    // Processes what is pending now (answers already on their way included)
-    // for a short while, for checks that something did NOT happen.
-    void idle(int ms = 150)
+    // Sends a request of the test's own through the engine's client and
+    // waits for its answer: what the engine sent before it has reached the
+    // server by then. The positive event before a check that nothing was
+    // sent.
+    void roundTrip()
     {
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        wait(api.get(roundTripPath));
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // For checks that something did NOT happen: delivers what is pending,
+    // then waits for round trips of the test's own, so that every request
+    // sent so far has reached the server, and what its answer set off has
+    // run, before the check. Virtual time does not move.
+    void idle()
+    {
+        for (int trip = 0; trip < 2; ++trip) {
+            VirtualClock::drain();
+            roundTrip();
+        }
+        VirtualClock::drain();
     }
 
     int requestCount(const QByteArray &method, const QString &path) const

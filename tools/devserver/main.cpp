@@ -47,10 +47,11 @@ int main(int argc, char *argv[])
     out << "Demo device codes:" << Qt::endl;
     for (const QString &line : server.demo().describeCodes())
         out << "  " << line << Qt::endl;
-    // The path only: queries and bodies may carry tokens.
+    // The path only: queries and bodies may carry tokens. Whether the
+    // request carried a token is shown, never the token.
     QObject::connect(&server, &DevServer::answered, &server, [&out](const DevRequest &request, int status) {
         out << request.method << ' ' << request.path << ' ' << (status == 0 ? QStringLiteral("dropped") : QString::number(status))
-            << Qt::endl;
+            << (request.hasHeader("Authorization") ? " bearer" : " no-token") << Qt::endl;
     });
     return app.exec();
 }

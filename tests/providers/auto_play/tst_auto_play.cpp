@@ -79,6 +79,22 @@ struct ContainerFixture : StartedServer {
         wait(TokenManager::instance().saveTokens(access, refresh));
         wait(TokenManager::instance().saveDeviceId(u"device-1"_s));
         container->setClock(clock);
+        // The start-up's sign-in restore: the engine loads for a signed-in user.
+        wait(container->authProvider().checkAuthStatus());
+        server.route("GET", DevServer::api(PlaybackFixture::roundTripPath),
+                     [](const DevRequest &) { return DevAnswer::data(QJsonObject()); });
+    }
+
+    // For checks that nothing started: a round trip of the test's own
+    // through the container's client comes back after whatever the engine
+    // sent before it.
+    void idle()
+    {
+        for (int trip = 0; trip < 2; ++trip) {
+            VirtualClock::drain();
+            wait(container->apiClientProvider().get(PlaybackFixture::roundTripPath));
+        }
+        VirtualClock::drain();
     }
 
     ~ContainerFixture()
@@ -206,7 +222,7 @@ private Q_SLOTS:
         // Turned on while the countdown exists: that countdown stays decided.
         settings.setAutoPlay(true);
         f.clock.advance(2min);
-        QTest::qWait(150);
+        f.idle();
         QVERIFY(first->completed());
         QVERIFY(!engine.isPlaying());
         QCOMPARE(f.container->autoPlayProvider().get(), first.get());
@@ -238,7 +254,7 @@ private Q_SLOTS:
         f.container->apiClientProvider().onSessionExpired();
         held->resetTimer();
         f.clock.advance(2min);
-        QTest::qWait(150);
+        f.idle();
         QVERIFY(held->discarded());
         QVERIFY(!held->completed());
         QVERIFY(!engine.isPlaying());

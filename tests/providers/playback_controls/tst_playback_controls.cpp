@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "playback_fixture.h"
 
 #include "dev_server.h"
@@ -112,7 +113,7 @@ struct Fixture : PlaybackFixture {
 
     QStringList cachedIds() const
     {
-        const QString text = preferences.get<QString>(PlaybackNotifier::playlistKey).value_or(QString());
+        const QString text = preferences.get<QString>(QueueCache::playlistKey).value_or(QString());
         const QJsonArray list = QJsonDocument::fromJson(text.toUtf8()).array();
         QStringList ids;
         for (const QJsonValue &song : list)
@@ -135,6 +136,9 @@ private Q_SLOTS:
     void setProgress();
     void togglePlayIgnoredWhileLoadingStream();
     void heartbeatsFollowTheUser();
+    void playWithNothingPlayableReportsNothing_data();
+    void playWithNothingPlayableReportsNothing();
+    void streamThatNeverLoadsEndsTheHeartbeats();
     void stopPlaybackEmptiesTheQueue();
     void stopPlaybackDropsLateSimilarSongs();
     void stopPlaybackDropsLateServerQueue();
@@ -306,7 +310,7 @@ void TestPlaybackControls::heartbeatsFollowTheUser()
     QVERIFY(f.wakeLock.enabled);
 
     f.clock.advance(29s);
-    f.idle(50);
+    f.idle();
     QCOMPARE(f.heartbeats(), u"FT"_s);
     f.clock.advance(1s);
     QVERIFY(f.settle([&] { return f.heartbeats() == u"FTT"_s; }));
@@ -324,13 +328,99 @@ void TestPlaybackControls::heartbeatsFollowTheUser()
     QCOMPARE(f.heartbeats(), u"FTTTF"_s);
 }
 
+void TestPlaybackControls::playWithNothingPlayableReportsNothing_data()
+{
+    QTest::addColumn<int>("songs");
+    QTest::addColumn<bool>("mediaKey");
+    QTest::newRow("empty queue, media key") << 0 << true;
+    QTest::newRow("empty queue, play button") << 0 << false;
+    QTest::newRow("a first song that never streams") << 2 << false;
+}
+
+// The user's play reports a playback only once a song really plays: with
+// nothing to play, or a song whose every attempt fails, no "playing"
+// heartbeat goes out and the wake lock stays off. (The song the engine
+// moves on to is its own start, which reports nothing either.)
+void TestPlaybackControls::playWithNothingPlayableReportsNothing()
+{
+    QFETCH(int, songs);
+    QFETCH(bool, mediaKey);
+    const QList<Song> queue = testSongs(songs);
+    Fixture f;
+    f.server.enqueue("GET", playlistPath, playlistAnswer(queue));
+    for (int attempt = 0; attempt < PlaybackNotifier::streamAttempts; ++attempt)
+        f.server.enqueue("GET", DevServer::api(u"/songs/s0/stream"_s), DevAnswer::error(500, u"INTERNAL"_s));
+    auto &engine = f.start();
+    QVERIFY(f.settle([&] {
+        return queue.isEmpty() ? f.state().errorMessage.has_value() : !f.state().playlist.isEmpty();
+    }));
+
+    LogCapture log;
+    if (mediaKey)
+        f.handler.onPlay();
+    else
+        wait(engine.togglePlay());
+    for (int attempt = 1; attempt < (queue.isEmpty() ? 0 : PlaybackNotifier::streamAttempts); ++attempt) {
+        QVERIFY(f.settle([&] { return log.lines.filter(u"스트림 로드 실패"_s).size() == attempt; }));
+        f.clock.advance(f.timings.streamRetryDelay);
+    }
+    if (!queue.isEmpty())
+        QVERIFY(f.settle([&] { return f.state().isPlaying && f.state().currentSong()->id == u"s1"_s; }));
+    f.clock.advance(f.timings.serverHeartbeatInterval * 2);
+    f.roundTrip();
+
+    QVERIFY2(!f.heartbeats().contains(u'T'), qPrintable(f.heartbeats()));
+    QVERIFY(!f.wakeLock.enabled);
+    if (queue.isEmpty())
+        QVERIFY(!f.state().isPlaying);
+}
+
+// A playback the user started moves on by itself to a song whose stream
+// never loads: when its last attempt fails nothing plays, so the heartbeats
+// end with a last "not playing" and the wake lock is released. The song the
+// engine then moves on to starts none.
+void TestPlaybackControls::streamThatNeverLoadsEndsTheHeartbeats()
+{
+    Fixture f;
+    const QString s1Stream = DevServer::api(u"/songs/s1/stream"_s);
+    // The preload and every attempt of the song start.
+    for (int attempt = 0; attempt <= PlaybackNotifier::streamAttempts; ++attempt)
+        f.server.enqueue("GET", s1Stream, DevAnswer::error(500, u"INTERNAL"_s));
+    f.cacheQueue(testSongs(2), 0);
+    auto &engine = f.start();
+    QVERIFY(f.settleStarted());
+    QVERIFY(f.settle([&] { return f.requestCount("GET", u"/songs/s1/stream"_s) == 1; }));
+    f.roundTrip();
+    QCOMPARE(f.player.sources().size(), 1);
+    wait(engine.togglePlay());
+    wait(engine.togglePlay());
+    QVERIFY(f.settle([&] { return f.heartbeats() == u"FT"_s; }));
+    QVERIFY(f.wakeLock.enabled);
+
+    LogCapture log;
+    f.player.finishCurrent();
+    for (int attempt = 1; attempt < PlaybackNotifier::streamAttempts; ++attempt) {
+        QVERIFY(f.settle([&] { return log.lines.filter(u"스트림 로드 실패"_s).size() == attempt; }));
+        f.clock.advance(f.timings.streamRetryDelay);
+    }
+    QVERIFY(f.settle([&] { return f.requestCount("GET", u"/songs/s1/stream"_s) == 1 + PlaybackNotifier::streamAttempts; }));
+    QVERIFY(f.settle([&] { return f.heartbeats() == u"FTF"_s; }));
+    QVERIFY(!f.wakeLock.enabled);
+
+    QVERIFY(f.settle([&] { return f.state().isPlaying && f.state().songIndex == 0; }));
+    f.clock.advance(f.timings.serverHeartbeatInterval * 2);
+    f.roundTrip();
+    QCOMPARE(f.heartbeats(), u"FTF"_s);
+    QVERIFY(!f.wakeLock.enabled);
+}
+
 void TestPlaybackControls::stopPlaybackEmptiesTheQueue()
 {
     Fixture f;
     auto &engine = f.play(3, 1);
     engine.toggleRepeat();
     engine.toggleShuffle();
-    const std::optional<QString> cached = f.preferences.get<QString>(PlaybackNotifier::playlistKey);
+    const std::optional<QString> cached = f.preferences.get<QString>(QueueCache::playlistKey);
     QVERIFY(cached);
     f.server.clearRequests();
     f.player.calls.clear();
@@ -341,7 +431,7 @@ void TestPlaybackControls::stopPlaybackEmptiesTheQueue()
     QVERIFY(f.player.calls.contains(u"stop"_s));
     QVERIFY(!f.player.playing());
     QVERIFY(!f.handler.playbackState().playing);
-    QCOMPARE(f.preferences.get<QString>(PlaybackNotifier::playlistKey), cached);
+    QCOMPARE(f.preferences.get<QString>(QueueCache::playlistKey), cached);
     QVERIFY(f.settle([&] { return f.playLogs(u"stop"_s) == QStringList{u"s1"_s}; }));
     QVERIFY(f.settle([&] { return !f.heartbeats().isEmpty(); }));
     f.idle();
@@ -514,12 +604,12 @@ void TestPlaybackControls::replacePlaylistAndPlay()
     QCOMPARE(f.state().currentLumolistName, std::optional<QString>(name));
     QCOMPARE(f.state().repeatMode, PlayRepeatMode::all);
     QCOMPARE(f.cachedIds(), (QStringList{u"r0"_s, u"r1"_s}));
-    QCOMPARE(f.preferences.get<QString>(PlaybackNotifier::lumolistNameKey), std::optional<QString>(name));
+    QCOMPARE(f.preferences.get<QString>(QueueCache::lumolistNameKey), std::optional<QString>(name));
 
     const PlaybackState before = f.state();
     f.player.calls.clear();
     wait(engine.replacePlaylistAndPlay({}, u"빈 목록"_s));
-    f.idle(50);
+    f.idle();
     QVERIFY(f.state() == before);
     QCOMPARE(f.player.calls, QStringList());
 }
@@ -621,7 +711,7 @@ void TestPlaybackControls::removeSong()
         QVERIFY(f.settleStarted());
         QCOMPARE(f.state().currentSong()->id, plays);
     }
-    f.idle(50);
+    f.idle();
 
     QCOMPARE(idsOf(f.state().playlist), remaining);
     QCOMPARE(f.state().songIndex, index);

@@ -268,6 +268,47 @@ private Q_SLOTS:
         QCOMPARE(f.state().songIndex, 2);
     }
 
+    // Songs appended while the last queued song plays are preloaded at once:
+    // the player's list goes on into them, so the move to the next one is
+    // the gapless change of child, not a new list.
+    void extensionStaysGapless_data()
+    {
+        QTest::addColumn<bool>("similar");
+        QTest::newRow("similar songs at the last song") << true;
+        QTest::newRow("the user's songs after the last one") << false;
+    }
+
+    void extensionStaysGapless()
+    {
+        QFETCH(bool, similar);
+        PlaybackFixture f;
+        const QString appended = similar ? u"x1"_s : u"u1"_s;
+        // With similar songs, the second song is the last: they are asked
+        // for when the player moves on to it. Otherwise the only song is the
+        // last, and nothing similar comes.
+        f.cacheQueue(testSongs(similar ? 2 : 1), 0);
+        f.server.enqueue("POST", similarPath, songsAnswer(similar ? QStringList{appended} : QStringList()));
+        auto &engine = f.start();
+        QVERIFY(started(f, similar ? 1 : 0));
+        if (similar)
+            f.player.finishCurrent();
+        QVERIFY(f.settle([&] { return f.requestCount("POST", u"/playlist/next"_s) == 1; }));
+        if (!similar) {
+            f.roundTrip();
+            engine.addSongsToPlaylist({testSong(appended)});
+        }
+
+        QVERIFY(f.settle([&] { return f.player.sources().contains(PlaybackFixture::streamUrl(appended)); }));
+        QCOMPARE(f.player.sources().size(), similar ? 3 : 2);
+        f.player.calls.clear();
+        f.player.finishCurrent();
+        QVERIFY(f.settle([&] { return currentId(f) == appended; }));
+
+        QCOMPARE(callsOf(f.player, u"setSources"_s), QStringList());
+        QCOMPARE(f.player.currentIndex(), std::optional<int>(similar ? 2 : 1));
+        QVERIFY(f.state().isPlaying);
+    }
+
     void similarSongLimits_data()
     {
         QTest::addColumn<int>("count");

@@ -136,18 +136,18 @@ void releaseAndIdle(PlaybackFixture &f, DevHold *hold, const DevAnswer &answer)
 void damageCache(PlaybackFixture &f, const QString &damage)
 {
     if (damage == u"queue not JSON") {
-        f.preferences.values.insert(PlaybackNotifier::playlistKey, u"[{\"id\": \"s0\""_s);
+        f.preferences.values.insert(QueueCache::playlistKey, u"[{\"id\": \"s0\""_s);
     } else if (damage == u"queue not a text") {
-        f.preferences.values.insert(PlaybackNotifier::playlistKey, qint64(3));
+        f.preferences.values.insert(QueueCache::playlistKey, qint64(3));
     } else if (damage == u"song without title") {
-        f.preferences.values.insert(PlaybackNotifier::playlistKey,
+        f.preferences.values.insert(QueueCache::playlistKey,
                                     u"[{\"id\":\"s0\",\"title\":\"Song s0\"},{\"id\":\"s1\"}]"_s);
     } else if (damage == u"index as a text") {
         f.cacheQueue(testSongs(3), 1);
-        f.preferences.values.insert(PlaybackNotifier::songIndexKey, u"1"_s);
+        f.preferences.values.insert(QueueCache::songIndexKey, u"1"_s);
     } else if (damage == u"list name as a number") {
         f.cacheQueue(testSongs(3), 1);
-        f.preferences.values.insert(PlaybackNotifier::lumolistNameKey, qint64(5));
+        f.preferences.values.insert(QueueCache::lumolistNameKey, qint64(5));
     }
 }
 
@@ -179,13 +179,13 @@ private Q_SLOTS:
     {
         PlaybackFixture f;
         f.cacheQueue(testSongs(3), 7);
-        f.preferences.values.insert(PlaybackNotifier::lumolistNameKey, u"아침 카페"_s);
+        f.preferences.values.insert(QueueCache::lumolistNameKey, u"아침 카페"_s);
         f.start();
 
         QVERIFY(f.settle([&] { return f.state().isPlaying; }));
         QCOMPARE(f.state().songIndex, 2);
         QCOMPARE(f.state().currentLumolistName, std::optional<QString>(u"아침 카페"_s));
-        QCOMPARE(f.preferences.get<qint64>(PlaybackNotifier::songIndexKey), std::optional<qint64>(2));
+        QCOMPARE(f.preferences.get<qint64>(QueueCache::songIndexKey), std::optional<qint64>(2));
         QCOMPARE(idsOf(f.state().playlist).mid(0, 3), (QStringList{u"s0"_s, u"s1"_s, u"s2"_s}));
         QVERIFY(!f.state().isLoadingStream);
         QCOMPARE(f.player.calls.mid(0, 2), (QStringList{u"setSources:1@0+0"_s, u"play"_s}));
@@ -227,14 +227,14 @@ private Q_SLOTS:
         QCOMPARE(streamRequests(f), 0);
 
         // Saved as the queue the engine now holds; a stale name goes.
-        const auto saved = f.preferences.get<QString>(PlaybackNotifier::playlistKey);
+        const auto saved = f.preferences.get<QString>(QueueCache::playlistKey);
         QVERIFY(saved);
         QList<Song> songs;
         for (const QJsonValue &element : QJsonDocument::fromJson(saved->toUtf8()).array())
             songs << Song::fromJson(element.toObject());
         QCOMPARE(songs, f.state().playlist);
-        QCOMPARE(f.preferences.get<qint64>(PlaybackNotifier::songIndexKey), std::optional<qint64>(0));
-        QVERIFY(!f.preferences.value(PlaybackNotifier::lumolistNameKey));
+        QCOMPARE(f.preferences.get<qint64>(QueueCache::songIndexKey), std::optional<qint64>(0));
+        QVERIFY(!f.preferences.value(QueueCache::lumolistNameKey));
         QVERIFY(f.preferences.flushes > 0);
     }
 

@@ -59,8 +59,8 @@ class TestGstPlayback : public QObject {
 
 private Q_SLOTS:
     // The queue advances by itself through the player's gapless hand-overs,
-    // the state follows the player's index, and the end of the last song
-    // goes on with the similar songs the server sent for it.
+    // the state follows the player's index, and the last song hands over to
+    // the similar songs the server sent for it in the same way.
     void queuePlaysThroughToTheSimilarSongs()
     {
         GstPlayback f;
@@ -77,19 +77,20 @@ private Q_SLOTS:
             }
         });
 
-        const QList<QUrl> similarSong{toneUrl(f.server, u"x0"_s)};
+        const QUrl similarSong = toneUrl(f.server, u"x0"_s);
         QVERIFY(QTest::qWaitFor(
             [&] {
                 return engine.state().songIndex == 3 && engine.state().isPlaying && !engine.state().isLoadingStream
-                    && f.player.sources() == similarSong && f.player.processingState() == ProcessingState::ready;
+                    && f.player.currentIndex() == 3 && f.player.sources().value(3) == similarSong
+                    && f.player.processingState() == ProcessingState::ready;
             },
             20000));
 
         QCOMPARE(indices, (QList<int>{0, 1, 2, 3}));
-        // Songs 1 and 2 came from the player's own move to the next child:
-        // it was there when the engine followed. The similar song came from
-        // the end of the last child, as a new start.
-        QCOMPARE(playerIndices.mid(1, 2), (QList<std::optional<int>>{1, 2}));
+        // Every move came from the player's own move to the next child: it
+        // was there when the engine followed. The similar song was preloaded
+        // as soon as it was appended, so the list never ended.
+        QCOMPARE(playerIndices.mid(1, 3), (QList<std::optional<int>>{1, 2, 3}));
         // One address per song: nothing was started twice.
         for (const QString &id : {u"s0"_s, u"s1"_s, u"s2"_s, u"x0"_s})
             QCOMPARE(f.requestCount("GET", u"/songs/%1/stream"_s.arg(id)), 1);
