@@ -66,7 +66,7 @@ void RootViewController::_setupPushCallbacks()
         };
         push.onForegroundNotification = [self](const QVariantMap &) {
             if (self && self->_container)
-                fireAndLog(self->_container->notificationProvider().fetchUnreadCount(),
+                fireAndLog(lcPush, self->_container->notificationProvider().fetchUnreadCount(),
                            u"읽지 않은 알림 수 갱신 실패 (무시): "_s);
         };
     } catch (...) {

@@ -26,7 +26,7 @@ BootstrapApp::~BootstrapApp() = default;
 
 void BootstrapApp::start()
 {
-    fireAndLog(_initializeApp(), QStringLiteral("앱 초기화 실패 (무시): "));
+    fireAndLog(lcStartup, _initializeApp(), QStringLiteral("앱 초기화 실패 (무시): "));
 }
 
 QVariantMap BootstrapApp::splashTimings() const

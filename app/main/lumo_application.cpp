@@ -102,6 +102,6 @@ QCoro::Task<> LumoApplication::main()
 int LumoApplication::run(QGuiApplication &app, QQuickView &window, PlatformRegistry &platform)
 {
     LumoApplication entry(window, platform);
-    fireAndLog(entry.main(), QStringLiteral("앱 시작 실패: "));
+    fireAndLog(lcStartup, entry.main(), QStringLiteral("앱 시작 실패: "));
     return app.exec();
 }

@@ -89,15 +89,15 @@ void LoginController::submit()
     if (!codeComplete() || !_auth || _auth->isLoading())
         return;
     // The outcome comes back as a state change; nothing waits here.
-    fireAndLog(_auth->deviceCodeLogin(_code), QStringLiteral("로그인 요청 실패 (무시): "));
+    fireAndLog(lcAuth, _auth->deviceCodeLogin(_code), QStringLiteral("로그인 요청 실패 (무시): "));
 }
 
 void LoginController::_showSessionEndDialogs(const AuthState &previous, const AuthState &current)
 {
     if (current.forceLogoutMessage && current.forceLogoutMessage != previous.forceLogoutMessage)
-        fireAndLog(_showForceLogoutDialog(*current.forceLogoutMessage), QStringLiteral("세션 종료 안내 실패 (무시): "));
+        fireAndLog(lcAuth, _showForceLogoutDialog(*current.forceLogoutMessage), QStringLiteral("세션 종료 안내 실패 (무시): "));
     if (current.sessionExpiredMessage && current.sessionExpiredMessage != previous.sessionExpiredMessage)
-        fireAndLog(_showForceLogoutDialog(*current.sessionExpiredMessage),
+        fireAndLog(lcAuth, _showForceLogoutDialog(*current.sessionExpiredMessage),
                    QStringLiteral("세션 종료 안내 실패 (무시): "));
 }
 
@@ -110,7 +110,7 @@ void LoginController::_onStateChanged(const AuthState &previous, const AuthState
         QTimer::singleShot(0, this, [this]() { _setCode(QString()); });
     }
     if (current.pendingDeviceCodeResult && !previous.pendingDeviceCodeResult)
-        fireAndLog(_showDevicePlayingDialog(), QStringLiteral("다른 기기 재생 안내 실패 (무시): "));
+        fireAndLog(lcAuth, _showDevicePlayingDialog(), QStringLiteral("다른 기기 재생 안내 실패 (무시): "));
 }
 
 QCoro::Task<> LoginController::_showDevicePlayingDialog()

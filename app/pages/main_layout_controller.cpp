@@ -4,6 +4,7 @@
 #include "providers/playback_notifier.h"
 #include "services/window/background_mode_service.h"
 #include "utils/async.h"
+#include "utils/log.h"
 #include "widgets/icons.h"
 
 using namespace Qt::StringLiterals;
@@ -110,7 +111,7 @@ void MainLayoutController::pointerDown()
 
 void MainLayoutController::toggleBackgroundMode()
 {
-    fireAndLog(BackgroundModeService::instance().toggle(), u"배경화면 모드 전환 실패 (무시): "_s);
+    fireAndLog(lcUi, BackgroundModeService::instance().toggle(), u"배경화면 모드 전환 실패 (무시): "_s);
 }
 
 void MainLayoutController::_onPlayingChanged(bool playing)

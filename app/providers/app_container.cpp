@@ -107,7 +107,7 @@ AuthNotifier &AppContainer::authProvider()
             : u"다른 기기에서 로그인되어 세션이 종료되었습니다"_s;
         _stopPlaybackWithoutWaiting();
         invalidateAutoPlay();
-        fireAndLog(_authNotifier->onForceLogout(message), u"강제 로그아웃 처리 실패 (무시): "_s);
+        fireAndLog(lcAuth, _authNotifier->onForceLogout(message), u"강제 로그아웃 처리 실패 (무시): "_s);
     };
     return *_authNotifier;
 }

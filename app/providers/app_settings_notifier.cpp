@@ -21,7 +21,7 @@ AppSettingsNotifier::AppSettingsNotifier(ApiClient &api, TokenManager &tokens, P
     , _store(preferences)
     , _schedule(schedule ? std::move(schedule) : std::make_shared<PlayScheduleService>())
 {
-    fireAndLog(_init(), u"설정 로드 실패 (무시): "_s);
+    fireAndLog(lcSettings, _init(), u"설정 로드 실패 (무시): "_s);
 }
 
 AppSettingsNotifier::~AppSettingsNotifier() = default;
@@ -37,7 +37,7 @@ QCoro::Task<> AppSettingsNotifier::loadSettings()
     if (!_preferences)
         _preferences = _store;
     _replace(_preferences ? AppSettingsState::fromPreferences(*_preferences) : AppSettingsState{});
-    fireAndLog(_loadServerNotificationSettings(), u"[AppSettings] 서버 알림 설정 조회 실패 (로컬 값 유지): "_s);
+    fireAndLog(lcSettings, _loadServerNotificationSettings(), u"[AppSettings] 서버 알림 설정 조회 실패 (로컬 값 유지): "_s);
     _requestScheduleUpdate();
     co_return;
 }
@@ -192,7 +192,7 @@ void AppSettingsNotifier::_syncNotificationSettings(QJsonObject changes)
 {
     _pendingSyncs.push_back(std::move(changes));
     if (!_syncing)
-        fireAndLog(_sendQueuedSyncs(), u"[AppSettings] 서버 알림 설정 동기화 실패 (무시): "_s);
+        fireAndLog(lcSettings, _sendQueuedSyncs(), u"[AppSettings] 서버 알림 설정 동기화 실패 (무시): "_s);
 }
 
 QCoro::Task<> AppSettingsNotifier::_sendQueuedSyncs()
@@ -222,7 +222,7 @@ void AppSettingsNotifier::_requestScheduleUpdate()
 {
     _scheduleWanted = true;
     if (!_scheduleRunning)
-        fireAndLog(_runScheduleUpdates(), u"[AppSettings] 스케줄 업데이트 실패: "_s);
+        fireAndLog(lcSettings, _runScheduleUpdates(), u"[AppSettings] 스케줄 업데이트 실패: "_s);
 }
 
 QCoro::Task<> AppSettingsNotifier::_runScheduleUpdates()

@@ -2,6 +2,7 @@
 
 #include "providers/playback_notifier.h"
 #include "utils/async.h"
+#include "utils/log.h"
 #include "utils/clock.h"
 
 #include <QGuiApplication>
@@ -74,7 +75,7 @@ void AutoPlayNotifier::_onTimeout()
     const bool playing = _playback && _playback->isPlaying();
     _complete();
     if (!playing && _playback)
-        fireAndLog(_playback->startAutoPlay(), u"[AutoPlay] 자동 재생 시작 실패 (무시): "_s);
+        fireAndLog(lcPlayback, _playback->startAutoPlay(), u"[AutoPlay] 자동 재생 시작 실패 (무시): "_s);
 }
 
 void AutoPlayNotifier::_complete()

@@ -102,7 +102,7 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
 {
     connect(_preloader.get(), &GaplessPreloader::refreshDue, this, [this] {
         if (_state.isPlaying)
-            fireAndLog(_preloader->refresh(), u"[Playback] 프리로드 갱신 실패 (무시): "_s);
+            fireAndLog(lcPlayback, _preloader->refresh(), u"[Playback] 프리로드 갱신 실패 (무시): "_s);
     });
     connect(_watchdog.get(), &PlaybackWatchdog::tick, this, &PlaybackNotifier::_onWatchdogTick);
 
@@ -123,7 +123,7 @@ PlaybackNotifier::~PlaybackNotifier()
     _audioHandler.onSkipToPrevious = {};
     _audioHandler.onSeek = {};
     _audioHandler.onDismiss = {};
-    fireAndLog(_audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
+    fireAndLog(lcPlayback, _audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
     qCInfo(lcPlayback) << "[Playback] PlaybackNotifier 정리됨";
 }
 
@@ -185,12 +185,12 @@ void PlaybackNotifier::_startFromTheTop(int index, bool trim)
 
 void PlaybackNotifier::_startSongWithoutWaiting()
 {
-    fireAndLog(_playCurrentSong(), u"[Playback] 곡 시작 실패 (무시): "_s);
+    fireAndLog(lcPlayback, _playCurrentSong(), u"[Playback] 곡 시작 실패 (무시): "_s);
 }
 
 void PlaybackNotifier::_nextSongWithoutWaiting()
 {
-    fireAndLog(nextSong(), u"[Playback] 다음 곡 이동 실패 (무시): "_s);
+    fireAndLog(lcPlayback, nextSong(), u"[Playback] 다음 곡 이동 실패 (무시): "_s);
 }
 
 // --- wiring --------------------------------------------------------------
@@ -203,7 +203,7 @@ void PlaybackNotifier::_subscribe()
     connect(&_player, &AudioPlayer::playerStateChanged, this, &PlaybackNotifier::_onPlayerState);
     connect(&_player, &AudioPlayer::playingChanged, this, &PlaybackNotifier::_onPlaying);
     connect(&_player, &AudioPlayer::errorOccurred, this, [this](AudioErrorCode, const QString &message) {
-        fireAndLog(_onPlayerError(message), u"[Playback] 오디오 에러 처리 실패 (무시): "_s);
+        fireAndLog(lcPlayback, _onPlayerError(message), u"[Playback] 오디오 에러 처리 실패 (무시): "_s);
     });
     if (_audioSession)
         connect(_audioSession, &AudioSession::becomingNoisy, this, &PlaybackNotifier::_onBecomingNoisy);
@@ -223,19 +223,19 @@ void PlaybackNotifier::_initMediaSession()
 {
     _audioHandler.onPlay = [this] {
         if (!_state.isPlaying)
-            fireAndLog(togglePlay(), u"[Playback] 재생 실패 (무시): "_s);
+            fireAndLog(lcPlayback, togglePlay(), u"[Playback] 재생 실패 (무시): "_s);
     };
     _audioHandler.onPause = [this] {
         if (_state.isPlaying)
-            fireAndLog(togglePlay(), u"[Playback] 일시정지 실패 (무시): "_s);
+            fireAndLog(lcPlayback, togglePlay(), u"[Playback] 일시정지 실패 (무시): "_s);
     };
     _audioHandler.onSkipToNext = [this] { _nextSongWithoutWaiting(); };
     _audioHandler.onSkipToPrevious = [this] {
-        fireAndLog(prevSong(), u"[Playback] 이전 곡 이동 실패 (무시): "_s);
+        fireAndLog(lcPlayback, prevSong(), u"[Playback] 이전 곡 이동 실패 (무시): "_s);
     };
     _audioHandler.onSeek = [this](qint64 positionMs) { _seek(positionMs); };
     _audioHandler.onDismiss = [this] {
-        fireAndLog(stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
+        fireAndLog(lcPlayback, stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
     };
 }
 
@@ -390,7 +390,7 @@ QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
         if (const auto current = _state.currentSong())
             _updateMediaSong(*current);
         _flushErrorLogQueueWithoutWaiting();
-        fireAndLog(_addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+        fireAndLog(lcPlayback, _addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
         _preloadWithoutWaiting();
         co_return;
     }
@@ -541,7 +541,7 @@ void PlaybackNotifier::_handleQueueEnd()
         return;
     }
     _publish({.songIndex = (_state.songIndex + 1) % length, .progress = 0.0, .playedSeconds = 0});
-    fireAndLog(_addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+    fireAndLog(lcPlayback, _addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
     _startSongWithoutWaiting();
 }
 
@@ -644,14 +644,14 @@ void PlaybackNotifier::setSignedIn(bool signedIn)
     _signedIn = signedIn;
     if (signedIn) {
         qCInfo(lcPlayback) << "[Playback] 로그인됨 → 재생 목록 복원";
-        fireAndLog(_restoreAndLoadPlaylist(), u"[Playback] 재생 목록 복원 실패 (무시): "_s);
+        fireAndLog(lcPlayback, _restoreAndLoadPlaylist(), u"[Playback] 재생 목록 복원 실패 (무시): "_s);
         return;
     }
     qCInfo(lcPlayback) << "[Playback] 로그아웃됨 → 재생 정지";
     // The tokens are gone: a last heartbeat or a stop log would only be
     // refused, and a refusal without a refresh token ends a session.
     _reporter->cancelServerHeartbeat();
-    fireAndLog(stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
+    fireAndLog(lcPlayback, stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
 }
 
 QCoro::Task<> PlaybackNotifier::retrySubscriptionCheck()
@@ -732,7 +732,7 @@ void PlaybackNotifier::removeSongById(const QString &songId)
 {
     for (int i = 0; i < _state.playlist.size(); ++i) {
         if (_state.playlist.at(i).id == songId) {
-            fireAndLog(removeSongFromPlaylist(i), u"[Playback] 곡 삭제 실패 (무시): "_s);
+            fireAndLog(lcPlayback, removeSongFromPlaylist(i), u"[Playback] 곡 삭제 실패 (무시): "_s);
             return;
         }
     }
@@ -783,7 +783,7 @@ QCoro::Task<> PlaybackNotifier::removeSongFromPlaylist(int index)
     QList<Song> playlist = _state.playlist;
     playlist.removeAt(_state.songIndex);
     if (playlist.isEmpty()) {
-        fireAndLog(_audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
+        fireAndLog(lcPlayback, _audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
         _publish({.isPlaying = false, .playlist = playlist, .songIndex = 0, .progress = 0.0, .playedSeconds = 0});
         _forgetLyricsOfUnqueuedSongs();
         co_return;
@@ -864,7 +864,7 @@ void PlaybackNotifier::_preloadAppended()
 
 void PlaybackNotifier::_preloadWithoutWaiting()
 {
-    fireAndLog(_preloader->fill(), u"[Playback] 프리로드 실패 (무시): "_s);
+    fireAndLog(lcPlayback, _preloader->fill(), u"[Playback] 프리로드 실패 (무시): "_s);
 }
 
 QCoro::Task<> PlaybackNotifier::_addSimilarSongsIfLastTrack()
@@ -964,7 +964,7 @@ void PlaybackNotifier::_onCurrentIndex(std::optional<int> index)
     _sendPlayLog(u"play"_s);
     if (current)
         _updateMediaSong(*current);
-    fireAndLog(_addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+    fireAndLog(lcPlayback, _addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
     // A preload still waiting for an address for the song that ended must
     // not add its child too: this run takes over.
     _preloader->invalidate();
@@ -1146,7 +1146,7 @@ void PlaybackNotifier::_flushErrorLogQueueWithoutWaiting()
 {
     if (!_signedIn)
         return;
-    fireAndLog(_reporter->flushErrorLogQueue(), u"[Playback] 에러 로그 재전송 실패 (무시): "_s);
+    fireAndLog(lcPlayback, _reporter->flushErrorLogQueue(), u"[Playback] 에러 로그 재전송 실패 (무시): "_s);
 }
 
 void PlaybackNotifier::_updateMediaPlaying(bool playing)

@@ -41,17 +41,17 @@ PlaybackReporter::~PlaybackReporter() = default;
 void PlaybackReporter::startServerHeartbeat()
 {
     cancelServerHeartbeat();
-    fireAndLog(_sendHeartbeat(true), heartbeatFailure);
+    fireAndLog(lcPlayback, _sendHeartbeat(true), heartbeatFailure);
     _serverHeartbeatTimer = _clock.createTimer(Clock::Repeat::repeating);
     connect(_serverHeartbeatTimer.get(), &Timer::timeout, this,
-            [this] { fireAndLog(_sendHeartbeat(true), heartbeatFailure); });
+            [this] { fireAndLog(lcPlayback, _sendHeartbeat(true), heartbeatFailure); });
     _serverHeartbeatTimer->start(_timings.serverHeartbeatInterval);
 }
 
 void PlaybackReporter::stopServerHeartbeat()
 {
     cancelServerHeartbeat();
-    fireAndLog(_sendHeartbeat(false), heartbeatFailure);
+    fireAndLog(lcPlayback, _sendHeartbeat(false), heartbeatFailure);
 }
 
 void PlaybackReporter::cancelServerHeartbeat()
@@ -81,7 +81,7 @@ QCoro::Task<> PlaybackReporter::_sendHeartbeat(bool isPlaying)
 void PlaybackReporter::sendPlayLog(const QString &action, int playedSeconds, const QString &songId)
 {
     const PlayLogRequest request = PlayLogRequest::withCurrentContext(action, playedSeconds, songId, _clock.now());
-    fireAndLog(ignoreAnswer(_music.createPlayLog(request)),
+    fireAndLog(lcPlayback, ignoreAnswer(_music.createPlayLog(request)),
                u"[PlaybackNotifier] 재생 로그 전송 실패 (무시): "_s);
 }
 
@@ -92,7 +92,7 @@ void PlaybackReporter::sendErrorLog(const QString &type, const QString &message,
     request.playContext.insert(u"error_type"_s, type);
     request.playContext.insert(u"error_message"_s, message.left(maxErrorMessageLength));
     request.playContext.insert(u"retry_count"_s, retryCount);
-    fireAndLog(_postErrorLog(std::move(request)), u"[PlaybackNotifier] 에러 로그 전송 실패 (무시): "_s);
+    fireAndLog(lcPlayback, _postErrorLog(std::move(request)), u"[PlaybackNotifier] 에러 로그 전송 실패 (무시): "_s);
 }
 
 QCoro::Task<> PlaybackReporter::_postErrorLog(PlayLogRequest request)

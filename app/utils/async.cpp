@@ -11,12 +11,12 @@
 
 namespace {
 
-QCoro::Task<> runLogged(QCoro::Task<> task, QString failureLog)
+QCoro::Task<> runLogged(LogCategory category, QCoro::Task<> task, QString failureLog)
 {
     try {
         co_await std::move(task);
     } catch (...) {
-        qCWarning(lcStartup).noquote() << failureLog + describeCurrentException();
+        qCWarning(category).noquote() << failureLog + describeCurrentException();
     }
 }
 
@@ -51,10 +51,10 @@ QCoro::Task<> runCounted(QCoro::Task<> task, std::shared_ptr<Countdown> countdow
 
 } // namespace
 
-void fireAndLog(QCoro::Task<> task, QString failureLog)
+void fireAndLog(LogCategory category, QCoro::Task<> task, QString failureLog)
 {
     // The wrapper task is dropped at once; its coroutine runs on by itself.
-    runLogged(std::move(task), std::move(failureLog));
+    runLogged(category, std::move(task), std::move(failureLog));
 }
 
 QCoro::Task<bool> whenAllWithin(std::vector<QCoro::Task<>> tasks, std::chrono::milliseconds timeout)

@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QLoggingCategory>
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <vector>
 
-// Starts work that nobody waits for. A failure is logged with the tag (and
-// "(무시)"), never lost silently inside an abandoned task.
-void fireAndLog(QCoro::Task<> task, QString failureLog);
+// A logging category as Q_DECLARE_LOGGING_CATEGORY declares it (lcPlayback).
+using LogCategory = const QLoggingCategory &(*)();
+
+// Starts work that nobody waits for. A failure is logged in the caller's
+// category with the caller's line (a tag and "(무시)"), never lost silently
+// inside an abandoned task.
+void fireAndLog(LogCategory category, QCoro::Task<> task, QString failureLog);
 
 // Runs the tasks concurrently and completes when all are done or when the
 // time-out passes first, whichever is earlier; true when all finished. Tasks

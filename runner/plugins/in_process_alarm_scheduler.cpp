@@ -96,7 +96,7 @@ void InProcessAlarmScheduler::_fire(const AlarmSettings &alarm)
     // service to wake the application, which here is running already; on a
     // desktop it would only open an audio stream that nobody hears.
     if (_notifications && !(alarm.notificationTitle.isEmpty() && alarm.notificationBody.isEmpty()))
-        fireAndLog(_notifications->show(alarm.id, alarm.notificationTitle, alarm.notificationBody, QString()),
+        fireAndLog(lcPlatform, _notifications->show(alarm.id, alarm.notificationTitle, alarm.notificationBody, QString()),
                    u"[Alarm] 알람 알림 표시 실패: "_s);
     Q_EMIT fired(alarm.id);
 }

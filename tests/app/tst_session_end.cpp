@@ -7,6 +7,7 @@
 #include "providers/playback_notifier.h"
 #include "services/music/music_service.h"
 #include "utils/async.h"
+#include "utils/log.h"
 #include "widgets/overlay/overlay_controller.h"
 #include "widgets/overlay/overlay_request.h"
 
@@ -58,7 +59,7 @@ private Q_SLOTS:
         // the session.
         wait(tokens.saveTokens(u"expired-access"_s, u"unknown-refresh"_s));
         server.clearRequests();
-        fireAndLog(playback.nextSong(), u"다음 곡 실패 (무시): "_s);
+        fireAndLog(lcPlayback, playback.nextSong(), u"다음 곡 실패 (무시): "_s);
 
         QTRY_VERIFY(!auth.isAuthenticated());
         QCOMPARE(server.requestsTo("POST", DevServer::api(u"/auth/refresh"_s)).size(), 1);

@@ -4,6 +4,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/playback_notifier.h"
 #include "utils/async.h"
+#include "utils/log.h"
 #include "utils/duration_format.h"
 #include "widgets/overlay/overlay_controller.h"
 
@@ -110,7 +111,7 @@ void PlayerPageController::_onStateChanged()
             Q_EMIT isLikedChanged();
         }
         if (_showLyrics)
-            fireAndLog(_playback->fetchLyrics(), u"가사 불러오기 실패: "_s);
+            fireAndLog(lcPlayback, _playback->fetchLyrics(), u"가사 불러오기 실패: "_s);
     }
     _lastSongId = songId;
 }
@@ -138,7 +139,7 @@ void PlayerPageController::_openSubscriptionDialog()
                                if (_subscriptionDialog)
                                    _subscriptionDialog->close();
                                if (_playback)
-                                   fireAndLog(_playback->retrySubscriptionCheck(), u"구독 재확인 실패: "_s);
+                                   fireAndLog(lcPlayback, _playback->retrySubscriptionCheck(), u"구독 재확인 실패: "_s);
                            }},
         TvDialogAction{.label = u"앱 종료"_s,
                        .onPressed =
@@ -151,7 +152,7 @@ void PlayerPageController::_openSubscriptionDialog()
     };
     // The alert is presented before its task first waits, so the request on
     // top right after the call is this dialog's own.
-    fireAndLog(_overlay->tvAlert(u"구독이 만료되었습니다"_s, subscriptionMessage(), actions), u"구독 안내 실패: "_s);
+    fireAndLog(lcPlayback, _overlay->tvAlert(u"구독이 만료되었습니다"_s, subscriptionMessage(), actions), u"구독 안내 실패: "_s);
     _subscriptionDialog = _overlay->topRequest();
     if (_subscriptionDialog)
         connect(_subscriptionDialog, &OverlayRequest::closed, this, [this] { _subscriptionDialog = nullptr; });
@@ -171,7 +172,7 @@ void PlayerPageController::_openNetworkDialog()
                            },
                        .isDestructive = true},
     };
-    fireAndLog(_overlay->tvAlert(u"네트워크 연결이 불안정합니다"_s,
+    fireAndLog(lcPlayback, _overlay->tvAlert(u"네트워크 연결이 불안정합니다"_s,
                                  u"연결 재시도 중...\n네트워크가 복구되면 자동으로 재생됩니다."_s, actions),
                u"네트워크 안내 실패: "_s);
     _networkDialog = _overlay->topRequest();
@@ -183,7 +184,7 @@ void PlayerPageController::_quit()
 {
     // Quitting does not wait for the player to wind down.
     if (_playback)
-        fireAndLog(_playback->stopAndRelease(), u"재생 정리 실패: "_s);
+        fireAndLog(lcPlayback, _playback->stopAndRelease(), u"재생 정리 실패: "_s);
     if (_quitApplication)
         _quitApplication();
 }
@@ -198,7 +199,7 @@ void PlayerPageController::toggleLyrics()
     _showLyrics = !_showLyrics;
     Q_EMIT showLyricsChanged();
     if (_showLyrics && _playback)
-        fireAndLog(_playback->fetchLyrics(), u"가사 불러오기 실패: "_s);
+        fireAndLog(lcPlayback, _playback->fetchLyrics(), u"가사 불러오기 실패: "_s);
 }
 
 void PlayerPageController::toggleLike()
@@ -216,7 +217,7 @@ void PlayerPageController::skipSong()
     if (!_playback)
         return;
     _playback->dislikeSong();
-    fireAndLog(_playback->nextSong(), u"다음 곡 재생 실패: "_s);
+    fireAndLog(lcPlayback, _playback->nextSong(), u"다음 곡 재생 실패: "_s);
     if (_toast)
         _toast->showToast(u"이 곡을 건너뛰었습니다"_s);
 }

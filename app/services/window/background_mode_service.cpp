@@ -121,12 +121,12 @@ bool BackgroundModeService::_handleHardwareKey(const QKeyEvent &event, KeyEventK
         return false;
     switch (event.key()) {
     case Qt::Key_F11:
-        fireAndLog(toggle(), u"배경 모드 전환 실패: "_s);
+        fireAndLog(lcUi, toggle(), u"배경 모드 전환 실패: "_s);
         return true;
     case Qt::Key_Escape:
         if (!_on)
             return false;
-        fireAndLog(disableBackgroundMode(), u"배경 모드 해제 실패: "_s);
+        fireAndLog(lcUi, disableBackgroundMode(), u"배경 모드 해제 실패: "_s);
         return true;
     default:
         return false;

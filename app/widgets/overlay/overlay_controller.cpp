@@ -1,6 +1,7 @@
 #include "widgets/overlay/overlay_controller.h"
 
 #include "utils/async.h"
+#include "utils/log.h"
 #include "utils/platform_utils.h"
 
 #include <QQmlEngine>
@@ -86,7 +87,7 @@ void OverlayController::confirmThen(const QString &title, const QString &message
                                     const QJSValue &onAnswer)
 {
     // Called from QML, so this object has a wrapper in the caller's engine.
-    fireAndLog(_answerToQml(confirm(title, message, confirmLabel), onAnswer, qjsEngine(this)),
+    fireAndLog(lcUi, _answerToQml(confirm(title, message, confirmLabel), onAnswer, qjsEngine(this)),
                QStringLiteral("확인 대화상자 처리 실패: "));
 }
 

@@ -11,6 +11,7 @@
 #include "services/auth/token_manager.h"
 #include "services/music/music_service.h"
 #include "utils/async.h"
+#include "utils/log.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -354,7 +355,7 @@ private Q_SLOTS:
             f.sendFailingErrorLog(u"q0"_s);
             f.sendFailingErrorLog(u"q1"_s);
             held = f.server.holdNext("POST", playLogsPath);
-            fireAndLog(f.reporter->flushErrorLogQueue(), u"flush: "_s);
+            fireAndLog(lcPlayback, f.reporter->flushErrorLogQueue(), u"flush: "_s);
             answer = DevAnswer::error(500, u"INTERNAL_SERVER_ERROR"_s);
         } else {
             f.sendFailingErrorLog(u"q0"_s); // something for a flush to find
