@@ -1,28 +1,14 @@
 #include "dev_answer.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "utils/json_writer.h"
+
 #include <QJsonObject>
-
-namespace {
-
-QByteArray encode(const QJsonValue &value)
-{
-    if (value.isObject())
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    if (value.isArray())
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
-
-} // namespace
 
 DevAnswer DevAnswer::json(int status, const QJsonValue &body)
 {
     DevAnswer answer;
     answer.status = status;
-    answer.body = encode(body);
+    answer.body = compactJson(body);
     return answer;
 }
 

@@ -92,6 +92,26 @@ QObject *findObject(QQuickItem *under, const QString &objectName)
     return nullptr;
 }
 
+// The login page in the application's container; the server is a closed
+// port unless the test brings one.
+struct LoginPageView {
+    FakePlatform platform;
+    std::unique_ptr<AppContainer> container;
+    QmlFixture qml;
+    QQuickItem *page = nullptr;
+
+    explicit LoginPageView(const QUrl &api = QUrl(QStringLiteral("http://127.0.0.1:9")))
+    {
+        TokenManager::install(*platform.keyStore);
+        const QUrl web(QStringLiteral("http://127.0.0.1:9"));
+        container = std::make_unique<AppContainer>(platform.registry, AppConfig{api, web, web}, Timings{},
+                                                   std::make_unique<LumoAudioHandler>());
+        if (qml.ready())
+            page = qml.create("LoginPage { width: 450; height: 800 }",
+                              {{"container", QVariant::fromValue(container.get())}});
+    }
+};
+
 } // namespace
 
 class TestLoginViews : public QObject {
@@ -226,16 +246,9 @@ private Q_SLOTS:
     {
         DevServer server;
         QVERIFY(server.start());
-        FakePlatform platform;
-        TokenManager::install(*platform.keyStore);
-        const QUrl web(QStringLiteral("http://127.0.0.1:9"));
-        AppContainer container(platform.registry, AppConfig{server.baseUrl(), web, web}, Timings{},
-                               std::make_unique<LumoAudioHandler>());
-
-        QmlFixture qml;
-        QVERIFY(qml.ready());
-        QQuickItem *page = qml.create("LoginPage { width: 450; height: 800 }",
-                                      {{"container", QVariant::fromValue(&container)}});
+        LoginPageView view(server.baseUrl());
+        QmlFixture &qml = view.qml;
+        QQuickItem *page = view.page;
         QVERIFY2(page, qPrintable(qml.warnings.join(u'\n')));
         auto *controller = page->findChild<LoginController *>();
         auto *field = qml.find(QStringLiteral("deviceCodeField"));
@@ -291,15 +304,9 @@ private Q_SLOTS:
     // animation runs once the entrance is over.
     void idleLoginPageOnlyBlinksTheCaret()
     {
-        FakePlatform platform;
-        TokenManager::install(*platform.keyStore);
-        const QUrl unused(QStringLiteral("http://127.0.0.1:9"));
-        AppContainer container(platform.registry, AppConfig{unused, unused, unused}, Timings{},
-                               std::make_unique<LumoAudioHandler>());
-        QmlFixture qml;
-        QVERIFY(qml.ready());
-        QQuickItem *page = qml.create("LoginPage { width: 450; height: 800 }",
-                                      {{"container", QVariant::fromValue(&container)}});
+        LoginPageView view;
+        QmlFixture &qml = view.qml;
+        QQuickItem *page = view.page;
         QVERIFY2(page, qPrintable(qml.warnings.join(u'\n')));
         auto *box = qml.find(QStringLiteral("codeBox0"));
         QVERIFY(box);
@@ -338,16 +345,9 @@ private Q_SLOTS:
     void loginPageTvForm()
     {
         PlatformUtils::isTV = true;
-        FakePlatform platform;
-        TokenManager::install(*platform.keyStore);
-        const QUrl unused(QStringLiteral("http://127.0.0.1:9"));
-        AppContainer container(platform.registry, AppConfig{unused, unused, unused}, Timings{},
-                               std::make_unique<LumoAudioHandler>());
-
-        QmlFixture qml;
-        QVERIFY(qml.ready());
-        QQuickItem *page = qml.create("LoginPage { width: 450; height: 800 }",
-                                      {{"container", QVariant::fromValue(&container)}});
+        LoginPageView view;
+        QmlFixture &qml = view.qml;
+        QQuickItem *page = view.page;
         QVERIFY2(page, qPrintable(qml.warnings.join(u'\n')));
         QTRY_VERIFY(qml.find(QStringLiteral("keypad_5"))->hasActiveFocus());
         QVERIFY(!qml.find(QStringLiteral("loginHelpRow"))->isVisible());

@@ -1,3 +1,4 @@
+#include "container_fixture.h"
 #include "fake_platform.h"
 #include "playback_fixture.h"
 
@@ -63,22 +64,13 @@ Qt::ApplicationState lifecycleOf(const QString &name)
 
 // The application's container, signed in to the loopback server, in
 // virtual time.
-struct ContainerFixture : StartedServer {
-    VirtualClock clock;
-    FakePlatform platform;
-    MemoryPreferences *preferences = platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(),
-                                                                        "MemoryPreferences");
-    std::unique_ptr<AppContainer> container = std::make_unique<AppContainer>(
-        platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()}, Timings{},
-        std::make_unique<LumoAudioHandler>());
-
+struct ContainerFixture : ServerContainer {
     ContainerFixture()
     {
         TokenManager::install(*platform.keyStore);
         const auto [access, refresh] = server.demo().issueTokens();
         wait(TokenManager::instance().saveTokens(access, refresh));
         wait(TokenManager::instance().saveDeviceId(u"device-1"_s));
-        container->setClock(clock);
         // The start-up's sign-in restore: the engine loads for a signed-in user.
         wait(container->authProvider().checkAuthStatus());
         server.route("GET", DevServer::api(PlaybackFixture::roundTripPath),

@@ -1,4 +1,5 @@
 #include "auth_fixture.h"
+#include "container_fixture.h"
 #include "fake_platform.h"
 #include "memory_preferences.h"
 #include "playback_fixture.h"
@@ -26,20 +27,12 @@ namespace {
 // server, on virtual time. Whatever the session's end would leave behind (the
 // expiry message, the client's expiry latch) is recorded as it happens, and
 // so is every request that reached the server without a token.
-struct SignedOutStart : StartedServer {
-    VirtualClock clock;
-    FakePlatform platform;
-    MemoryPreferences *preferences = platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(),
-                                                                        "MemoryPreferences");
-    std::unique_ptr<AppContainer> container = std::make_unique<AppContainer>(
-        platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()}, Timings{},
-        std::make_unique<LumoAudioHandler>());
+struct SignedOutStart : ServerContainer {
     QStringList sessionEnds;
     QStringList withoutToken;
 
     SignedOutStart()
     {
-        container->setClock(clock);
         AuthNotifier &auth = container->authProvider();
         QObject::connect(&auth, &AuthNotifier::stateChanged, container.get(),
                          [this](const AuthState &, const AuthState &current) {
