@@ -2,9 +2,13 @@
 
 #include "platform/audio_session.h"
 #include "providers/playback/gapless_preloader.h"
+#include "providers/playback/lyrics_fetcher.h"
 #include "providers/playback/network_loss_mode.h"
 #include "providers/playback/playback_watchdog.h"
 #include "providers/playback/queue_cache.h"
+#include "providers/playback/song_starter.h"
+#include "providers/playback/text_update.h"
+#include "providers/playback/track_switch.h"
 #include "providers/playback_reporter.h"
 #include "providers/playback_state_model.h"
 #include "services/api/api_exception.h"
@@ -12,7 +16,6 @@
 #include "services/music/music_service.h"
 #include "utils/async.h"
 #include "utils/clock.h"
-#include "utils/format_error.h"
 #include "utils/log.h"
 
 #include <QRandomGenerator>
@@ -24,16 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-PlaybackState::TextUpdate clearText()
-{
-    return [] { return std::optional<QString>(); };
-}
-
-PlaybackState::TextUpdate setText(const QString &text)
-{
-    return [text] { return std::optional<QString>(text); };
-}
-
 QString processingName(ProcessingState state)
 {
     switch (state) {
@@ -54,40 +47,12 @@ QString processingName(ProcessingState state)
 const QString subscriptionRequired = u"SUBSCRIPTION_REQUIRED"_s;
 } // namespace
 
-// Marks an engine stop or source rebuild for as long as it lives. It holds
-// the engine weakly: a rebuild that resumes after the engine is gone must
-// not touch it.
-class SwitchingTrackScope {
-public:
-    explicit SwitchingTrackScope(PlaybackNotifier *engine)
-        : _engine(engine)
-    {
-        ++engine->_switchingDepth;
-    }
-    ~SwitchingTrackScope() { release(); }
-    SwitchingTrackScope(const SwitchingTrackScope &) = delete;
-    SwitchingTrackScope &operator=(const SwitchingTrackScope &) = delete;
-
-    void release()
-    {
-        if (_engine)
-            --_engine->_switchingDepth;
-        _engine = nullptr;
-    }
-
-private:
-    QPointer<PlaybackNotifier> _engine;
-};
-
 PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *parent)
     : QObject(parent)
     , _music(environment.music)
     , _audioHandler(environment.audioHandler)
     , _player(environment.player)
-    , _clock(environment.clock)
-    , _timings(environment.timings)
     , _audioSession(environment.audioSession)
-    , _wifiOnly(std::move(environment.wifiOnly))
     , _reporter(std::make_unique<PlaybackReporter>(environment.music, environment.deviceApi, environment.tokens,
                                                    environment.clock, environment.timings))
     , _model(std::make_unique<PlaybackStateModel>())
@@ -99,6 +64,22 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
                                                  environment.timings.networkRetryInterval))
     , _watchdog(std::make_unique<PlaybackWatchdog>(environment.clock, environment.timings.watchdogInterval,
                                                    environment.wakeLock))
+    , _switch(std::make_unique<TrackSwitch>(environment.player))
+    , _lyrics(std::make_unique<LyricsFetcher>(_state, environment.music,
+                                              [this](const PlaybackState::Change &change) { _publish(change); }))
+    , _starter(std::make_unique<SongStarter>(
+          _state, environment.music, environment.player, environment.clock, environment.timings, *_preloader, *_switch,
+          *_network, std::move(environment.wifiOnly),
+          SongStarter::Hooks{
+              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .saveQueue = [this] { _savePlaylistToLocal(); },
+              .playing = [this] { _onSongPlaying(); },
+              .started = [this](bool heartbeats) { _onSongStarted(heartbeats); },
+              .endedWithoutSong = [this](PlaybackState::Change change) { _endStartWithoutSong(std::move(change)); },
+              .errorLog = [this](const QString &type, const QString &message,
+                                 int retryCount) { _sendErrorLog(type, message, retryCount); },
+              .skip = [this] { _nextSongWithoutWaiting(); },
+          }))
 {
     connect(_preloader.get(), &GaplessPreloader::refreshDue, this, [this] {
         if (_state.isPlaying)
@@ -144,20 +125,6 @@ void PlaybackNotifier::_setState(const PlaybackState &state)
         Q_EMIT playingChanged(_state.isPlaying);
 }
 
-void PlaybackNotifier::_overtakePendingStart()
-{
-    ++_startSerial;
-    _heartbeatsAtNextStart = false;
-    if (_state.isLoadingStream)
-        _publish({.isLoadingStream = false});
-}
-
-QCoro::Task<> PlaybackNotifier::_stopForSwitch()
-{
-    SwitchingTrackScope switching(this);
-    co_await _player.stop();
-}
-
 // The opening of a move to another song: a start still on its way drops out
 // and the player stops. False when the queue is empty or the engine went
 // during the stop.
@@ -168,8 +135,8 @@ QCoro::Task<bool> PlaybackNotifier::_beginSwitch(const char *logLine)
     QPointer<PlaybackNotifier> self(this);
     if (logLine)
         qCInfo(lcPlayback) << logLine;
-    _overtakePendingStart();
-    co_await _stopForSwitch();
+    _starter->overtake();
+    co_await _switch->stopPlayer();
     co_return self && !_state.playlist.isEmpty();
 }
 
@@ -185,7 +152,7 @@ void PlaybackNotifier::_startFromTheTop(int index, bool trim)
 
 void PlaybackNotifier::_startSongWithoutWaiting()
 {
-    fireAndLog(lcPlayback, _playCurrentSong(), u"[Playback] 곡 시작 실패 (무시): "_s);
+    fireAndLog(lcPlayback, _starter->start(), u"[Playback] 곡 시작 실패 (무시): "_s);
 }
 
 void PlaybackNotifier::_nextSongWithoutWaiting()
@@ -301,7 +268,7 @@ QCoro::Task<> PlaybackNotifier::_loadPlaylist(bool autoPlay)
     }
     _publish({.playlist = answer->songs, .errorMessage = clearText()});
     // The new queue's songs come without the lyrics asked for the old ones.
-    _lyricsFetchedIds.clear();
+    _lyrics->forgetAll();
     _savePlaylistToLocal();
     if (autoPlay)
         _startSongWithoutWaiting();
@@ -312,141 +279,29 @@ void PlaybackNotifier::_savePlaylistToLocal()
     _cache->save(_state.playlist, _state.songIndex, _state.currentLumolistName);
 }
 
-QCoro::Task<bool> PlaybackNotifier::_checkWifiIfNeeded()
-{
-    if (!_wifiOnly || !_wifiOnly())
-        co_return true;
-    if (_network->kinds().contains(ConnectionKind::wifi))
-        co_return true;
-    _publish({.errorMessage = setText(u"Wi-Fi 전용 모드입니다. Wi-Fi에 연결해주세요."_s)});
-    co_return false;
-}
-
 // --- the song start ---------------------------------------------------------
 
-QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
+void PlaybackNotifier::_onSongPlaying()
 {
-    QPointer<PlaybackNotifier> self(this);
-    const std::optional<Song> song = _state.currentSong();
-    if (!song) {
-        _endStartWithoutSong();
-        co_return;
-    }
-    const quint64 serial = ++_startSerial;
-    _savePlaylistToLocal();
-
-    const bool allowed = co_await _checkWifiIfNeeded();
-    if (!self || serial != _startSerial)
-        co_return;
-    if (!allowed) {
-        // This start overtook any still waiting for its address, which will
-        // leave without a word: its loading flag ends here.
-        if (_state.isLoadingStream)
-            _publish({.isLoadingStream = false});
-        _endStartWithoutSong();
-        co_return;
-    }
-    _publish({.isLoadingStream = true, .errorMessage = clearText()});
-
-    QString failure;
-    bool failed = false;
-    try {
-        const StreamUrlResponse stream = co_await _music.getStreamUrl(song->id);
-        if (!self || serial != _startSerial)
-            co_return;
-        const QUrl url(stream.streamUrl, QUrl::StrictMode);
-        if (!url.isValid() || url.scheme().isEmpty())
-            throw FormatError(u"the stream address does not parse"_s);
-
-        _preloader->restart(_state.songIndex);
-        SwitchingTrackScope switching(this);
-        QList<QUrl> children;
-        children.append(url);
-        co_await _player.setSources(children);
-        if (!self || serial != _startSerial)
-            co_return;
-        switching.release();
-
-        // Something plays again after a release (the application stayed
-        // after all): its events are followed again. The release's own stop
-        // was delivered long before this load.
-        _released = false;
-        _player.play();
-        _consecutiveFailures = 0;
-        // A new start may end like the last one did (repeat one, a one-song
-        // queue): its end must count again.
-        _lastCompletedSongId.reset();
-        _publish({.isPlaying = true, .isLoadingStream = false});
-        qCInfo(lcPlayback).noquote() << u"[Playback] 재생 시작: "_s + song->title;
-    } catch (...) {
-        failed = true;
-        failure = describeCurrentException();
-    }
-
-    if (!failed) {
-        if (std::exchange(_heartbeatsAtNextStart, false))
-            _startHeartbeats();
-        _sendPlayLog(u"play"_s);
-        if (const auto current = _state.currentSong())
-            _updateMediaSong(*current);
-        _flushErrorLogQueueWithoutWaiting();
-        fireAndLog(lcPlayback, _addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
-        _preloadWithoutWaiting();
-        co_return;
-    }
-
-    qCWarning(lcPlayback).noquote()
-        << u"[Audio] 스트림 로드 실패: song=%1 retry=%2/%3"_s.arg(song->id).arg(retryCount + 1).arg(streamAttempts);
-    if (!self || serial != _startSerial) {
-        // Overtaken by a newer start or a stop: the song the user chose since
-        // must not be skipped for this one.
-        co_return;
-    }
-    if (retryCount + 1 < streamAttempts) {
-        _publish({.isLoadingStream = false});
-        co_await _retryAfterDelay(serial, song->id, retryCount + 1);
-        co_return;
-    }
-
-    ++_consecutiveFailures;
-    _sendErrorLog(u"stream_load"_s, failure, streamAttempts);
-    _endStartWithoutSong({.isLoadingStream = false, .errorMessage = clearText()});
-    if (_consecutiveFailures < _timings.streamFailuresBeforeBackoff) {
-        _nextSongWithoutWaiting();
-        co_return;
-    }
-    co_await _backOffAndRetry(serial, song->id);
+    // Something plays again after a release (the application stayed after
+    // all): its events are followed again. The release's own stop was
+    // delivered long before this load.
+    _released = false;
+    // A new start may end like the last one did (repeat one, a one-song
+    // queue): its end must count again.
+    _lastCompletedSongId.reset();
 }
 
-QCoro::Task<> PlaybackNotifier::_retryAfterDelay(quint64 serial, QString songId, int retryCount)
+void PlaybackNotifier::_onSongStarted(bool heartbeats)
 {
-    QPointer<PlaybackNotifier> self(this);
-    co_await _clock.sleep(_timings.streamRetryDelay);
-    if (!self || serial != _startSerial)
-        co_return;
-    const auto current = _state.currentSong();
-    if (!current || current->id != songId)
-        co_return;
-    co_await _playCurrentSong(retryCount);
-}
-
-QCoro::Task<> PlaybackNotifier::_backOffAndRetry(quint64 serial, QString songId)
-{
-    QPointer<PlaybackNotifier> self(this);
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(_timings.streamFailureBackoff).count();
-    qCWarning(lcPlayback).noquote()
-        << u"[Audio] 연속 실패 백오프: %1회, %2초 대기"_s.arg(_consecutiveFailures).arg(seconds);
-    co_await _clock.sleep(_timings.streamFailureBackoff);
-    if (!self)
-        co_return;
-    // Only the failed song, and only when nothing else started meanwhile.
-    const auto current = _state.currentSong();
-    if (serial != _startSerial || _state.isPlaying || _state.isLoadingStream || !current || current->id != songId) {
-        qCInfo(lcPlayback) << "[Playback] 백오프 후 재시도 생략: 다른 곡이 재생 중";
-        co_return;
-    }
-    _consecutiveFailures = 0;
-    co_await _playCurrentSong(0);
+    if (heartbeats)
+        _startHeartbeats();
+    _sendPlayLog(u"play"_s);
+    if (const auto current = _state.currentSong())
+        _updateMediaSong(*current);
+    _flushErrorLogQueueWithoutWaiting();
+    fireAndLog(lcPlayback, _addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+    _preloadWithoutWaiting();
 }
 
 // --- controls ---------------------------------------------------------------
@@ -457,14 +312,14 @@ QCoro::Task<> PlaybackNotifier::togglePlay()
         co_return;
     QPointer<PlaybackNotifier> self(this);
     if (!_state.isPlaying) {
-        const bool allowed = co_await _checkWifiIfNeeded();
+        const bool allowed = co_await _starter->wifiAllows();
         if (!self || !allowed)
             co_return;
         const ProcessingState processing = _player.processingState();
         if (processing == ProcessingState::idle || processing == ProcessingState::completed) {
             // The heartbeats and the wake lock wait for the song to start:
             // an empty queue or a song that never streams plays nothing.
-            _heartbeatsAtNextStart = true;
+            _starter->heartbeatsAtNextStart();
             _startSongWithoutWaiting();
             co_return;
         }
@@ -491,7 +346,7 @@ QCoro::Task<> PlaybackNotifier::startAutoPlay()
     if (_state.isPlaying || _state.isLoadingStream)
         co_return;
     QPointer<PlaybackNotifier> self(this);
-    const bool allowed = co_await _checkWifiIfNeeded();
+    const bool allowed = co_await _starter->wifiAllows();
     if (!self || !allowed)
         co_return;
     if (_state.playlist.isEmpty())
@@ -593,7 +448,7 @@ QCoro::Task<> PlaybackNotifier::stopPlayback()
     _sendPlayLog(u"stop"_s);
     // Whatever is still on its way (a song start, the server queue, similar
     // songs) belongs to the queue that is being emptied.
-    _overtakePendingStart();
+    _starter->overtake();
     ++_queueEpoch;
     _preloader->invalidate();
     co_await _player.stop();
@@ -601,7 +456,7 @@ QCoro::Task<> PlaybackNotifier::stopPlayback()
         co_return;
     // What began during the stop (a network return, a retry tick) belongs
     // to the emptied queue too.
-    ++_startSerial;
+    _starter->invalidate();
     ++_queueEpoch;
     _preloader->invalidate();
     _watchdog->stop();
@@ -609,7 +464,7 @@ QCoro::Task<> PlaybackNotifier::stopPlayback()
     _preloader->stopRefresh();
     // Nothing is left to replay when the network comes back.
     _network->stopRetrying();
-    _lyricsFetchedIds.clear();
+    _lyrics->forgetAll();
     _setState(PlaybackState{});
     _audioHandler.updatePlaybackState(false, 0);
 }
@@ -622,7 +477,7 @@ QCoro::Task<> PlaybackNotifier::stopAndRelease()
     _released = true;
     // A start still on its way would play after the release, and its
     // success follows the player again.
-    _overtakePendingStart();
+    _starter->overtake();
     _preloader->invalidate();
     _watchdog->cancel();
     _reporter->cancelServerHeartbeat();
@@ -667,11 +522,11 @@ QCoro::Task<> PlaybackNotifier::replacePlaylistAndPlay(QList<Song> songs, std::o
     if (songs.isEmpty())
         co_return;
     QPointer<PlaybackNotifier> self(this);
-    _overtakePendingStart();
+    _starter->overtake();
     // A server queue still on its way must not overwrite the chosen list.
     ++_queueEpoch;
     {
-        SwitchingTrackScope switching(this);
+        TrackSwitch::Scope switching(*_switch);
         co_await _player.stop();
         if (!self)
             co_return;
@@ -681,7 +536,7 @@ QCoro::Task<> PlaybackNotifier::replacePlaylistAndPlay(QList<Song> songs, std::o
         _preloader->clear();
     }
     // The chosen list's songs come without the lyrics asked for the old ones.
-    _lyricsFetchedIds.clear();
+    _lyrics->forgetAll();
     _publish({.playlist = songs,
               .songIndex = 0,
               .progress = 0.0,
@@ -770,8 +625,8 @@ QCoro::Task<> PlaybackNotifier::removeSongFromPlaylist(int index)
     // Other edits run during the stop and may move the queue under the
     // index: the song is found again as the current one by its id.
     const QString removedId = _state.playlist.at(index).id;
-    _overtakePendingStart();
-    co_await _stopForSwitch();
+    _starter->overtake();
+    co_await _switch->stopPlayer();
     if (!self)
         co_return;
     const std::optional<Song> now = _state.currentSong();
@@ -796,7 +651,7 @@ QCoro::Task<> PlaybackNotifier::removeSongFromPlaylist(int index)
 
 void PlaybackNotifier::_forgetLyricsOfUnqueuedSongs()
 {
-    _lyricsFetchedIds.intersect(_queuedIds());
+    _lyrics->keepOnly(_queuedIds());
 }
 
 QSet<QString> PlaybackNotifier::_queuedIds() const
@@ -809,36 +664,7 @@ QSet<QString> PlaybackNotifier::_queuedIds() const
 
 QCoro::Task<> PlaybackNotifier::fetchLyrics()
 {
-    const std::optional<Song> song = _state.currentSong();
-    if (!song || song->lyrics || _lyricsFetchedIds.contains(song->id) || song->hasLyrics == false)
-        co_return;
-    QPointer<PlaybackNotifier> self(this);
-    _publish({.isLoadingLyrics = true, .lyricsError = clearText()});
-
-    std::optional<Song> detail;
-    try {
-        detail = co_await _music.getSongDetail(song->id);
-    } catch (...) {
-        if (self)
-            qCInfo(lcPlayback).noquote() << u"[Playback] 가사 로드 실패: "_s + describeCurrentException();
-    }
-    if (!self)
-        co_return;
-    if (!detail) {
-        _publish({.isLoadingLyrics = false, .lyricsError = setText(u"가사를 불러올 수 없습니다."_s)});
-        co_return;
-    }
-    const auto current = _state.currentSong();
-    if (!current || current->id != song->id) {
-        // Nothing is stored: back on the song, they are asked for again.
-        _publish({.isLoadingLyrics = false});
-        co_return;
-    }
-    _lyricsFetchedIds.insert(song->id);
-    QList<Song> playlist = _state.playlist;
-    const std::optional<QString> lyrics = detail->lyrics;
-    playlist[_state.songIndex] = song->copyWith([lyrics] { return lyrics; });
-    _publish({.playlist = playlist, .isLoadingLyrics = false});
+    return _lyrics->fetch();
 }
 
 void PlaybackNotifier::likeSong()
@@ -944,7 +770,7 @@ void PlaybackNotifier::_onDuration(std::optional<qint64> durationMs)
 
 void PlaybackNotifier::_onCurrentIndex(std::optional<int> index)
 {
-    if (_released || !index || _isSwitchingTrack())
+    if (_released || !index || _switch->isActive())
         return;
     const std::optional<int> child = _preloader->positionOfChild(*index);
     if (!child || *child == _state.songIndex)
@@ -973,7 +799,7 @@ void PlaybackNotifier::_onCurrentIndex(std::optional<int> index)
 
 void PlaybackNotifier::_onPlayerState(bool playing, ProcessingState processing)
 {
-    if (_released || _isSwitchingTrack() || processing != ProcessingState::completed || !playing)
+    if (_released || _switch->isActive() || processing != ProcessingState::completed || !playing)
         return;
     const auto song = _state.currentSong();
     const std::optional<QString> id = song ? std::optional<QString>(song->id) : std::nullopt;
@@ -1017,7 +843,7 @@ QCoro::Task<> PlaybackNotifier::_onPlayerError(QString message)
         co_return;
     }
     qCInfo(lcPlayback) << "[Playback] Source error (URL 만료 추정) → 프리로드 정리 후 재생 재개";
-    co_await _stopForSwitch();
+    co_await _switch->stopPlayer();
     if (!self)
         co_return;
     co_await _player.clear();
@@ -1054,7 +880,7 @@ void PlaybackNotifier::_leaveNetworkLossMode()
 {
     qCInfo(lcPlayback) << "[Playback] 네트워크 복구 → 재생 재개";
     _publish({.networkDisconnected = false});
-    _consecutiveFailures = 0;
+    _starter->resetFailures();
     _startSongWithoutWaiting();
 }
 
@@ -1097,7 +923,6 @@ void PlaybackNotifier::_pauseAndStopHeartbeats(PlaybackState::Change change, boo
 
 void PlaybackNotifier::_endStartWithoutSong(PlaybackState::Change change)
 {
-    _heartbeatsAtNextStart = false;
     // The watchdog runs exactly while the heartbeats do.
     if (_watchdog->isRunning()) {
         _pauseAndStopHeartbeats(change, false);

@@ -5,6 +5,7 @@
 #include "platform/audio_player.h"
 #include "platform/connectivity.h"
 #include "providers/playback/gapless_preloader.h"
+#include "providers/playback/song_starter.h"
 #include "providers/playback_state_model.h"
 
 #include <QCoroTask>
@@ -23,6 +24,7 @@ class AudioSession;
 class Clock;
 class DeviceApi;
 class LumoAudioHandler;
+class LyricsFetcher;
 class MusicService;
 class NetworkLossMode;
 class PlaybackReporter;
@@ -30,6 +32,7 @@ class PlaybackWatchdog;
 class Preferences;
 class QueueCache;
 class TokenManager;
+class TrackSwitch;
 class WakeLock;
 
 // What the engine works with. The references outlive the engine; the
@@ -57,14 +60,16 @@ struct PlaybackEnvironment {
 // as long as the application. Its collaborators, each its own: the queue
 // cache in the preferences (QueueCache), the preloaded children of the
 // player's list (GaplessPreloader), the network's loss and return
-// (NetworkLossMode), the watchdog with the wake lock (PlaybackWatchdog) and
-// the server reports (PlaybackReporter).
+// (NetworkLossMode), the watchdog with the wake lock (PlaybackWatchdog), the
+// engine's own stops and rebuilds (TrackSwitch), the song start with its
+// retries and back-off (SongStarter), the lyrics (LyricsFetcher) and the
+// server reports (PlaybackReporter).
 //
 // Everything runs on the UI thread; operations interleave only at their
 // waits. Three counters keep late answers from doing harm:
-//  - _startSerial changes with every song start and every move the user
-//    makes; a song start that finds it changed after a wait was overtaken
-//    and ends without touching the player or the state.
+//  - the song starter's serial changes with every song start and every move
+//    the user makes; a song start that finds it changed after a wait was
+//    overtaken and ends without touching the player or the state.
 //  - _queueEpoch changes when the queue is emptied or replaced; answers that
 //    would fill the old queue (server queue, similar songs) are dropped.
 //  - the preloader's load generation changes when the player's source is
@@ -125,7 +130,7 @@ public:
     static constexpr int maxQueueLength = 100;
     static constexpr int trimAtIndex = 50;
     static constexpr int keptBeforeCurrent = 10;
-    static constexpr int streamAttempts = 3;
+    static constexpr int streamAttempts = SongStarter::streamAttempts;
 
 Q_SIGNALS:
     // The state was replaced; read it with state().
@@ -133,18 +138,8 @@ Q_SIGNALS:
     void playingChanged(bool playing);
 
 private:
-    friend class SwitchingTrackScope;
-
     void _publish(const PlaybackState::Change &change);
     void _setState(const PlaybackState &state);
-    bool _isSwitchingTrack() const { return _switchingDepth > 0; }
-    // Ends any song start that is still waiting: it finds itself overtaken
-    // and leaves without a word, so its loading flag is cleared here (the
-    // next start sets it again; a removal or stop may start none).
-    void _overtakePendingStart();
-    // Stops the player for a move of the engine's own; the index and state
-    // events of the stop are not song ends.
-    QCoro::Task<> _stopForSwitch();
     QCoro::Task<bool> _beginSwitch(const char *logLine);
     void _startFromTheTop(int index, bool trim);
 
@@ -155,10 +150,9 @@ private:
     QCoro::Task<> _restoreAndLoadPlaylist();
     QCoro::Task<> _loadPlaylist(bool autoPlay = false);
     void _savePlaylistToLocal();
-    QCoro::Task<bool> _checkWifiIfNeeded();
-    QCoro::Task<> _playCurrentSong(int retryCount = 0);
-    QCoro::Task<> _retryAfterDelay(quint64 serial, QString songId, int retryCount);
-    QCoro::Task<> _backOffAndRetry(quint64 serial, QString songId);
+    // The song starter's news: the player is about to play, the song plays.
+    void _onSongPlaying();
+    void _onSongStarted(bool heartbeats);
     void _handleQueueEnd();
     void _startSongWithoutWaiting();
     void _nextSongWithoutWaiting();
@@ -212,10 +206,7 @@ private:
     MusicService &_music;
     LumoAudioHandler &_audioHandler;
     AudioPlayer &_player;
-    Clock &_clock;
-    const Timings _timings;
     AudioSession *const _audioSession;
-    const std::function<bool()> _wifiOnly;
     // The state comes before the collaborators that read it.
     PlaybackState _state;
     std::unique_ptr<PlaybackReporter> _reporter;
@@ -224,16 +215,11 @@ private:
     std::unique_ptr<GaplessPreloader> _preloader;
     std::unique_ptr<NetworkLossMode> _network;
     std::unique_ptr<PlaybackWatchdog> _watchdog;
+    std::unique_ptr<TrackSwitch> _switch;
+    std::unique_ptr<LyricsFetcher> _lyrics;
+    std::unique_ptr<SongStarter> _starter;
 
     bool _isFetchingSimilar = false;
-    QSet<QString> _lyricsFetchedIds;
-    int _consecutiveFailures = 0;
-    // Set by the user's play when a song must be started first: the
-    // heartbeats begin once it plays.
-    bool _heartbeatsAtNextStart = false;
-    // Engine stops and source rebuilds under way (they may nest).
-    int _switchingDepth = 0;
-    quint64 _startSerial = 0;
     quint64 _queueEpoch = 0;
     std::optional<QString> _lastCompletedSongId;
     bool _signedIn = false;
