@@ -6,12 +6,13 @@
 #include "providers/playback/network_loss_mode.h"
 #include "providers/playback/playback_watchdog.h"
 #include "providers/playback/queue_cache.h"
+#include "providers/playback/queue_editor.h"
+#include "providers/playback/queue_loader.h"
 #include "providers/playback/song_starter.h"
 #include "providers/playback/text_update.h"
 #include "providers/playback/track_switch.h"
 #include "providers/playback_reporter.h"
 #include "providers/playback_state_model.h"
-#include "services/api/api_exception.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/music/music_service.h"
 #include "utils/async.h"
@@ -43,8 +44,6 @@ QString processingName(ProcessingState state)
     }
     return {};
 }
-
-const QString subscriptionRequired = u"SUBSCRIPTION_REQUIRED"_s;
 } // namespace
 
 PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *parent)
@@ -79,6 +78,23 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
               .errorLog = [this](const QString &type, const QString &message,
                                  int retryCount) { _sendErrorLog(type, message, retryCount); },
               .skip = [this] { _nextSongWithoutWaiting(); },
+          }))
+    , _queue(std::make_unique<QueueEditor>(
+          _state, _queueEpoch, environment.music, environment.audioHandler, *_preloader, *_switch, *_starter, *_lyrics,
+          QueueEditor::Hooks{
+              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .preloadAppended = [this] { _preloadAppended(); },
+              .preload = [this] { _preloadWithoutWaiting(); },
+              .startSong = [this] { _startSongWithoutWaiting(); },
+          }))
+    , _loader(std::make_unique<QueueLoader>(
+          _state, _queueEpoch, _signedIn, environment.music, *_cache, *_lyrics,
+          QueueLoader::Hooks{
+              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .errorLog = [this](const QString &type,
+                                 const QString &message) { _sendErrorLog(type, message, 0, QString()); },
+              .saveQueue = [this] { _savePlaylistToLocal(); },
+              .startSong = [this] { _startSongWithoutWaiting(); },
           }))
 {
     connect(_preloader.get(), &GaplessPreloader::refreshDue, this, [this] {
@@ -146,7 +162,7 @@ void PlaybackNotifier::_startFromTheTop(int index, bool trim)
 {
     _publish({.songIndex = index, .progress = 0.0, .playedSeconds = 0});
     if (trim)
-        _trimPlayedSongs();
+        _queue->trimPlayed();
     _startSongWithoutWaiting();
 }
 
@@ -206,73 +222,7 @@ void PlaybackNotifier::_initMediaSession()
     };
 }
 
-// --- restore and the server queue -----------------------------------------
-
-QCoro::Task<> PlaybackNotifier::_restoreAndLoadPlaylist()
-{
-    try {
-        if (const std::optional<QueueCache::Entry> cached = _cache->load()) {
-            _publish({.playlist = cached->songs,
-                      .songIndex = cached->songIndex,
-                      .errorMessage = clearText(),
-                      .currentLumolistName = [name = cached->listName] { return name; }});
-            qCInfo(lcPlayback).noquote()
-                << u"[Playback] 로컬 캐시 복원: %1곡, index=%2"_s.arg(cached->songs.size()).arg(cached->songIndex);
-            _startSongWithoutWaiting();
-            co_return;
-        }
-    } catch (...) {
-        qCWarning(lcPlayback).noquote() << u"[Playback] 로컬 캐시 복원 실패: "_s + describeCurrentException();
-    }
-    co_await _loadPlaylist(false);
-}
-
-QCoro::Task<> PlaybackNotifier::_loadPlaylist(bool autoPlay)
-{
-    if (!_signedIn)
-        co_return;
-    QPointer<PlaybackNotifier> self(this);
-    const quint64 epoch = _queueEpoch;
-    std::optional<PlaylistResponse> answer;
-    QString failure;
-    std::optional<QString> failureCode;
-    try {
-        answer = co_await _music.getPlaylist();
-    } catch (const ApiException &error) {
-        failure = error.toString();
-        failureCode = error.code;
-    } catch (...) {
-        failure = describeCurrentException();
-    }
-    if (!self)
-        co_return;
-    if (epoch != _queueEpoch) {
-        // The queue was emptied or replaced meanwhile: this answer is for a
-        // queue that no longer exists.
-        qCInfo(lcPlayback) << "[Playback] 지난 플레이리스트 응답 무시";
-        co_return;
-    }
-
-    if (!answer) {
-        qCWarning(lcPlayback).noquote() << u"[Playback] 플레이리스트 로드 실패: "_s + failure;
-        _sendErrorLog(u"playlist_load"_s, failure, 0, QString());
-        if (failureCode == subscriptionRequired)
-            _publish({.errorMessage = clearText(), .subscriptionExpired = true});
-        else
-            _publish({.errorMessage = setText(u"플레이리스트를 불러올 수 없습니다. 네트워크를 확인해주세요."_s)});
-        co_return;
-    }
-    if (answer->songs.isEmpty()) {
-        _publish({.errorMessage = setText(u"재생할 곡이 아직 없습니다. 관리자에게 문의해주세요."_s)});
-        co_return;
-    }
-    _publish({.playlist = answer->songs, .errorMessage = clearText()});
-    // The new queue's songs come without the lyrics asked for the old ones.
-    _lyrics->forgetAll();
-    _savePlaylistToLocal();
-    if (autoPlay)
-        _startSongWithoutWaiting();
-}
+// --- the queue cache ------------------------------------------------------------
 
 void PlaybackNotifier::_savePlaylistToLocal()
 {
@@ -300,7 +250,7 @@ void PlaybackNotifier::_onSongStarted(bool heartbeats)
     if (const auto current = _state.currentSong())
         _updateMediaSong(*current);
     _flushErrorLogQueueWithoutWaiting();
-    fireAndLog(lcPlayback, _addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+    fireAndLog(lcPlayback, _queue->extendWithSimilar(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
     _preloadWithoutWaiting();
 }
 
@@ -350,7 +300,7 @@ QCoro::Task<> PlaybackNotifier::startAutoPlay()
     if (!self || !allowed)
         co_return;
     if (_state.playlist.isEmpty())
-        co_await _loadPlaylist(true);
+        co_await _loader->load(true);
     else
         _startSongWithoutWaiting();
 }
@@ -396,7 +346,7 @@ void PlaybackNotifier::_handleQueueEnd()
         return;
     }
     _publish({.songIndex = (_state.songIndex + 1) % length, .progress = 0.0, .playedSeconds = 0});
-    fireAndLog(lcPlayback, _addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+    fireAndLog(lcPlayback, _queue->extendWithSimilar(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
     _startSongWithoutWaiting();
 }
 
@@ -499,7 +449,7 @@ void PlaybackNotifier::setSignedIn(bool signedIn)
     _signedIn = signedIn;
     if (signedIn) {
         qCInfo(lcPlayback) << "[Playback] 로그인됨 → 재생 목록 복원";
-        fireAndLog(lcPlayback, _restoreAndLoadPlaylist(), u"[Playback] 재생 목록 복원 실패 (무시): "_s);
+        fireAndLog(lcPlayback, _loader->restore(), u"[Playback] 재생 목록 복원 실패 (무시): "_s);
         return;
     }
     qCInfo(lcPlayback) << "[Playback] 로그아웃됨 → 재생 정지";
@@ -512,7 +462,7 @@ void PlaybackNotifier::setSignedIn(bool signedIn)
 QCoro::Task<> PlaybackNotifier::retrySubscriptionCheck()
 {
     _publish({.subscriptionExpired = false});
-    co_await _loadPlaylist(true);
+    co_await _loader->load(true);
 }
 
 // --- queue edits ------------------------------------------------------------
@@ -548,19 +498,7 @@ QCoro::Task<> PlaybackNotifier::replacePlaylistAndPlay(QList<Song> songs, std::o
 
 void PlaybackNotifier::addSongsToPlaylist(const QList<Song> &songs)
 {
-    const QSet<QString> queued = _queuedIds();
-    QList<Song> playlist = _state.playlist;
-    bool added = false;
-    for (const Song &song : songs) {
-        if (queued.contains(song.id))
-            continue;
-        playlist.append(song);
-        added = true;
-    }
-    if (added) {
-        _publish({.playlist = playlist});
-        _preloadAppended();
-    }
+    _queue->add(songs);
 }
 
 QCoro::Task<> PlaybackNotifier::playSong(int index)
@@ -585,81 +523,12 @@ QCoro::Task<> PlaybackNotifier::playSong(int index)
 
 void PlaybackNotifier::removeSongById(const QString &songId)
 {
-    for (int i = 0; i < _state.playlist.size(); ++i) {
-        if (_state.playlist.at(i).id == songId) {
-            fireAndLog(lcPlayback, removeSongFromPlaylist(i), u"[Playback] 곡 삭제 실패 (무시): "_s);
-            return;
-        }
-    }
+    _queue->removeById(songId);
 }
 
 QCoro::Task<> PlaybackNotifier::removeSongFromPlaylist(int index)
 {
-    const int length = int(_state.playlist.size());
-    if (index < 0 || index >= length)
-        co_return;
-    QPointer<PlaybackNotifier> self(this);
-    const int current = _state.songIndex;
-
-    if (index != current) {
-        // The children preloaded behind the current one were recorded with
-        // the positions of the old queue: drop them, move the current
-        // child's position with the queue, and preload anew.
-        const bool preloaded = !_preloader->isEmpty();
-        if (preloaded) {
-            _preloader->dropAfterCurrent();
-            _preloader->songRemoved(index);
-        }
-        QList<Song> playlist = _state.playlist;
-        playlist.removeAt(index);
-        if (index < current)
-            _publish({.playlist = playlist, .songIndex = current - 1});
-        else
-            _publish({.playlist = playlist});
-        _forgetLyricsOfUnqueuedSongs();
-        if (preloaded)
-            _preloadWithoutWaiting();
-        co_return;
-    }
-
-    // Other edits run during the stop and may move the queue under the
-    // index: the song is found again as the current one by its id.
-    const QString removedId = _state.playlist.at(index).id;
-    _starter->overtake();
-    co_await _switch->stopPlayer();
-    if (!self)
-        co_return;
-    const std::optional<Song> now = _state.currentSong();
-    if (!now || now->id != removedId) {
-        // Another edit moved on to another song (and started it), or the
-        // queue was replaced.
-        co_return;
-    }
-    QList<Song> playlist = _state.playlist;
-    playlist.removeAt(_state.songIndex);
-    if (playlist.isEmpty()) {
-        fireAndLog(lcPlayback, _audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
-        _publish({.isPlaying = false, .playlist = playlist, .songIndex = 0, .progress = 0.0, .playedSeconds = 0});
-        _forgetLyricsOfUnqueuedSongs();
-        co_return;
-    }
-    const int songIndex = std::min(_state.songIndex, int(playlist.size()) - 1);
-    _publish({.playlist = playlist, .songIndex = songIndex, .progress = 0.0, .playedSeconds = 0});
-    _forgetLyricsOfUnqueuedSongs();
-    _startSongWithoutWaiting();
-}
-
-void PlaybackNotifier::_forgetLyricsOfUnqueuedSongs()
-{
-    _lyrics->keepOnly(_queuedIds());
-}
-
-QSet<QString> PlaybackNotifier::_queuedIds() const
-{
-    QSet<QString> ids;
-    for (const Song &song : _state.playlist)
-        ids.insert(song.id);
-    return ids;
+    return _queue->remove(index);
 }
 
 QCoro::Task<> PlaybackNotifier::fetchLyrics()
@@ -677,7 +546,7 @@ void PlaybackNotifier::dislikeSong()
     _sendPlayLog(u"dislike"_s);
 }
 
-// --- preloading, similar songs, trimming --------------------------------------
+// --- preloading ----------------------------------------------------------------
 
 void PlaybackNotifier::_preloadAppended()
 {
@@ -691,61 +560,6 @@ void PlaybackNotifier::_preloadAppended()
 void PlaybackNotifier::_preloadWithoutWaiting()
 {
     fireAndLog(lcPlayback, _preloader->fill(), u"[Playback] 프리로드 실패 (무시): "_s);
-}
-
-QCoro::Task<> PlaybackNotifier::_addSimilarSongsIfLastTrack()
-{
-    if (_isFetchingSimilar || _state.repeatMode != PlayRepeatMode::none || _state.remainingSongs() >= 1
-        || _state.playlist.size() >= maxQueueLength)
-        co_return;
-    QPointer<PlaybackNotifier> self(this);
-    _isFetchingSimilar = true;
-    const quint64 epoch = _queueEpoch;
-    QStringList ids;
-    for (const Song &song : _state.playlist)
-        ids.append(song.id);
-    std::optional<QString> currentId;
-    if (const auto current = _state.currentSong())
-        currentId = current->id;
-
-    try {
-        const PlaylistResponse answer = co_await _music.getPlaylistNext(ids, currentId);
-        if (!self)
-            co_return;
-        if (epoch == _queueEpoch) {
-            const QSet<QString> queued = _queuedIds();
-            QList<Song> playlist = _state.playlist;
-            const int room = maxQueueLength - int(playlist.size());
-            int added = 0;
-            for (const Song &song : answer.songs) {
-                if (added >= room)
-                    break;
-                if (queued.contains(song.id))
-                    continue;
-                playlist.append(song);
-                ++added;
-            }
-            if (added > 0) {
-                qCInfo(lcPlayback).noquote() << u"[Playback] 유사곡 %1곡 추가"_s.arg(added);
-                _publish({.playlist = playlist});
-                _preloadAppended();
-            }
-        }
-    } catch (...) {
-        if (self)
-            qCInfo(lcPlayback).noquote() << u"[Playback] 유사곡 로드 실패 (무시): "_s + describeCurrentException();
-    }
-    if (self)
-        _isFetchingSimilar = false;
-}
-
-void PlaybackNotifier::_trimPlayedSongs()
-{
-    if (_state.songIndex < trimAtIndex)
-        return;
-    const int firstKept = _state.songIndex - keptBeforeCurrent;
-    _publish({.playlist = _state.playlist.mid(firstKept), .songIndex = keptBeforeCurrent});
-    _forgetLyricsOfUnqueuedSongs();
 }
 
 // --- player events -------------------------------------------------------------
@@ -790,7 +604,7 @@ void PlaybackNotifier::_onCurrentIndex(std::optional<int> index)
     _sendPlayLog(u"play"_s);
     if (current)
         _updateMediaSong(*current);
-    fireAndLog(lcPlayback, _addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+    fireAndLog(lcPlayback, _queue->extendWithSimilar(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
     // A preload still waiting for an address for the song that ended must
     // not add its child too: this run takes over.
     _preloader->invalidate();

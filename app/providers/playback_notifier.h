@@ -5,6 +5,7 @@
 #include "platform/audio_player.h"
 #include "platform/connectivity.h"
 #include "providers/playback/gapless_preloader.h"
+#include "providers/playback/queue_editor.h"
 #include "providers/playback/song_starter.h"
 #include "providers/playback_state_model.h"
 
@@ -31,6 +32,7 @@ class PlaybackReporter;
 class PlaybackWatchdog;
 class Preferences;
 class QueueCache;
+class QueueLoader;
 class TokenManager;
 class TrackSwitch;
 class WakeLock;
@@ -62,8 +64,9 @@ struct PlaybackEnvironment {
 // player's list (GaplessPreloader), the network's loss and return
 // (NetworkLossMode), the watchdog with the wake lock (PlaybackWatchdog), the
 // engine's own stops and rebuilds (TrackSwitch), the song start with its
-// retries and back-off (SongStarter), the lyrics (LyricsFetcher) and the
-// server reports (PlaybackReporter).
+// retries and back-off (SongStarter), the lyrics (LyricsFetcher), the queue
+// edits that keep what plays (QueueEditor), the cached or the server's queue
+// loaded (QueueLoader) and the server reports (PlaybackReporter).
 //
 // Everything runs on the UI thread; operations interleave only at their
 // waits. Three counters keep late answers from doing harm:
@@ -127,9 +130,9 @@ public:
     void dislikeSong();
 
     static constexpr int maxPreloaded = GaplessPreloader::maxPreloaded;
-    static constexpr int maxQueueLength = 100;
-    static constexpr int trimAtIndex = 50;
-    static constexpr int keptBeforeCurrent = 10;
+    static constexpr int maxQueueLength = QueueEditor::maxQueueLength;
+    static constexpr int trimAtIndex = QueueEditor::trimAtIndex;
+    static constexpr int keptBeforeCurrent = QueueEditor::keptBeforeCurrent;
     static constexpr int streamAttempts = SongStarter::streamAttempts;
 
 Q_SIGNALS:
@@ -147,8 +150,6 @@ private:
     void _subscribe();
 
     // Queue and song start
-    QCoro::Task<> _restoreAndLoadPlaylist();
-    QCoro::Task<> _loadPlaylist(bool autoPlay = false);
     void _savePlaylistToLocal();
     // The song starter's news: the player is about to play, the song plays.
     void _onSongPlaying();
@@ -157,16 +158,11 @@ private:
     void _startSongWithoutWaiting();
     void _nextSongWithoutWaiting();
 
-    // Preloading, similar songs, trimming
+    // Preloading
     void _preloadWithoutWaiting();
     // Preloads songs just appended to the queue when they come within the
     // preload window of the playing child.
     void _preloadAppended();
-    QCoro::Task<> _addSimilarSongsIfLastTrack();
-    void _trimPlayedSongs();
-    // Forgets the lyrics asked for songs that left the queue.
-    void _forgetLyricsOfUnqueuedSongs();
-    QSet<QString> _queuedIds() const;
 
     // Player events
     void _onPosition(qint64 positionMs);
@@ -218,8 +214,9 @@ private:
     std::unique_ptr<TrackSwitch> _switch;
     std::unique_ptr<LyricsFetcher> _lyrics;
     std::unique_ptr<SongStarter> _starter;
+    std::unique_ptr<QueueEditor> _queue;
+    std::unique_ptr<QueueLoader> _loader;
 
-    bool _isFetchingSimilar = false;
     quint64 _queueEpoch = 0;
     std::optional<QString> _lastCompletedSongId;
     bool _signedIn = false;
