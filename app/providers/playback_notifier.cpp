@@ -3,11 +3,14 @@
 #include "platform/audio_session.h"
 #include "providers/playback/gapless_preloader.h"
 #include "providers/playback/lyrics_fetcher.h"
+#include "providers/playback/media_session_link.h"
 #include "providers/playback/network_loss_mode.h"
 #include "providers/playback/playback_watchdog.h"
+#include "providers/playback/player_events.h"
 #include "providers/playback/queue_cache.h"
 #include "providers/playback/queue_editor.h"
 #include "providers/playback/queue_loader.h"
+#include "providers/playback/server_reports.h"
 #include "providers/playback/song_starter.h"
 #include "providers/playback/text_update.h"
 #include "providers/playback/track_switch.h"
@@ -48,12 +51,30 @@ QString processingName(ProcessingState state)
 
 PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *parent)
     : QObject(parent)
-    , _music(environment.music)
-    , _audioHandler(environment.audioHandler)
     , _player(environment.player)
     , _audioSession(environment.audioSession)
-    , _reporter(std::make_unique<PlaybackReporter>(environment.music, environment.deviceApi, environment.tokens,
-                                                   environment.clock, environment.timings))
+    , _reports(std::make_unique<ServerReports>(
+          _state, _signedIn,
+          std::make_unique<PlaybackReporter>(environment.music, environment.deviceApi, environment.tokens,
+                                             environment.clock, environment.timings)))
+    , _media(std::make_unique<MediaSessionLink>(
+          environment.audioHandler, environment.player, _state,
+          MediaSessionLink::Commands{
+              .play =
+                  [this] {
+                      if (!_state.isPlaying)
+                          fireAndLog(lcPlayback, togglePlay(), u"[Playback] 재생 실패 (무시): "_s);
+                  },
+              .pause =
+                  [this] {
+                      if (_state.isPlaying)
+                          fireAndLog(lcPlayback, togglePlay(), u"[Playback] 일시정지 실패 (무시): "_s);
+                  },
+              .next = [this] { _nextSongWithoutWaiting(); },
+              .previous = [this] { fireAndLog(lcPlayback, prevSong(), u"[Playback] 이전 곡 이동 실패 (무시): "_s); },
+              .seek = [this](qint64 positionMs) { _seek(positionMs); },
+              .dismiss = [this] { fireAndLog(lcPlayback, stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s); },
+          }))
     , _model(std::make_unique<PlaybackStateModel>())
     , _cache(std::make_unique<QueueCache>(environment.preferences))
     , _preloader(std::make_unique<GaplessPreloader>(_state, environment.music, environment.player, environment.clock,
@@ -76,7 +97,7 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
               .started = [this](bool heartbeats) { _onSongStarted(heartbeats); },
               .endedWithoutSong = [this](PlaybackState::Change change) { _endStartWithoutSong(std::move(change)); },
               .errorLog = [this](const QString &type, const QString &message,
-                                 int retryCount) { _sendErrorLog(type, message, retryCount); },
+                                 int retryCount) { _reports->sendErrorLog(type, message, retryCount); },
               .skip = [this] { _nextSongWithoutWaiting(); },
           }))
     , _queue(std::make_unique<QueueEditor>(
@@ -92,8 +113,24 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
           QueueLoader::Hooks{
               .publish = [this](const PlaybackState::Change &change) { _publish(change); },
               .errorLog = [this](const QString &type,
-                                 const QString &message) { _sendErrorLog(type, message, 0, QString()); },
+                                 const QString &message) { _reports->sendErrorLog(type, message, 0, QString()); },
               .saveQueue = [this] { _savePlaylistToLocal(); },
+              .startSong = [this] { _startSongWithoutWaiting(); },
+          }))
+    , _events(std::make_unique<PlayerEvents>(
+          _state, _released, environment.player, *_switch, *_preloader, *_network, *_reports, *_media, *_queue,
+          PlayerEvents::Hooks{
+              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .preload = [this] { _preloadWithoutWaiting(); },
+              .queueEnded = [this] { _handleQueueEnd(); },
+              .pausedOutside = [this] { _pauseAndStopHeartbeats({}, false); },
+              .resumedOutside =
+                  [this] {
+                      _publish({.isPlaying = true});
+                      _startHeartbeats();
+                  },
+              .networkLost = [this] { _enterNetworkLossMode(); },
+              .next = [this] { _nextSongWithoutWaiting(); },
               .startSong = [this] { _startSongWithoutWaiting(); },
           }))
 {
@@ -105,22 +142,15 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
 
     _model->update(_state);
     _subscribe();
-    _initMediaSession();
 }
 
 PlaybackNotifier::~PlaybackNotifier()
 {
     _watchdog->cancel();
-    _reporter->cancelServerHeartbeat();
+    _reports->cancelHeartbeat();
     _preloader->stopRefresh();
     _network->stopRetrying();
-    _audioHandler.onPlay = {};
-    _audioHandler.onPause = {};
-    _audioHandler.onSkipToNext = {};
-    _audioHandler.onSkipToPrevious = {};
-    _audioHandler.onSeek = {};
-    _audioHandler.onDismiss = {};
-    fireAndLog(lcPlayback, _audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
+    _media->detach();
     qCInfo(lcPlayback) << "[Playback] PlaybackNotifier 정리됨";
 }
 
@@ -180,14 +210,6 @@ void PlaybackNotifier::_nextSongWithoutWaiting()
 
 void PlaybackNotifier::_subscribe()
 {
-    connect(&_player, &AudioPlayer::positionChanged, this, &PlaybackNotifier::_onPosition);
-    connect(&_player, &AudioPlayer::durationChanged, this, &PlaybackNotifier::_onDuration);
-    connect(&_player, &AudioPlayer::currentIndexChanged, this, &PlaybackNotifier::_onCurrentIndex);
-    connect(&_player, &AudioPlayer::playerStateChanged, this, &PlaybackNotifier::_onPlayerState);
-    connect(&_player, &AudioPlayer::playingChanged, this, &PlaybackNotifier::_onPlaying);
-    connect(&_player, &AudioPlayer::errorOccurred, this, [this](AudioErrorCode, const QString &message) {
-        fireAndLog(lcPlayback, _onPlayerError(message), u"[Playback] 오디오 에러 처리 실패 (무시): "_s);
-    });
     if (_audioSession)
         connect(_audioSession, &AudioSession::becomingNoisy, this, &PlaybackNotifier::_onBecomingNoisy);
     // Released for the application's end: the network's return must not
@@ -200,26 +222,6 @@ void PlaybackNotifier::_subscribe()
         if (!_released)
             _onlineAgain();
     });
-}
-
-void PlaybackNotifier::_initMediaSession()
-{
-    _audioHandler.onPlay = [this] {
-        if (!_state.isPlaying)
-            fireAndLog(lcPlayback, togglePlay(), u"[Playback] 재생 실패 (무시): "_s);
-    };
-    _audioHandler.onPause = [this] {
-        if (_state.isPlaying)
-            fireAndLog(lcPlayback, togglePlay(), u"[Playback] 일시정지 실패 (무시): "_s);
-    };
-    _audioHandler.onSkipToNext = [this] { _nextSongWithoutWaiting(); };
-    _audioHandler.onSkipToPrevious = [this] {
-        fireAndLog(lcPlayback, prevSong(), u"[Playback] 이전 곡 이동 실패 (무시): "_s);
-    };
-    _audioHandler.onSeek = [this](qint64 positionMs) { _seek(positionMs); };
-    _audioHandler.onDismiss = [this] {
-        fireAndLog(lcPlayback, stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
-    };
 }
 
 // --- the queue cache ------------------------------------------------------------
@@ -239,17 +241,17 @@ void PlaybackNotifier::_onSongPlaying()
     _released = false;
     // A new start may end like the last one did (repeat one, a one-song
     // queue): its end must count again.
-    _lastCompletedSongId.reset();
+    _events->forgetCompletedSong();
 }
 
 void PlaybackNotifier::_onSongStarted(bool heartbeats)
 {
     if (heartbeats)
         _startHeartbeats();
-    _sendPlayLog(u"play"_s);
+    _reports->sendPlayLog(u"play"_s);
     if (const auto current = _state.currentSong())
-        _updateMediaSong(*current);
-    _flushErrorLogQueueWithoutWaiting();
+        _media->updateSong(*current);
+    _reports->flushErrorLogQueueWithoutWaiting();
     fireAndLog(lcPlayback, _queue->extendWithSimilar(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
     _preloadWithoutWaiting();
 }
@@ -384,7 +386,7 @@ void PlaybackNotifier::_seek(qint64 positionMs)
     _player.seek(positionMs);
     // The desktop's now-playing position counts on from the last one it was
     // told; without this it would go on from before the jump.
-    _updateMediaPlaying(_state.isPlaying);
+    _media->updatePlaying(_state.isPlaying);
 }
 
 void PlaybackNotifier::clearError()
@@ -395,7 +397,7 @@ void PlaybackNotifier::clearError()
 QCoro::Task<> PlaybackNotifier::stopPlayback()
 {
     QPointer<PlaybackNotifier> self(this);
-    _sendPlayLog(u"stop"_s);
+    _reports->sendPlayLog(u"stop"_s);
     // Whatever is still on its way (a song start, the server queue, similar
     // songs) belongs to the queue that is being emptied.
     _starter->overtake();
@@ -410,13 +412,13 @@ QCoro::Task<> PlaybackNotifier::stopPlayback()
     ++_queueEpoch;
     _preloader->invalidate();
     _watchdog->stop();
-    _stopServerHeartbeat();
+    _reports->stopHeartbeat();
     _preloader->stopRefresh();
     // Nothing is left to replay when the network comes back.
     _network->stopRetrying();
     _lyrics->forgetAll();
     _setState(PlaybackState{});
-    _audioHandler.updatePlaybackState(false, 0);
+    _media->showStopped();
 }
 
 QCoro::Task<> PlaybackNotifier::stopAndRelease()
@@ -430,13 +432,13 @@ QCoro::Task<> PlaybackNotifier::stopAndRelease()
     _starter->overtake();
     _preloader->invalidate();
     _watchdog->cancel();
-    _reporter->cancelServerHeartbeat();
+    _reports->cancelHeartbeat();
     _preloader->stopRefresh();
     _network->stopRetrying();
     co_await _player.stop();
     if (!self)
         co_return;
-    co_await _audioHandler.stop();
+    co_await _media->stop();
     if (!self)
         co_return;
     _watchdog->releaseWakeLock();
@@ -455,7 +457,7 @@ void PlaybackNotifier::setSignedIn(bool signedIn)
     qCInfo(lcPlayback) << "[Playback] 로그아웃됨 → 재생 정지";
     // The tokens are gone: a last heartbeat or a stop log would only be
     // refused, and a refusal without a refresh token ends a session.
-    _reporter->cancelServerHeartbeat();
+    _reports->cancelHeartbeat();
     fireAndLog(lcPlayback, stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
 }
 
@@ -538,12 +540,12 @@ QCoro::Task<> PlaybackNotifier::fetchLyrics()
 
 void PlaybackNotifier::likeSong()
 {
-    _sendPlayLog(u"like"_s);
+    _reports->sendPlayLog(u"like"_s);
 }
 
 void PlaybackNotifier::dislikeSong()
 {
-    _sendPlayLog(u"dislike"_s);
+    _reports->sendPlayLog(u"dislike"_s);
 }
 
 // --- preloading ----------------------------------------------------------------
@@ -562,110 +564,7 @@ void PlaybackNotifier::_preloadWithoutWaiting()
     fireAndLog(lcPlayback, _preloader->fill(), u"[Playback] 프리로드 실패 (무시): "_s);
 }
 
-// --- player events -------------------------------------------------------------
-
-void PlaybackNotifier::_onPosition(qint64 positionMs)
-{
-    const qint64 length = _player.durationMs().value_or(0);
-    double percent = 0.0;
-    if (length >= 1)
-        percent = std::clamp(double(positionMs) / double(length) * 100.0, 0.0, 100.0);
-    const int seconds = int(positionMs / 1000);
-    if (seconds == _state.playedSeconds && std::abs(percent - _state.progress) < 0.5)
-        return;
-    _publish({.progress = percent, .playedSeconds = seconds});
-}
-
-void PlaybackNotifier::_onDuration(std::optional<qint64> durationMs)
-{
-    if (durationMs)
-        _publish({.totalSeconds = int(*durationMs / 1000)});
-}
-
-void PlaybackNotifier::_onCurrentIndex(std::optional<int> index)
-{
-    if (_released || !index || _switch->isActive())
-        return;
-    const std::optional<int> child = _preloader->positionOfChild(*index);
-    if (!child || *child == _state.songIndex)
-        return;
-    const int position = *child;
-    qCInfo(lcPlayback).noquote() << u"[Playback] 곡 완료 (자동 넘김) index=%1"_s.arg(position);
-    const auto finished = _state.currentSong();
-    _sendPlayLog(u"complete"_s);
-    _publish({.isPlaying = true, .songIndex = position, .progress = 0.0, .isLoadingStream = false, .playedSeconds = 0});
-    const auto current = _state.currentSong();
-    // The guard names the song that ended. The same song queued again right
-    // behind it is a new child whose own end must count.
-    if (finished && (!current || current->id != finished->id))
-        _lastCompletedSongId = finished->id;
-    else
-        _lastCompletedSongId.reset();
-    _sendPlayLog(u"play"_s);
-    if (current)
-        _updateMediaSong(*current);
-    fireAndLog(lcPlayback, _queue->extendWithSimilar(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
-    // A preload still waiting for an address for the song that ended must
-    // not add its child too: this run takes over.
-    _preloader->invalidate();
-    _preloadWithoutWaiting();
-}
-
-void PlaybackNotifier::_onPlayerState(bool playing, ProcessingState processing)
-{
-    if (_released || _switch->isActive() || processing != ProcessingState::completed || !playing)
-        return;
-    const auto song = _state.currentSong();
-    const std::optional<QString> id = song ? std::optional<QString>(song->id) : std::nullopt;
-    if (id && id == _lastCompletedSongId) {
-        qCInfo(lcPlayback).noquote() << u"[Playback] 이미 처리된 complete 무시 (song=%1)"_s.arg(*id);
-        return;
-    }
-    _lastCompletedSongId = id;
-    qCInfo(lcPlayback).noquote() << u"[Playback] 재생 큐 종료 (song=%1)"_s.arg(id.value_or(QString()));
-    _sendPlayLog(u"complete"_s);
-    _handleQueueEnd();
-}
-
-void PlaybackNotifier::_onPlaying(bool playing)
-{
-    // An event overtaken by a later play or pause of the engine's own (a
-    // quick pause and resume) says nothing about the player any more.
-    if (_released || playing != _player.playing())
-        return;
-    if (_state.isPlaying && !playing) {
-        qCInfo(lcPlayback) << "[Playback] 외부 일시정지 감지 (오디오 포커스 손실)";
-        _pauseAndStopHeartbeats({}, false);
-    } else if (!_state.isPlaying && playing) {
-        qCInfo(lcPlayback) << "[Playback] 외부 재생 재개 감지 (오디오 포커스 복구)";
-        _publish({.isPlaying = true});
-        _startHeartbeats();
-    }
-}
-
-QCoro::Task<> PlaybackNotifier::_onPlayerError(QString message)
-{
-    QPointer<PlaybackNotifier> self(this);
-    qCWarning(lcPlayback).noquote() << u"[Audio] 오디오 에러: "_s + message;
-    _sendErrorLog(u"audio_error"_s, message);
-    if (!_network->isOnline() && !_state.networkDisconnected) {
-        _enterNetworkLossMode();
-        co_return;
-    }
-    if (!message.contains(u"Source error"_s)) {
-        _nextSongWithoutWaiting();
-        co_return;
-    }
-    qCInfo(lcPlayback) << "[Playback] Source error (URL 만료 추정) → 프리로드 정리 후 재생 재개";
-    co_await _switch->stopPlayer();
-    if (!self)
-        co_return;
-    co_await _player.clear();
-    if (!self)
-        co_return;
-    _preloader->clear();
-    _startSongWithoutWaiting();
-}
+// --- the audio output, the network, the watchdog ------------------------------------
 
 void PlaybackNotifier::_onBecomingNoisy()
 {
@@ -715,13 +614,13 @@ void PlaybackNotifier::_onWatchdogTick()
     qCInfo(lcPlayback).noquote() << u"[Heartbeat] song=%1 played=%2s"_s.arg(song->id).arg(_state.playedSeconds);
 }
 
-// --- heartbeats, logs, media session -----------------------------------------------
+// --- heartbeats -------------------------------------------------------------------
 
 void PlaybackNotifier::_startHeartbeats()
 {
     _watchdog->start();
-    _startServerHeartbeat();
-    _updateMediaPlaying(true);
+    _reports->startHeartbeat();
+    _media->updatePlaying(true);
 }
 
 void PlaybackNotifier::_pauseAndStopHeartbeats(PlaybackState::Change change, bool pausePlayer)
@@ -731,8 +630,8 @@ void PlaybackNotifier::_pauseAndStopHeartbeats(PlaybackState::Change change, boo
     change.isPlaying = false;
     _publish(change);
     _watchdog->stop();
-    _stopServerHeartbeat();
-    _updateMediaPlaying(false);
+    _reports->stopHeartbeat();
+    _media->updatePlaying(false);
 }
 
 void PlaybackNotifier::_endStartWithoutSong(PlaybackState::Change change)
@@ -745,57 +644,4 @@ void PlaybackNotifier::_endStartWithoutSong(PlaybackState::Change change)
     change.isPlaying = false;
     if (_state.copyWith(change) != _state)
         _publish(change);
-}
-
-void PlaybackNotifier::_startServerHeartbeat()
-{
-    if (_signedIn)
-        _reporter->startServerHeartbeat();
-}
-
-void PlaybackNotifier::_stopServerHeartbeat()
-{
-    if (_signedIn)
-        _reporter->stopServerHeartbeat();
-    else
-        _reporter->cancelServerHeartbeat();
-}
-
-void PlaybackNotifier::_sendPlayLog(const QString &action)
-{
-    if (!_signedIn)
-        return;
-    if (const auto song = _state.currentSong())
-        _reporter->sendPlayLog(action, _state.playedSeconds, song->id);
-}
-
-void PlaybackNotifier::_sendErrorLog(const QString &type, const QString &message, int retryCount,
-                                     std::optional<QString> songId)
-{
-    if (!_signedIn)
-        return;
-    if (!songId) {
-        const auto song = _state.currentSong();
-        songId = song ? song->id : QString();
-    }
-    _reporter->sendErrorLog(type, message, retryCount, *songId, _state.playedSeconds);
-}
-
-void PlaybackNotifier::_flushErrorLogQueueWithoutWaiting()
-{
-    if (!_signedIn)
-        return;
-    fireAndLog(lcPlayback, _reporter->flushErrorLogQueue(), u"[Playback] 에러 로그 재전송 실패 (무시): "_s);
-}
-
-void PlaybackNotifier::_updateMediaPlaying(bool playing)
-{
-    if (_state.currentSong())
-        _audioHandler.updatePlaybackState(playing, _player.positionMs());
-}
-
-void PlaybackNotifier::_updateMediaSong(const Song &song)
-{
-    _audioHandler.setCurrentMedia(song.coverUrl, song.artist, _player.durationMs(), song.title);
-    _audioHandler.updatePlaybackState(true, _player.positionMs());
 }

@@ -13,7 +13,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -26,13 +25,16 @@ class Clock;
 class DeviceApi;
 class LumoAudioHandler;
 class LyricsFetcher;
+class MediaSessionLink;
 class MusicService;
 class NetworkLossMode;
 class PlaybackReporter;
 class PlaybackWatchdog;
+class PlayerEvents;
 class Preferences;
 class QueueCache;
 class QueueLoader;
+class ServerReports;
 class TokenManager;
 class TrackSwitch;
 class WakeLock;
@@ -66,7 +68,9 @@ struct PlaybackEnvironment {
 // engine's own stops and rebuilds (TrackSwitch), the song start with its
 // retries and back-off (SongStarter), the lyrics (LyricsFetcher), the queue
 // edits that keep what plays (QueueEditor), the cached or the server's queue
-// loaded (QueueLoader) and the server reports (PlaybackReporter).
+// loaded (QueueLoader), the player's events (PlayerEvents), the server
+// reports while signed in (ServerReports, over PlaybackReporter) and the
+// desktop's now-playing controls (MediaSessionLink).
 //
 // Everything runs on the UI thread; operations interleave only at their
 // waits. Three counters keep late answers from doing harm:
@@ -146,7 +150,6 @@ private:
     QCoro::Task<bool> _beginSwitch(const char *logLine);
     void _startFromTheTop(int index, bool trim);
 
-    void _initMediaSession();
     void _subscribe();
 
     // Queue and song start
@@ -164,13 +167,7 @@ private:
     // preload window of the playing child.
     void _preloadAppended();
 
-    // Player events
-    void _onPosition(qint64 positionMs);
-    void _onDuration(std::optional<qint64> durationMs);
-    void _onCurrentIndex(std::optional<int> index);
-    void _onPlayerState(bool playing, ProcessingState processing);
-    void _onPlaying(bool playing);
-    QCoro::Task<> _onPlayerError(QString message);
+    // The audio output, the network, the watchdog
     void _onBecomingNoisy();
     void _enterNetworkLossMode();
     void _onlineAgain();
@@ -188,24 +185,14 @@ private:
     // A start that ends without a song (nothing to play, Wi-Fi refused, every
     // attempt failed): nothing is said to be playing any more.
     void _endStartWithoutSong(PlaybackState::Change change = {});
-    void _startServerHeartbeat();
-    void _stopServerHeartbeat();
-    void _sendPlayLog(const QString &action);
-    void _sendErrorLog(const QString &type, const QString &message, int retryCount = 0,
-                       std::optional<QString> songId = std::nullopt);
-    void _flushErrorLogQueueWithoutWaiting();
-    // The media session's playing flag, with the player's position.
-    void _updateMediaPlaying(bool playing);
-    void _updateMediaSong(const Song &song);
     void _seek(qint64 positionMs);
 
-    MusicService &_music;
-    LumoAudioHandler &_audioHandler;
     AudioPlayer &_player;
     AudioSession *const _audioSession;
     // The state comes before the collaborators that read it.
     PlaybackState _state;
-    std::unique_ptr<PlaybackReporter> _reporter;
+    std::unique_ptr<ServerReports> _reports;
+    std::unique_ptr<MediaSessionLink> _media;
     std::unique_ptr<PlaybackStateModel> _model;
     std::unique_ptr<QueueCache> _cache;
     std::unique_ptr<GaplessPreloader> _preloader;
@@ -216,9 +203,9 @@ private:
     std::unique_ptr<SongStarter> _starter;
     std::unique_ptr<QueueEditor> _queue;
     std::unique_ptr<QueueLoader> _loader;
+    std::unique_ptr<PlayerEvents> _events;
 
     quint64 _queueEpoch = 0;
-    std::optional<QString> _lastCompletedSongId;
     bool _signedIn = false;
     // Set by stopAndRelease: the player's events are no longer followed
     // until a song starts again.
