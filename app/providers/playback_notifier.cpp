@@ -10,6 +10,7 @@
 #include "providers/playback/queue_cache.h"
 #include "providers/playback/queue_editor.h"
 #include "providers/playback/queue_loader.h"
+#include "providers/playback/queue_navigator.h"
 #include "providers/playback/server_reports.h"
 #include "providers/playback/song_starter.h"
 #include "providers/playback/text_update.h"
@@ -21,8 +22,6 @@
 #include "utils/async.h"
 #include "utils/clock.h"
 #include "utils/log.h"
-
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <utility>
@@ -108,6 +107,12 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
               .preload = [this] { _preloadWithoutWaiting(); },
               .startSong = [this] { _startSongWithoutWaiting(); },
           }))
+    , _navigator(std::make_unique<QueueNavigator>(
+          _state, *_starter, *_switch, *_queue,
+          QueueNavigator::Hooks{
+              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .startSong = [this] { _startSongWithoutWaiting(); },
+          }))
     , _loader(std::make_unique<QueueLoader>(
           _state, _queueEpoch, _signedIn, environment.music, *_cache, *_lyrics,
           QueueLoader::Hooks{
@@ -122,7 +127,7 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
           PlayerEvents::Hooks{
               .publish = [this](const PlaybackState::Change &change) { _publish(change); },
               .preload = [this] { _preloadWithoutWaiting(); },
-              .queueEnded = [this] { _handleQueueEnd(); },
+              .queueEnded = [this] { _navigator->queueEnded(); },
               .pausedOutside = [this] { _pauseAndStopHeartbeats({}, false); },
               .resumedOutside =
                   [this] {
@@ -169,31 +174,6 @@ void PlaybackNotifier::_setState(const PlaybackState &state)
     Q_EMIT stateChanged();
     if (wasPlaying != _state.isPlaying)
         Q_EMIT playingChanged(_state.isPlaying);
-}
-
-// The opening of a move to another song: a start still on its way drops out
-// and the player stops. False when the queue is empty or the engine went
-// during the stop.
-QCoro::Task<bool> PlaybackNotifier::_beginSwitch(const char *logLine)
-{
-    if (_state.playlist.isEmpty())
-        co_return false;
-    QPointer<PlaybackNotifier> self(this);
-    if (logLine)
-        qCInfo(lcPlayback) << logLine;
-    _starter->overtake();
-    co_await _switch->stopPlayer();
-    co_return self && !_state.playlist.isEmpty();
-}
-
-// The song at index becomes the current one and starts from its beginning;
-// with trim, the songs played long ago leave the queue first.
-void PlaybackNotifier::_startFromTheTop(int index, bool trim)
-{
-    _publish({.songIndex = index, .progress = 0.0, .playedSeconds = 0});
-    if (trim)
-        _queue->trimPlayed();
-    _startSongWithoutWaiting();
 }
 
 void PlaybackNotifier::_startSongWithoutWaiting()
@@ -309,47 +289,12 @@ QCoro::Task<> PlaybackNotifier::startAutoPlay()
 
 QCoro::Task<> PlaybackNotifier::nextSong()
 {
-    const bool switching = co_await _beginSwitch("[Playback] 다음 곡으로 이동");
-    if (!switching)
-        co_return;
-    const int length = int(_state.playlist.size());
-
-    if (_state.repeatMode == PlayRepeatMode::one) {
-        _startFromTheTop(_state.songIndex, false);
-    } else if (_state.shuffleMode) {
-        QRandomGenerator random = QRandomGenerator::securelySeeded();
-        int next = int(random.bounded(length));
-        while (next == _state.songIndex && length > 1)
-            next = int(random.bounded(length));
-        _startFromTheTop(next, true);
-    } else if (_state.songIndex + 1 >= length) {
-        _startFromTheTop(0, false);
-    } else {
-        _startFromTheTop(_state.songIndex + 1, true);
-    }
+    return _navigator->next();
 }
 
 QCoro::Task<> PlaybackNotifier::prevSong()
 {
-    const bool switching = co_await _beginSwitch("[Playback] 이전 곡으로 이동");
-    if (!switching)
-        co_return;
-    const int length = int(_state.playlist.size());
-    _startFromTheTop((_state.songIndex + length - 1) % length, false);
-}
-
-void PlaybackNotifier::_handleQueueEnd()
-{
-    const int length = int(_state.playlist.size());
-    if (length == 0)
-        return;
-    if (_state.repeatMode == PlayRepeatMode::one) {
-        _startFromTheTop(_state.songIndex, false);
-        return;
-    }
-    _publish({.songIndex = (_state.songIndex + 1) % length, .progress = 0.0, .playedSeconds = 0});
-    fireAndLog(lcPlayback, _queue->extendWithSimilar(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
-    _startSongWithoutWaiting();
+    return _navigator->previous();
 }
 
 void PlaybackNotifier::toggleShuffle()
@@ -505,22 +450,7 @@ void PlaybackNotifier::addSongsToPlaylist(const QList<Song> &songs)
 
 QCoro::Task<> PlaybackNotifier::playSong(int index)
 {
-    if (index < 0 || index >= _state.playlist.size())
-        co_return;
-    const QString chosenId = _state.playlist.at(index).id;
-    const bool switching = co_await _beginSwitch(nullptr);
-    if (!switching)
-        co_return;
-    // Other edits run during the stop: a removal before the chosen song
-    // moves it one place up. Anywhere else it is not the one chosen any more
-    // (the queue was replaced or the song removed), and whoever changed the
-    // queue started what plays now.
-    for (const int candidate : {index, index - 1}) {
-        if (candidate >= 0 && candidate < _state.playlist.size() && _state.playlist.at(candidate).id == chosenId) {
-            _startFromTheTop(candidate, true);
-            co_return;
-        }
-    }
+    return _navigator->play(index);
 }
 
 void PlaybackNotifier::removeSongById(const QString &songId)

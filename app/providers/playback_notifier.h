@@ -34,6 +34,7 @@ class PlayerEvents;
 class Preferences;
 class QueueCache;
 class QueueLoader;
+class QueueNavigator;
 class ServerReports;
 class TokenManager;
 class TrackSwitch;
@@ -67,10 +68,11 @@ struct PlaybackEnvironment {
 // (NetworkLossMode), the watchdog with the wake lock (PlaybackWatchdog), the
 // engine's own stops and rebuilds (TrackSwitch), the song start with its
 // retries and back-off (SongStarter), the lyrics (LyricsFetcher), the queue
-// edits that keep what plays (QueueEditor), the cached or the server's queue
-// loaded (QueueLoader), the player's events (PlayerEvents), the server
-// reports while signed in (ServerReports, over PlaybackReporter) and the
-// desktop's now-playing controls (MediaSessionLink).
+// edits short of a replacement (QueueEditor), the moves from song to song
+// (QueueNavigator), the cached or the server's queue loaded (QueueLoader),
+// the player's events (PlayerEvents), the server reports while signed in
+// (ServerReports, over PlaybackReporter) and the desktop's now-playing
+// controls (MediaSessionLink). Each calls back through its own hooks.
 //
 // Everything runs on the UI thread; operations interleave only at their
 // waits. Three counters keep late answers from doing harm:
@@ -147,8 +149,6 @@ Q_SIGNALS:
 private:
     void _publish(const PlaybackState::Change &change);
     void _setState(const PlaybackState &state);
-    QCoro::Task<bool> _beginSwitch(const char *logLine);
-    void _startFromTheTop(int index, bool trim);
 
     void _subscribe();
 
@@ -157,7 +157,6 @@ private:
     // The song starter's news: the player is about to play, the song plays.
     void _onSongPlaying();
     void _onSongStarted(bool heartbeats);
-    void _handleQueueEnd();
     void _startSongWithoutWaiting();
     void _nextSongWithoutWaiting();
 
@@ -202,6 +201,7 @@ private:
     std::unique_ptr<LyricsFetcher> _lyrics;
     std::unique_ptr<SongStarter> _starter;
     std::unique_ptr<QueueEditor> _queue;
+    std::unique_ptr<QueueNavigator> _navigator;
     std::unique_ptr<QueueLoader> _loader;
     std::unique_ptr<PlayerEvents> _events;
 

@@ -17,9 +17,10 @@ class MusicService;
 class SongStarter;
 class TrackSwitch;
 
-// The edits of the queue that keep what plays: songs added (the user's, and
-// similar songs when the last one plays), songs removed, and the songs
-// played long ago trimmed away. Replacing the queue is the engine's.
+// The queue's edits short of replacing it (which is the engine's): songs
+// added (the user's, and similar songs while the last one plays), songs
+// removed (the current one stops, and the one behind it starts), and the
+// songs played long ago trimmed away.
 class QueueEditor : public QObject {
     Q_OBJECT
 public:

@@ -18,9 +18,10 @@ class TrackSwitch;
 
 // Starts the queue's current song: the Wi-Fi guard, the stream address, the
 // player's source rebuilt with it as the one child. A failed attempt is
-// tried again 3 s later, up to streamAttempts times; a song that fails them
-// all is skipped, and after streamFailuresBeforeBackoff such songs in a row
-// the start waits out the back-off and tries the same song once more.
+// tried again after the retry delay (3 s), up to streamAttempts times; a
+// song that fails them all is skipped, and after streamFailuresBeforeBackoff
+// such songs in a row (five) the start waits out the back-off (30 s) and
+// starts the same song afresh, unless something else started meanwhile.
 //
 // The serial changes with every start and every move the engine makes
 // (overtake); a start that finds it changed after a wait was overtaken and
