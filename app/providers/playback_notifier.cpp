@@ -2,20 +2,26 @@
 
 #include "platform/audio_session.h"
 #include "providers/playback/gapless_preloader.h"
+#include "providers/playback/lyrics_fetcher.h"
+#include "providers/playback/media_session_link.h"
 #include "providers/playback/network_loss_mode.h"
 #include "providers/playback/playback_watchdog.h"
+#include "providers/playback/player_events.h"
 #include "providers/playback/queue_cache.h"
+#include "providers/playback/queue_editor.h"
+#include "providers/playback/queue_loader.h"
+#include "providers/playback/queue_navigator.h"
+#include "providers/playback/server_reports.h"
+#include "providers/playback/song_starter.h"
+#include "providers/playback/text_update.h"
+#include "providers/playback/track_switch.h"
 #include "providers/playback_reporter.h"
 #include "providers/playback_state_model.h"
-#include "services/api/api_exception.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/music/music_service.h"
 #include "utils/async.h"
 #include "utils/clock.h"
-#include "utils/format_error.h"
 #include "utils/log.h"
-
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <utility>
@@ -24,16 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-PlaybackState::TextUpdate clearText()
-{
-    return [] { return std::optional<QString>(); };
-}
-
-PlaybackState::TextUpdate setText(const QString &text)
-{
-    return [text] { return std::optional<QString>(text); };
-}
-
 QString processingName(ProcessingState state)
 {
     switch (state) {
@@ -50,46 +46,34 @@ QString processingName(ProcessingState state)
     }
     return {};
 }
-
-const QString subscriptionRequired = u"SUBSCRIPTION_REQUIRED"_s;
 } // namespace
-
-// Marks an engine stop or source rebuild for as long as it lives. It holds
-// the engine weakly: a rebuild that resumes after the engine is gone must
-// not touch it.
-class SwitchingTrackScope {
-public:
-    explicit SwitchingTrackScope(PlaybackNotifier *engine)
-        : _engine(engine)
-    {
-        ++engine->_switchingDepth;
-    }
-    ~SwitchingTrackScope() { release(); }
-    SwitchingTrackScope(const SwitchingTrackScope &) = delete;
-    SwitchingTrackScope &operator=(const SwitchingTrackScope &) = delete;
-
-    void release()
-    {
-        if (_engine)
-            --_engine->_switchingDepth;
-        _engine = nullptr;
-    }
-
-private:
-    QPointer<PlaybackNotifier> _engine;
-};
 
 PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *parent)
     : QObject(parent)
-    , _music(environment.music)
-    , _audioHandler(environment.audioHandler)
     , _player(environment.player)
-    , _clock(environment.clock)
-    , _timings(environment.timings)
     , _audioSession(environment.audioSession)
-    , _wifiOnly(std::move(environment.wifiOnly))
-    , _reporter(std::make_unique<PlaybackReporter>(environment.music, environment.deviceApi, environment.tokens,
-                                                   environment.clock, environment.timings))
+    , _reports(std::make_unique<ServerReports>(
+          _state, _signedIn,
+          std::make_unique<PlaybackReporter>(environment.music, environment.deviceApi, environment.tokens,
+                                             environment.clock, environment.timings)))
+    , _media(std::make_unique<MediaSessionLink>(
+          environment.audioHandler, environment.player, _state,
+          MediaSessionLink::Commands{
+              .play =
+                  [this] {
+                      if (!_state.isPlaying)
+                          fireAndLog(lcPlayback, togglePlay(), u"[Playback] 재생 실패 (무시): "_s);
+                  },
+              .pause =
+                  [this] {
+                      if (_state.isPlaying)
+                          fireAndLog(lcPlayback, togglePlay(), u"[Playback] 일시정지 실패 (무시): "_s);
+                  },
+              .next = [this] { _nextSongWithoutWaiting(); },
+              .previous = [this] { fireAndLog(lcPlayback, prevSong(), u"[Playback] 이전 곡 이동 실패 (무시): "_s); },
+              .seek = [this](qint64 positionMs) { _seek(positionMs); },
+              .dismiss = [this] { fireAndLog(lcPlayback, stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s); },
+          }))
     , _model(std::make_unique<PlaybackStateModel>())
     , _cache(std::make_unique<QueueCache>(environment.preferences))
     , _preloader(std::make_unique<GaplessPreloader>(_state, environment.music, environment.player, environment.clock,
@@ -99,6 +83,61 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
                                                  environment.timings.networkRetryInterval))
     , _watchdog(std::make_unique<PlaybackWatchdog>(environment.clock, environment.timings.watchdogInterval,
                                                    environment.wakeLock))
+    , _switch(std::make_unique<TrackSwitch>(environment.player))
+    , _lyrics(std::make_unique<LyricsFetcher>(_state, environment.music,
+                                              [this](const PlaybackState::Change &change) { _publish(change); }))
+    , _starter(std::make_unique<SongStarter>(
+          _state, environment.music, environment.player, environment.clock, environment.timings, *_preloader, *_switch,
+          *_network, std::move(environment.wifiOnly),
+          SongStarter::Hooks{
+              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .saveQueue = [this] { _savePlaylistToLocal(); },
+              .playing = [this] { _onSongPlaying(); },
+              .started = [this](bool heartbeats) { _onSongStarted(heartbeats); },
+              .endedWithoutSong = [this](PlaybackState::Change change) { _endStartWithoutSong(std::move(change)); },
+              .errorLog = [this](const QString &type, const QString &message,
+                                 int retryCount) { _reports->sendErrorLog(type, message, retryCount); },
+              .skip = [this] { _nextSongWithoutWaiting(); },
+          }))
+    , _queue(std::make_unique<QueueEditor>(
+          _state, _queueEpoch, environment.music, environment.audioHandler, *_preloader, *_switch, *_starter, *_lyrics,
+          QueueEditor::Hooks{
+              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .preloadAppended = [this] { _preloadAppended(); },
+              .preload = [this] { _preloadWithoutWaiting(); },
+              .startSong = [this] { _startSongWithoutWaiting(); },
+          }))
+    , _navigator(std::make_unique<QueueNavigator>(
+          _state, *_starter, *_switch, *_queue,
+          QueueNavigator::Hooks{
+              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .startSong = [this] { _startSongWithoutWaiting(); },
+          }))
+    , _loader(std::make_unique<QueueLoader>(
+          _state, _queueEpoch, _signedIn, environment.music, *_cache, *_lyrics,
+          QueueLoader::Hooks{
+              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .errorLog = [this](const QString &type,
+                                 const QString &message) { _reports->sendErrorLog(type, message, 0, QString()); },
+              .saveQueue = [this] { _savePlaylistToLocal(); },
+              .startSong = [this] { _startSongWithoutWaiting(); },
+          }))
+    , _events(std::make_unique<PlayerEvents>(
+          _state, _released, environment.player, *_switch, *_preloader, *_network, *_reports, *_media, *_queue,
+          PlayerEvents::Hooks{
+              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .preload = [this] { _preloadWithoutWaiting(); },
+              .queueEnded = [this] { _navigator->queueEnded(); },
+              .pausedOutside = [this] { _pauseAndStopHeartbeats({}, false); },
+              .resumedOutside =
+                  [this] {
+                      _publish({.isPlaying = true});
+                      _startHeartbeats();
+                  },
+              .networkLost = [this] { _enterNetworkLossMode(); },
+              .next = [this] { _nextSongWithoutWaiting(); },
+              .startSong = [this] { _startSongWithoutWaiting(); },
+          }))
 {
     connect(_preloader.get(), &GaplessPreloader::refreshDue, this, [this] {
         if (_state.isPlaying)
@@ -108,22 +147,15 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
 
     _model->update(_state);
     _subscribe();
-    _initMediaSession();
 }
 
 PlaybackNotifier::~PlaybackNotifier()
 {
     _watchdog->cancel();
-    _reporter->cancelServerHeartbeat();
+    _reports->cancelHeartbeat();
     _preloader->stopRefresh();
     _network->stopRetrying();
-    _audioHandler.onPlay = {};
-    _audioHandler.onPause = {};
-    _audioHandler.onSkipToNext = {};
-    _audioHandler.onSkipToPrevious = {};
-    _audioHandler.onSeek = {};
-    _audioHandler.onDismiss = {};
-    fireAndLog(lcPlayback, _audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
+    _media->detach();
     qCInfo(lcPlayback) << "[Playback] PlaybackNotifier 정리됨";
 }
 
@@ -144,48 +176,9 @@ void PlaybackNotifier::_setState(const PlaybackState &state)
         Q_EMIT playingChanged(_state.isPlaying);
 }
 
-void PlaybackNotifier::_overtakePendingStart()
-{
-    ++_startSerial;
-    _heartbeatsAtNextStart = false;
-    if (_state.isLoadingStream)
-        _publish({.isLoadingStream = false});
-}
-
-QCoro::Task<> PlaybackNotifier::_stopForSwitch()
-{
-    SwitchingTrackScope switching(this);
-    co_await _player.stop();
-}
-
-// The opening of a move to another song: a start still on its way drops out
-// and the player stops. False when the queue is empty or the engine went
-// during the stop.
-QCoro::Task<bool> PlaybackNotifier::_beginSwitch(const char *logLine)
-{
-    if (_state.playlist.isEmpty())
-        co_return false;
-    QPointer<PlaybackNotifier> self(this);
-    if (logLine)
-        qCInfo(lcPlayback) << logLine;
-    _overtakePendingStart();
-    co_await _stopForSwitch();
-    co_return self && !_state.playlist.isEmpty();
-}
-
-// The song at index becomes the current one and starts from its beginning;
-// with trim, the songs played long ago leave the queue first.
-void PlaybackNotifier::_startFromTheTop(int index, bool trim)
-{
-    _publish({.songIndex = index, .progress = 0.0, .playedSeconds = 0});
-    if (trim)
-        _trimPlayedSongs();
-    _startSongWithoutWaiting();
-}
-
 void PlaybackNotifier::_startSongWithoutWaiting()
 {
-    fireAndLog(lcPlayback, _playCurrentSong(), u"[Playback] 곡 시작 실패 (무시): "_s);
+    fireAndLog(lcPlayback, _starter->start(), u"[Playback] 곡 시작 실패 (무시): "_s);
 }
 
 void PlaybackNotifier::_nextSongWithoutWaiting()
@@ -197,14 +190,6 @@ void PlaybackNotifier::_nextSongWithoutWaiting()
 
 void PlaybackNotifier::_subscribe()
 {
-    connect(&_player, &AudioPlayer::positionChanged, this, &PlaybackNotifier::_onPosition);
-    connect(&_player, &AudioPlayer::durationChanged, this, &PlaybackNotifier::_onDuration);
-    connect(&_player, &AudioPlayer::currentIndexChanged, this, &PlaybackNotifier::_onCurrentIndex);
-    connect(&_player, &AudioPlayer::playerStateChanged, this, &PlaybackNotifier::_onPlayerState);
-    connect(&_player, &AudioPlayer::playingChanged, this, &PlaybackNotifier::_onPlaying);
-    connect(&_player, &AudioPlayer::errorOccurred, this, [this](AudioErrorCode, const QString &message) {
-        fireAndLog(lcPlayback, _onPlayerError(message), u"[Playback] 오디오 에러 처리 실패 (무시): "_s);
-    });
     if (_audioSession)
         connect(_audioSession, &AudioSession::becomingNoisy, this, &PlaybackNotifier::_onBecomingNoisy);
     // Released for the application's end: the network's return must not
@@ -219,234 +204,36 @@ void PlaybackNotifier::_subscribe()
     });
 }
 
-void PlaybackNotifier::_initMediaSession()
-{
-    _audioHandler.onPlay = [this] {
-        if (!_state.isPlaying)
-            fireAndLog(lcPlayback, togglePlay(), u"[Playback] 재생 실패 (무시): "_s);
-    };
-    _audioHandler.onPause = [this] {
-        if (_state.isPlaying)
-            fireAndLog(lcPlayback, togglePlay(), u"[Playback] 일시정지 실패 (무시): "_s);
-    };
-    _audioHandler.onSkipToNext = [this] { _nextSongWithoutWaiting(); };
-    _audioHandler.onSkipToPrevious = [this] {
-        fireAndLog(lcPlayback, prevSong(), u"[Playback] 이전 곡 이동 실패 (무시): "_s);
-    };
-    _audioHandler.onSeek = [this](qint64 positionMs) { _seek(positionMs); };
-    _audioHandler.onDismiss = [this] {
-        fireAndLog(lcPlayback, stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
-    };
-}
-
-// --- restore and the server queue -----------------------------------------
-
-QCoro::Task<> PlaybackNotifier::_restoreAndLoadPlaylist()
-{
-    try {
-        if (const std::optional<QueueCache::Entry> cached = _cache->load()) {
-            _publish({.playlist = cached->songs,
-                      .songIndex = cached->songIndex,
-                      .errorMessage = clearText(),
-                      .currentLumolistName = [name = cached->listName] { return name; }});
-            qCInfo(lcPlayback).noquote()
-                << u"[Playback] 로컬 캐시 복원: %1곡, index=%2"_s.arg(cached->songs.size()).arg(cached->songIndex);
-            _startSongWithoutWaiting();
-            co_return;
-        }
-    } catch (...) {
-        qCWarning(lcPlayback).noquote() << u"[Playback] 로컬 캐시 복원 실패: "_s + describeCurrentException();
-    }
-    co_await _loadPlaylist(false);
-}
-
-QCoro::Task<> PlaybackNotifier::_loadPlaylist(bool autoPlay)
-{
-    if (!_signedIn)
-        co_return;
-    QPointer<PlaybackNotifier> self(this);
-    const quint64 epoch = _queueEpoch;
-    std::optional<PlaylistResponse> answer;
-    QString failure;
-    std::optional<QString> failureCode;
-    try {
-        answer = co_await _music.getPlaylist();
-    } catch (const ApiException &error) {
-        failure = error.toString();
-        failureCode = error.code;
-    } catch (...) {
-        failure = describeCurrentException();
-    }
-    if (!self)
-        co_return;
-    if (epoch != _queueEpoch) {
-        // The queue was emptied or replaced meanwhile: this answer is for a
-        // queue that no longer exists.
-        qCInfo(lcPlayback) << "[Playback] 지난 플레이리스트 응답 무시";
-        co_return;
-    }
-
-    if (!answer) {
-        qCWarning(lcPlayback).noquote() << u"[Playback] 플레이리스트 로드 실패: "_s + failure;
-        _sendErrorLog(u"playlist_load"_s, failure, 0, QString());
-        if (failureCode == subscriptionRequired)
-            _publish({.errorMessage = clearText(), .subscriptionExpired = true});
-        else
-            _publish({.errorMessage = setText(u"플레이리스트를 불러올 수 없습니다. 네트워크를 확인해주세요."_s)});
-        co_return;
-    }
-    if (answer->songs.isEmpty()) {
-        _publish({.errorMessage = setText(u"재생할 곡이 아직 없습니다. 관리자에게 문의해주세요."_s)});
-        co_return;
-    }
-    _publish({.playlist = answer->songs, .errorMessage = clearText()});
-    // The new queue's songs come without the lyrics asked for the old ones.
-    _lyricsFetchedIds.clear();
-    _savePlaylistToLocal();
-    if (autoPlay)
-        _startSongWithoutWaiting();
-}
+// --- the queue cache ------------------------------------------------------------
 
 void PlaybackNotifier::_savePlaylistToLocal()
 {
     _cache->save(_state.playlist, _state.songIndex, _state.currentLumolistName);
 }
 
-QCoro::Task<bool> PlaybackNotifier::_checkWifiIfNeeded()
-{
-    if (!_wifiOnly || !_wifiOnly())
-        co_return true;
-    if (_network->kinds().contains(ConnectionKind::wifi))
-        co_return true;
-    _publish({.errorMessage = setText(u"Wi-Fi 전용 모드입니다. Wi-Fi에 연결해주세요."_s)});
-    co_return false;
-}
-
 // --- the song start ---------------------------------------------------------
 
-QCoro::Task<> PlaybackNotifier::_playCurrentSong(int retryCount)
+void PlaybackNotifier::_onSongPlaying()
 {
-    QPointer<PlaybackNotifier> self(this);
-    const std::optional<Song> song = _state.currentSong();
-    if (!song) {
-        _endStartWithoutSong();
-        co_return;
-    }
-    const quint64 serial = ++_startSerial;
-    _savePlaylistToLocal();
-
-    const bool allowed = co_await _checkWifiIfNeeded();
-    if (!self || serial != _startSerial)
-        co_return;
-    if (!allowed) {
-        // This start overtook any still waiting for its address, which will
-        // leave without a word: its loading flag ends here.
-        if (_state.isLoadingStream)
-            _publish({.isLoadingStream = false});
-        _endStartWithoutSong();
-        co_return;
-    }
-    _publish({.isLoadingStream = true, .errorMessage = clearText()});
-
-    QString failure;
-    bool failed = false;
-    try {
-        const StreamUrlResponse stream = co_await _music.getStreamUrl(song->id);
-        if (!self || serial != _startSerial)
-            co_return;
-        const QUrl url(stream.streamUrl, QUrl::StrictMode);
-        if (!url.isValid() || url.scheme().isEmpty())
-            throw FormatError(u"the stream address does not parse"_s);
-
-        _preloader->restart(_state.songIndex);
-        SwitchingTrackScope switching(this);
-        QList<QUrl> children;
-        children.append(url);
-        co_await _player.setSources(children);
-        if (!self || serial != _startSerial)
-            co_return;
-        switching.release();
-
-        // Something plays again after a release (the application stayed
-        // after all): its events are followed again. The release's own stop
-        // was delivered long before this load.
-        _released = false;
-        _player.play();
-        _consecutiveFailures = 0;
-        // A new start may end like the last one did (repeat one, a one-song
-        // queue): its end must count again.
-        _lastCompletedSongId.reset();
-        _publish({.isPlaying = true, .isLoadingStream = false});
-        qCInfo(lcPlayback).noquote() << u"[Playback] 재생 시작: "_s + song->title;
-    } catch (...) {
-        failed = true;
-        failure = describeCurrentException();
-    }
-
-    if (!failed) {
-        if (std::exchange(_heartbeatsAtNextStart, false))
-            _startHeartbeats();
-        _sendPlayLog(u"play"_s);
-        if (const auto current = _state.currentSong())
-            _updateMediaSong(*current);
-        _flushErrorLogQueueWithoutWaiting();
-        fireAndLog(lcPlayback, _addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
-        _preloadWithoutWaiting();
-        co_return;
-    }
-
-    qCWarning(lcPlayback).noquote()
-        << u"[Audio] 스트림 로드 실패: song=%1 retry=%2/%3"_s.arg(song->id).arg(retryCount + 1).arg(streamAttempts);
-    if (!self || serial != _startSerial) {
-        // Overtaken by a newer start or a stop: the song the user chose since
-        // must not be skipped for this one.
-        co_return;
-    }
-    if (retryCount + 1 < streamAttempts) {
-        _publish({.isLoadingStream = false});
-        co_await _retryAfterDelay(serial, song->id, retryCount + 1);
-        co_return;
-    }
-
-    ++_consecutiveFailures;
-    _sendErrorLog(u"stream_load"_s, failure, streamAttempts);
-    _endStartWithoutSong({.isLoadingStream = false, .errorMessage = clearText()});
-    if (_consecutiveFailures < _timings.streamFailuresBeforeBackoff) {
-        _nextSongWithoutWaiting();
-        co_return;
-    }
-    co_await _backOffAndRetry(serial, song->id);
+    // Something plays again after a release (the application stayed after
+    // all): its events are followed again. The release's own stop was
+    // delivered long before this load.
+    _released = false;
+    // A new start may end like the last one did (repeat one, a one-song
+    // queue): its end must count again.
+    _events->forgetCompletedSong();
 }
 
-QCoro::Task<> PlaybackNotifier::_retryAfterDelay(quint64 serial, QString songId, int retryCount)
+void PlaybackNotifier::_onSongStarted(bool heartbeats)
 {
-    QPointer<PlaybackNotifier> self(this);
-    co_await _clock.sleep(_timings.streamRetryDelay);
-    if (!self || serial != _startSerial)
-        co_return;
-    const auto current = _state.currentSong();
-    if (!current || current->id != songId)
-        co_return;
-    co_await _playCurrentSong(retryCount);
-}
-
-QCoro::Task<> PlaybackNotifier::_backOffAndRetry(quint64 serial, QString songId)
-{
-    QPointer<PlaybackNotifier> self(this);
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(_timings.streamFailureBackoff).count();
-    qCWarning(lcPlayback).noquote()
-        << u"[Audio] 연속 실패 백오프: %1회, %2초 대기"_s.arg(_consecutiveFailures).arg(seconds);
-    co_await _clock.sleep(_timings.streamFailureBackoff);
-    if (!self)
-        co_return;
-    // Only the failed song, and only when nothing else started meanwhile.
-    const auto current = _state.currentSong();
-    if (serial != _startSerial || _state.isPlaying || _state.isLoadingStream || !current || current->id != songId) {
-        qCInfo(lcPlayback) << "[Playback] 백오프 후 재시도 생략: 다른 곡이 재생 중";
-        co_return;
-    }
-    _consecutiveFailures = 0;
-    co_await _playCurrentSong(0);
+    if (heartbeats)
+        _startHeartbeats();
+    _reports->sendPlayLog(u"play"_s);
+    if (const auto current = _state.currentSong())
+        _media->updateSong(*current);
+    _reports->flushErrorLogQueueWithoutWaiting();
+    fireAndLog(lcPlayback, _queue->extendWithSimilar(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
+    _preloadWithoutWaiting();
 }
 
 // --- controls ---------------------------------------------------------------
@@ -457,14 +244,14 @@ QCoro::Task<> PlaybackNotifier::togglePlay()
         co_return;
     QPointer<PlaybackNotifier> self(this);
     if (!_state.isPlaying) {
-        const bool allowed = co_await _checkWifiIfNeeded();
+        const bool allowed = co_await _starter->wifiAllows();
         if (!self || !allowed)
             co_return;
         const ProcessingState processing = _player.processingState();
         if (processing == ProcessingState::idle || processing == ProcessingState::completed) {
             // The heartbeats and the wake lock wait for the song to start:
             // an empty queue or a song that never streams plays nothing.
-            _heartbeatsAtNextStart = true;
+            _starter->heartbeatsAtNextStart();
             _startSongWithoutWaiting();
             co_return;
         }
@@ -491,58 +278,23 @@ QCoro::Task<> PlaybackNotifier::startAutoPlay()
     if (_state.isPlaying || _state.isLoadingStream)
         co_return;
     QPointer<PlaybackNotifier> self(this);
-    const bool allowed = co_await _checkWifiIfNeeded();
+    const bool allowed = co_await _starter->wifiAllows();
     if (!self || !allowed)
         co_return;
     if (_state.playlist.isEmpty())
-        co_await _loadPlaylist(true);
+        co_await _loader->load(true);
     else
         _startSongWithoutWaiting();
 }
 
 QCoro::Task<> PlaybackNotifier::nextSong()
 {
-    const bool switching = co_await _beginSwitch("[Playback] 다음 곡으로 이동");
-    if (!switching)
-        co_return;
-    const int length = int(_state.playlist.size());
-
-    if (_state.repeatMode == PlayRepeatMode::one) {
-        _startFromTheTop(_state.songIndex, false);
-    } else if (_state.shuffleMode) {
-        QRandomGenerator random = QRandomGenerator::securelySeeded();
-        int next = int(random.bounded(length));
-        while (next == _state.songIndex && length > 1)
-            next = int(random.bounded(length));
-        _startFromTheTop(next, true);
-    } else if (_state.songIndex + 1 >= length) {
-        _startFromTheTop(0, false);
-    } else {
-        _startFromTheTop(_state.songIndex + 1, true);
-    }
+    return _navigator->next();
 }
 
 QCoro::Task<> PlaybackNotifier::prevSong()
 {
-    const bool switching = co_await _beginSwitch("[Playback] 이전 곡으로 이동");
-    if (!switching)
-        co_return;
-    const int length = int(_state.playlist.size());
-    _startFromTheTop((_state.songIndex + length - 1) % length, false);
-}
-
-void PlaybackNotifier::_handleQueueEnd()
-{
-    const int length = int(_state.playlist.size());
-    if (length == 0)
-        return;
-    if (_state.repeatMode == PlayRepeatMode::one) {
-        _startFromTheTop(_state.songIndex, false);
-        return;
-    }
-    _publish({.songIndex = (_state.songIndex + 1) % length, .progress = 0.0, .playedSeconds = 0});
-    fireAndLog(lcPlayback, _addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
-    _startSongWithoutWaiting();
+    return _navigator->previous();
 }
 
 void PlaybackNotifier::toggleShuffle()
@@ -579,7 +331,7 @@ void PlaybackNotifier::_seek(qint64 positionMs)
     _player.seek(positionMs);
     // The desktop's now-playing position counts on from the last one it was
     // told; without this it would go on from before the jump.
-    _updateMediaPlaying(_state.isPlaying);
+    _media->updatePlaying(_state.isPlaying);
 }
 
 void PlaybackNotifier::clearError()
@@ -590,10 +342,10 @@ void PlaybackNotifier::clearError()
 QCoro::Task<> PlaybackNotifier::stopPlayback()
 {
     QPointer<PlaybackNotifier> self(this);
-    _sendPlayLog(u"stop"_s);
+    _reports->sendPlayLog(u"stop"_s);
     // Whatever is still on its way (a song start, the server queue, similar
     // songs) belongs to the queue that is being emptied.
-    _overtakePendingStart();
+    _starter->overtake();
     ++_queueEpoch;
     _preloader->invalidate();
     co_await _player.stop();
@@ -601,17 +353,17 @@ QCoro::Task<> PlaybackNotifier::stopPlayback()
         co_return;
     // What began during the stop (a network return, a retry tick) belongs
     // to the emptied queue too.
-    ++_startSerial;
+    _starter->invalidate();
     ++_queueEpoch;
     _preloader->invalidate();
     _watchdog->stop();
-    _stopServerHeartbeat();
+    _reports->stopHeartbeat();
     _preloader->stopRefresh();
     // Nothing is left to replay when the network comes back.
     _network->stopRetrying();
-    _lyricsFetchedIds.clear();
+    _lyrics->forgetAll();
     _setState(PlaybackState{});
-    _audioHandler.updatePlaybackState(false, 0);
+    _media->showStopped();
 }
 
 QCoro::Task<> PlaybackNotifier::stopAndRelease()
@@ -622,16 +374,16 @@ QCoro::Task<> PlaybackNotifier::stopAndRelease()
     _released = true;
     // A start still on its way would play after the release, and its
     // success follows the player again.
-    _overtakePendingStart();
+    _starter->overtake();
     _preloader->invalidate();
     _watchdog->cancel();
-    _reporter->cancelServerHeartbeat();
+    _reports->cancelHeartbeat();
     _preloader->stopRefresh();
     _network->stopRetrying();
     co_await _player.stop();
     if (!self)
         co_return;
-    co_await _audioHandler.stop();
+    co_await _media->stop();
     if (!self)
         co_return;
     _watchdog->releaseWakeLock();
@@ -644,20 +396,20 @@ void PlaybackNotifier::setSignedIn(bool signedIn)
     _signedIn = signedIn;
     if (signedIn) {
         qCInfo(lcPlayback) << "[Playback] 로그인됨 → 재생 목록 복원";
-        fireAndLog(lcPlayback, _restoreAndLoadPlaylist(), u"[Playback] 재생 목록 복원 실패 (무시): "_s);
+        fireAndLog(lcPlayback, _loader->restore(), u"[Playback] 재생 목록 복원 실패 (무시): "_s);
         return;
     }
     qCInfo(lcPlayback) << "[Playback] 로그아웃됨 → 재생 정지";
     // The tokens are gone: a last heartbeat or a stop log would only be
     // refused, and a refusal without a refresh token ends a session.
-    _reporter->cancelServerHeartbeat();
+    _reports->cancelHeartbeat();
     fireAndLog(lcPlayback, stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
 }
 
 QCoro::Task<> PlaybackNotifier::retrySubscriptionCheck()
 {
     _publish({.subscriptionExpired = false});
-    co_await _loadPlaylist(true);
+    co_await _loader->load(true);
 }
 
 // --- queue edits ------------------------------------------------------------
@@ -667,11 +419,11 @@ QCoro::Task<> PlaybackNotifier::replacePlaylistAndPlay(QList<Song> songs, std::o
     if (songs.isEmpty())
         co_return;
     QPointer<PlaybackNotifier> self(this);
-    _overtakePendingStart();
+    _starter->overtake();
     // A server queue still on its way must not overwrite the chosen list.
     ++_queueEpoch;
     {
-        SwitchingTrackScope switching(this);
+        TrackSwitch::Scope switching(*_switch);
         co_await _player.stop();
         if (!self)
             co_return;
@@ -681,7 +433,7 @@ QCoro::Task<> PlaybackNotifier::replacePlaylistAndPlay(QList<Song> songs, std::o
         _preloader->clear();
     }
     // The chosen list's songs come without the lyrics asked for the old ones.
-    _lyricsFetchedIds.clear();
+    _lyrics->forgetAll();
     _publish({.playlist = songs,
               .songIndex = 0,
               .progress = 0.0,
@@ -693,165 +445,40 @@ QCoro::Task<> PlaybackNotifier::replacePlaylistAndPlay(QList<Song> songs, std::o
 
 void PlaybackNotifier::addSongsToPlaylist(const QList<Song> &songs)
 {
-    const QSet<QString> queued = _queuedIds();
-    QList<Song> playlist = _state.playlist;
-    bool added = false;
-    for (const Song &song : songs) {
-        if (queued.contains(song.id))
-            continue;
-        playlist.append(song);
-        added = true;
-    }
-    if (added) {
-        _publish({.playlist = playlist});
-        _preloadAppended();
-    }
+    _queue->add(songs);
 }
 
 QCoro::Task<> PlaybackNotifier::playSong(int index)
 {
-    if (index < 0 || index >= _state.playlist.size())
-        co_return;
-    const QString chosenId = _state.playlist.at(index).id;
-    const bool switching = co_await _beginSwitch(nullptr);
-    if (!switching)
-        co_return;
-    // Other edits run during the stop: a removal before the chosen song
-    // moves it one place up. Anywhere else it is not the one chosen any more
-    // (the queue was replaced or the song removed), and whoever changed the
-    // queue started what plays now.
-    for (const int candidate : {index, index - 1}) {
-        if (candidate >= 0 && candidate < _state.playlist.size() && _state.playlist.at(candidate).id == chosenId) {
-            _startFromTheTop(candidate, true);
-            co_return;
-        }
-    }
+    return _navigator->play(index);
 }
 
 void PlaybackNotifier::removeSongById(const QString &songId)
 {
-    for (int i = 0; i < _state.playlist.size(); ++i) {
-        if (_state.playlist.at(i).id == songId) {
-            fireAndLog(lcPlayback, removeSongFromPlaylist(i), u"[Playback] 곡 삭제 실패 (무시): "_s);
-            return;
-        }
-    }
+    _queue->removeById(songId);
 }
 
 QCoro::Task<> PlaybackNotifier::removeSongFromPlaylist(int index)
 {
-    const int length = int(_state.playlist.size());
-    if (index < 0 || index >= length)
-        co_return;
-    QPointer<PlaybackNotifier> self(this);
-    const int current = _state.songIndex;
-
-    if (index != current) {
-        // The children preloaded behind the current one were recorded with
-        // the positions of the old queue: drop them, move the current
-        // child's position with the queue, and preload anew.
-        const bool preloaded = !_preloader->isEmpty();
-        if (preloaded) {
-            _preloader->dropAfterCurrent();
-            _preloader->songRemoved(index);
-        }
-        QList<Song> playlist = _state.playlist;
-        playlist.removeAt(index);
-        if (index < current)
-            _publish({.playlist = playlist, .songIndex = current - 1});
-        else
-            _publish({.playlist = playlist});
-        _forgetLyricsOfUnqueuedSongs();
-        if (preloaded)
-            _preloadWithoutWaiting();
-        co_return;
-    }
-
-    // Other edits run during the stop and may move the queue under the
-    // index: the song is found again as the current one by its id.
-    const QString removedId = _state.playlist.at(index).id;
-    _overtakePendingStart();
-    co_await _stopForSwitch();
-    if (!self)
-        co_return;
-    const std::optional<Song> now = _state.currentSong();
-    if (!now || now->id != removedId) {
-        // Another edit moved on to another song (and started it), or the
-        // queue was replaced.
-        co_return;
-    }
-    QList<Song> playlist = _state.playlist;
-    playlist.removeAt(_state.songIndex);
-    if (playlist.isEmpty()) {
-        fireAndLog(lcPlayback, _audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
-        _publish({.isPlaying = false, .playlist = playlist, .songIndex = 0, .progress = 0.0, .playedSeconds = 0});
-        _forgetLyricsOfUnqueuedSongs();
-        co_return;
-    }
-    const int songIndex = std::min(_state.songIndex, int(playlist.size()) - 1);
-    _publish({.playlist = playlist, .songIndex = songIndex, .progress = 0.0, .playedSeconds = 0});
-    _forgetLyricsOfUnqueuedSongs();
-    _startSongWithoutWaiting();
-}
-
-void PlaybackNotifier::_forgetLyricsOfUnqueuedSongs()
-{
-    _lyricsFetchedIds.intersect(_queuedIds());
-}
-
-QSet<QString> PlaybackNotifier::_queuedIds() const
-{
-    QSet<QString> ids;
-    for (const Song &song : _state.playlist)
-        ids.insert(song.id);
-    return ids;
+    return _queue->remove(index);
 }
 
 QCoro::Task<> PlaybackNotifier::fetchLyrics()
 {
-    const std::optional<Song> song = _state.currentSong();
-    if (!song || song->lyrics || _lyricsFetchedIds.contains(song->id) || song->hasLyrics == false)
-        co_return;
-    QPointer<PlaybackNotifier> self(this);
-    _publish({.isLoadingLyrics = true, .lyricsError = clearText()});
-
-    std::optional<Song> detail;
-    try {
-        detail = co_await _music.getSongDetail(song->id);
-    } catch (...) {
-        if (self)
-            qCInfo(lcPlayback).noquote() << u"[Playback] 가사 로드 실패: "_s + describeCurrentException();
-    }
-    if (!self)
-        co_return;
-    if (!detail) {
-        _publish({.isLoadingLyrics = false, .lyricsError = setText(u"가사를 불러올 수 없습니다."_s)});
-        co_return;
-    }
-    const auto current = _state.currentSong();
-    if (!current || current->id != song->id) {
-        // Nothing is stored: back on the song, they are asked for again.
-        _publish({.isLoadingLyrics = false});
-        co_return;
-    }
-    _lyricsFetchedIds.insert(song->id);
-    QList<Song> playlist = _state.playlist;
-    const std::optional<QString> lyrics = detail->lyrics;
-    playlist[_state.songIndex] = song->copyWith([lyrics] { return lyrics; });
-    _publish({.playlist = playlist, .isLoadingLyrics = false});
+    return _lyrics->fetch();
 }
 
 void PlaybackNotifier::likeSong()
 {
-    _sendPlayLog(u"like"_s);
+    _reports->sendPlayLog(u"like"_s);
 }
 
 void PlaybackNotifier::dislikeSong()
 {
-    _sendPlayLog(u"dislike"_s);
+    _reports->sendPlayLog(u"dislike"_s);
 }
 
-// --- preloading, similar songs, trimming --------------------------------------
+// --- preloading ----------------------------------------------------------------
 
 void PlaybackNotifier::_preloadAppended()
 {
@@ -867,165 +494,7 @@ void PlaybackNotifier::_preloadWithoutWaiting()
     fireAndLog(lcPlayback, _preloader->fill(), u"[Playback] 프리로드 실패 (무시): "_s);
 }
 
-QCoro::Task<> PlaybackNotifier::_addSimilarSongsIfLastTrack()
-{
-    if (_isFetchingSimilar || _state.repeatMode != PlayRepeatMode::none || _state.remainingSongs() >= 1
-        || _state.playlist.size() >= maxQueueLength)
-        co_return;
-    QPointer<PlaybackNotifier> self(this);
-    _isFetchingSimilar = true;
-    const quint64 epoch = _queueEpoch;
-    QStringList ids;
-    for (const Song &song : _state.playlist)
-        ids.append(song.id);
-    std::optional<QString> currentId;
-    if (const auto current = _state.currentSong())
-        currentId = current->id;
-
-    try {
-        const PlaylistResponse answer = co_await _music.getPlaylistNext(ids, currentId);
-        if (!self)
-            co_return;
-        if (epoch == _queueEpoch) {
-            const QSet<QString> queued = _queuedIds();
-            QList<Song> playlist = _state.playlist;
-            const int room = maxQueueLength - int(playlist.size());
-            int added = 0;
-            for (const Song &song : answer.songs) {
-                if (added >= room)
-                    break;
-                if (queued.contains(song.id))
-                    continue;
-                playlist.append(song);
-                ++added;
-            }
-            if (added > 0) {
-                qCInfo(lcPlayback).noquote() << u"[Playback] 유사곡 %1곡 추가"_s.arg(added);
-                _publish({.playlist = playlist});
-                _preloadAppended();
-            }
-        }
-    } catch (...) {
-        if (self)
-            qCInfo(lcPlayback).noquote() << u"[Playback] 유사곡 로드 실패 (무시): "_s + describeCurrentException();
-    }
-    if (self)
-        _isFetchingSimilar = false;
-}
-
-void PlaybackNotifier::_trimPlayedSongs()
-{
-    if (_state.songIndex < trimAtIndex)
-        return;
-    const int firstKept = _state.songIndex - keptBeforeCurrent;
-    _publish({.playlist = _state.playlist.mid(firstKept), .songIndex = keptBeforeCurrent});
-    _forgetLyricsOfUnqueuedSongs();
-}
-
-// --- player events -------------------------------------------------------------
-
-void PlaybackNotifier::_onPosition(qint64 positionMs)
-{
-    const qint64 length = _player.durationMs().value_or(0);
-    double percent = 0.0;
-    if (length >= 1)
-        percent = std::clamp(double(positionMs) / double(length) * 100.0, 0.0, 100.0);
-    const int seconds = int(positionMs / 1000);
-    if (seconds == _state.playedSeconds && std::abs(percent - _state.progress) < 0.5)
-        return;
-    _publish({.progress = percent, .playedSeconds = seconds});
-}
-
-void PlaybackNotifier::_onDuration(std::optional<qint64> durationMs)
-{
-    if (durationMs)
-        _publish({.totalSeconds = int(*durationMs / 1000)});
-}
-
-void PlaybackNotifier::_onCurrentIndex(std::optional<int> index)
-{
-    if (_released || !index || _isSwitchingTrack())
-        return;
-    const std::optional<int> child = _preloader->positionOfChild(*index);
-    if (!child || *child == _state.songIndex)
-        return;
-    const int position = *child;
-    qCInfo(lcPlayback).noquote() << u"[Playback] 곡 완료 (자동 넘김) index=%1"_s.arg(position);
-    const auto finished = _state.currentSong();
-    _sendPlayLog(u"complete"_s);
-    _publish({.isPlaying = true, .songIndex = position, .progress = 0.0, .isLoadingStream = false, .playedSeconds = 0});
-    const auto current = _state.currentSong();
-    // The guard names the song that ended. The same song queued again right
-    // behind it is a new child whose own end must count.
-    if (finished && (!current || current->id != finished->id))
-        _lastCompletedSongId = finished->id;
-    else
-        _lastCompletedSongId.reset();
-    _sendPlayLog(u"play"_s);
-    if (current)
-        _updateMediaSong(*current);
-    fireAndLog(lcPlayback, _addSimilarSongsIfLastTrack(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
-    // A preload still waiting for an address for the song that ended must
-    // not add its child too: this run takes over.
-    _preloader->invalidate();
-    _preloadWithoutWaiting();
-}
-
-void PlaybackNotifier::_onPlayerState(bool playing, ProcessingState processing)
-{
-    if (_released || _isSwitchingTrack() || processing != ProcessingState::completed || !playing)
-        return;
-    const auto song = _state.currentSong();
-    const std::optional<QString> id = song ? std::optional<QString>(song->id) : std::nullopt;
-    if (id && id == _lastCompletedSongId) {
-        qCInfo(lcPlayback).noquote() << u"[Playback] 이미 처리된 complete 무시 (song=%1)"_s.arg(*id);
-        return;
-    }
-    _lastCompletedSongId = id;
-    qCInfo(lcPlayback).noquote() << u"[Playback] 재생 큐 종료 (song=%1)"_s.arg(id.value_or(QString()));
-    _sendPlayLog(u"complete"_s);
-    _handleQueueEnd();
-}
-
-void PlaybackNotifier::_onPlaying(bool playing)
-{
-    // An event overtaken by a later play or pause of the engine's own (a
-    // quick pause and resume) says nothing about the player any more.
-    if (_released || playing != _player.playing())
-        return;
-    if (_state.isPlaying && !playing) {
-        qCInfo(lcPlayback) << "[Playback] 외부 일시정지 감지 (오디오 포커스 손실)";
-        _pauseAndStopHeartbeats({}, false);
-    } else if (!_state.isPlaying && playing) {
-        qCInfo(lcPlayback) << "[Playback] 외부 재생 재개 감지 (오디오 포커스 복구)";
-        _publish({.isPlaying = true});
-        _startHeartbeats();
-    }
-}
-
-QCoro::Task<> PlaybackNotifier::_onPlayerError(QString message)
-{
-    QPointer<PlaybackNotifier> self(this);
-    qCWarning(lcPlayback).noquote() << u"[Audio] 오디오 에러: "_s + message;
-    _sendErrorLog(u"audio_error"_s, message);
-    if (!_network->isOnline() && !_state.networkDisconnected) {
-        _enterNetworkLossMode();
-        co_return;
-    }
-    if (!message.contains(u"Source error"_s)) {
-        _nextSongWithoutWaiting();
-        co_return;
-    }
-    qCInfo(lcPlayback) << "[Playback] Source error (URL 만료 추정) → 프리로드 정리 후 재생 재개";
-    co_await _stopForSwitch();
-    if (!self)
-        co_return;
-    co_await _player.clear();
-    if (!self)
-        co_return;
-    _preloader->clear();
-    _startSongWithoutWaiting();
-}
+// --- the audio output, the network, the watchdog ------------------------------------
 
 void PlaybackNotifier::_onBecomingNoisy()
 {
@@ -1054,7 +523,7 @@ void PlaybackNotifier::_leaveNetworkLossMode()
 {
     qCInfo(lcPlayback) << "[Playback] 네트워크 복구 → 재생 재개";
     _publish({.networkDisconnected = false});
-    _consecutiveFailures = 0;
+    _starter->resetFailures();
     _startSongWithoutWaiting();
 }
 
@@ -1075,13 +544,13 @@ void PlaybackNotifier::_onWatchdogTick()
     qCInfo(lcPlayback).noquote() << u"[Heartbeat] song=%1 played=%2s"_s.arg(song->id).arg(_state.playedSeconds);
 }
 
-// --- heartbeats, logs, media session -----------------------------------------------
+// --- heartbeats -------------------------------------------------------------------
 
 void PlaybackNotifier::_startHeartbeats()
 {
     _watchdog->start();
-    _startServerHeartbeat();
-    _updateMediaPlaying(true);
+    _reports->startHeartbeat();
+    _media->updatePlaying(true);
 }
 
 void PlaybackNotifier::_pauseAndStopHeartbeats(PlaybackState::Change change, bool pausePlayer)
@@ -1091,13 +560,12 @@ void PlaybackNotifier::_pauseAndStopHeartbeats(PlaybackState::Change change, boo
     change.isPlaying = false;
     _publish(change);
     _watchdog->stop();
-    _stopServerHeartbeat();
-    _updateMediaPlaying(false);
+    _reports->stopHeartbeat();
+    _media->updatePlaying(false);
 }
 
 void PlaybackNotifier::_endStartWithoutSong(PlaybackState::Change change)
 {
-    _heartbeatsAtNextStart = false;
     // The watchdog runs exactly while the heartbeats do.
     if (_watchdog->isRunning()) {
         _pauseAndStopHeartbeats(change, false);
@@ -1106,57 +574,4 @@ void PlaybackNotifier::_endStartWithoutSong(PlaybackState::Change change)
     change.isPlaying = false;
     if (_state.copyWith(change) != _state)
         _publish(change);
-}
-
-void PlaybackNotifier::_startServerHeartbeat()
-{
-    if (_signedIn)
-        _reporter->startServerHeartbeat();
-}
-
-void PlaybackNotifier::_stopServerHeartbeat()
-{
-    if (_signedIn)
-        _reporter->stopServerHeartbeat();
-    else
-        _reporter->cancelServerHeartbeat();
-}
-
-void PlaybackNotifier::_sendPlayLog(const QString &action)
-{
-    if (!_signedIn)
-        return;
-    if (const auto song = _state.currentSong())
-        _reporter->sendPlayLog(action, _state.playedSeconds, song->id);
-}
-
-void PlaybackNotifier::_sendErrorLog(const QString &type, const QString &message, int retryCount,
-                                     std::optional<QString> songId)
-{
-    if (!_signedIn)
-        return;
-    if (!songId) {
-        const auto song = _state.currentSong();
-        songId = song ? song->id : QString();
-    }
-    _reporter->sendErrorLog(type, message, retryCount, *songId, _state.playedSeconds);
-}
-
-void PlaybackNotifier::_flushErrorLogQueueWithoutWaiting()
-{
-    if (!_signedIn)
-        return;
-    fireAndLog(lcPlayback, _reporter->flushErrorLogQueue(), u"[Playback] 에러 로그 재전송 실패 (무시): "_s);
-}
-
-void PlaybackNotifier::_updateMediaPlaying(bool playing)
-{
-    if (_state.currentSong())
-        _audioHandler.updatePlaybackState(playing, _player.positionMs());
-}
-
-void PlaybackNotifier::_updateMediaSong(const Song &song)
-{
-    _audioHandler.setCurrentMedia(song.coverUrl, song.artist, _player.durationMs(), song.title);
-    _audioHandler.updatePlaybackState(true, _player.positionMs());
 }

@@ -5,13 +5,14 @@
 #include "platform/audio_player.h"
 #include "platform/connectivity.h"
 #include "providers/playback/gapless_preloader.h"
+#include "providers/playback/queue_editor.h"
+#include "providers/playback/song_starter.h"
 #include "providers/playback_state_model.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,13 +24,20 @@ class AudioSession;
 class Clock;
 class DeviceApi;
 class LumoAudioHandler;
+class LyricsFetcher;
+class MediaSessionLink;
 class MusicService;
 class NetworkLossMode;
 class PlaybackReporter;
 class PlaybackWatchdog;
+class PlayerEvents;
 class Preferences;
 class QueueCache;
+class QueueLoader;
+class QueueNavigator;
+class ServerReports;
 class TokenManager;
+class TrackSwitch;
 class WakeLock;
 
 // What the engine works with. The references outlive the engine; the
@@ -57,14 +65,20 @@ struct PlaybackEnvironment {
 // as long as the application. Its collaborators, each its own: the queue
 // cache in the preferences (QueueCache), the preloaded children of the
 // player's list (GaplessPreloader), the network's loss and return
-// (NetworkLossMode), the watchdog with the wake lock (PlaybackWatchdog) and
-// the server reports (PlaybackReporter).
+// (NetworkLossMode), the watchdog with the wake lock (PlaybackWatchdog), the
+// engine's own stops and rebuilds (TrackSwitch), the song start with its
+// retries and back-off (SongStarter), the lyrics (LyricsFetcher), the queue
+// edits short of a replacement (QueueEditor), the moves from song to song
+// (QueueNavigator), the cached or the server's queue loaded (QueueLoader),
+// the player's events (PlayerEvents), the server reports while signed in
+// (ServerReports, over PlaybackReporter) and the desktop's now-playing
+// controls (MediaSessionLink). Each calls back through its own hooks.
 //
 // Everything runs on the UI thread; operations interleave only at their
 // waits. Three counters keep late answers from doing harm:
-//  - _startSerial changes with every song start and every move the user
-//    makes; a song start that finds it changed after a wait was overtaken
-//    and ends without touching the player or the state.
+//  - the song starter's serial changes with every song start and every move
+//    the user makes; a song start that finds it changed after a wait was
+//    overtaken and ends without touching the player or the state.
 //  - _queueEpoch changes when the queue is emptied or replaced; answers that
 //    would fill the old queue (server queue, similar songs) are dropped.
 //  - the preloader's load generation changes when the player's source is
@@ -122,10 +136,10 @@ public:
     void dislikeSong();
 
     static constexpr int maxPreloaded = GaplessPreloader::maxPreloaded;
-    static constexpr int maxQueueLength = 100;
-    static constexpr int trimAtIndex = 50;
-    static constexpr int keptBeforeCurrent = 10;
-    static constexpr int streamAttempts = 3;
+    static constexpr int maxQueueLength = QueueEditor::maxQueueLength;
+    static constexpr int trimAtIndex = QueueEditor::trimAtIndex;
+    static constexpr int keptBeforeCurrent = QueueEditor::keptBeforeCurrent;
+    static constexpr int streamAttempts = SongStarter::streamAttempts;
 
 Q_SIGNALS:
     // The state was replaced; read it with state().
@@ -133,54 +147,26 @@ Q_SIGNALS:
     void playingChanged(bool playing);
 
 private:
-    friend class SwitchingTrackScope;
-
     void _publish(const PlaybackState::Change &change);
     void _setState(const PlaybackState &state);
-    bool _isSwitchingTrack() const { return _switchingDepth > 0; }
-    // Ends any song start that is still waiting: it finds itself overtaken
-    // and leaves without a word, so its loading flag is cleared here (the
-    // next start sets it again; a removal or stop may start none).
-    void _overtakePendingStart();
-    // Stops the player for a move of the engine's own; the index and state
-    // events of the stop are not song ends.
-    QCoro::Task<> _stopForSwitch();
-    QCoro::Task<bool> _beginSwitch(const char *logLine);
-    void _startFromTheTop(int index, bool trim);
 
-    void _initMediaSession();
     void _subscribe();
 
     // Queue and song start
-    QCoro::Task<> _restoreAndLoadPlaylist();
-    QCoro::Task<> _loadPlaylist(bool autoPlay = false);
     void _savePlaylistToLocal();
-    QCoro::Task<bool> _checkWifiIfNeeded();
-    QCoro::Task<> _playCurrentSong(int retryCount = 0);
-    QCoro::Task<> _retryAfterDelay(quint64 serial, QString songId, int retryCount);
-    QCoro::Task<> _backOffAndRetry(quint64 serial, QString songId);
-    void _handleQueueEnd();
+    // The song starter's news: the player is about to play, the song plays.
+    void _onSongPlaying();
+    void _onSongStarted(bool heartbeats);
     void _startSongWithoutWaiting();
     void _nextSongWithoutWaiting();
 
-    // Preloading, similar songs, trimming
+    // Preloading
     void _preloadWithoutWaiting();
     // Preloads songs just appended to the queue when they come within the
     // preload window of the playing child.
     void _preloadAppended();
-    QCoro::Task<> _addSimilarSongsIfLastTrack();
-    void _trimPlayedSongs();
-    // Forgets the lyrics asked for songs that left the queue.
-    void _forgetLyricsOfUnqueuedSongs();
-    QSet<QString> _queuedIds() const;
 
-    // Player events
-    void _onPosition(qint64 positionMs);
-    void _onDuration(std::optional<qint64> durationMs);
-    void _onCurrentIndex(std::optional<int> index);
-    void _onPlayerState(bool playing, ProcessingState processing);
-    void _onPlaying(bool playing);
-    QCoro::Task<> _onPlayerError(QString message);
+    // The audio output, the network, the watchdog
     void _onBecomingNoisy();
     void _enterNetworkLossMode();
     void _onlineAgain();
@@ -198,44 +184,28 @@ private:
     // A start that ends without a song (nothing to play, Wi-Fi refused, every
     // attempt failed): nothing is said to be playing any more.
     void _endStartWithoutSong(PlaybackState::Change change = {});
-    void _startServerHeartbeat();
-    void _stopServerHeartbeat();
-    void _sendPlayLog(const QString &action);
-    void _sendErrorLog(const QString &type, const QString &message, int retryCount = 0,
-                       std::optional<QString> songId = std::nullopt);
-    void _flushErrorLogQueueWithoutWaiting();
-    // The media session's playing flag, with the player's position.
-    void _updateMediaPlaying(bool playing);
-    void _updateMediaSong(const Song &song);
     void _seek(qint64 positionMs);
 
-    MusicService &_music;
-    LumoAudioHandler &_audioHandler;
     AudioPlayer &_player;
-    Clock &_clock;
-    const Timings _timings;
     AudioSession *const _audioSession;
-    const std::function<bool()> _wifiOnly;
     // The state comes before the collaborators that read it.
     PlaybackState _state;
-    std::unique_ptr<PlaybackReporter> _reporter;
+    std::unique_ptr<ServerReports> _reports;
+    std::unique_ptr<MediaSessionLink> _media;
     std::unique_ptr<PlaybackStateModel> _model;
     std::unique_ptr<QueueCache> _cache;
     std::unique_ptr<GaplessPreloader> _preloader;
     std::unique_ptr<NetworkLossMode> _network;
     std::unique_ptr<PlaybackWatchdog> _watchdog;
+    std::unique_ptr<TrackSwitch> _switch;
+    std::unique_ptr<LyricsFetcher> _lyrics;
+    std::unique_ptr<SongStarter> _starter;
+    std::unique_ptr<QueueEditor> _queue;
+    std::unique_ptr<QueueNavigator> _navigator;
+    std::unique_ptr<QueueLoader> _loader;
+    std::unique_ptr<PlayerEvents> _events;
 
-    bool _isFetchingSimilar = false;
-    QSet<QString> _lyricsFetchedIds;
-    int _consecutiveFailures = 0;
-    // Set by the user's play when a song must be started first: the
-    // heartbeats begin once it plays.
-    bool _heartbeatsAtNextStart = false;
-    // Engine stops and source rebuilds under way (they may nest).
-    int _switchingDepth = 0;
-    quint64 _startSerial = 0;
     quint64 _queueEpoch = 0;
-    std::optional<QString> _lastCompletedSongId;
     bool _signedIn = false;
     // Set by stopAndRelease: the player's events are no longer followed
     // until a song starts again.

@@ -1,0 +1,52 @@
+#include "providers/playback/lyrics_fetcher.h"
+
+#include "providers/playback/text_update.h"
+#include "services/music/music_service.h"
+#include "utils/async.h"
+#include "utils/log.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+LyricsFetcher::LyricsFetcher(const PlaybackState &state, MusicService &music, Publish publish, QObject *parent)
+    : QObject(parent)
+    , _state(state)
+    , _music(music)
+    , _publish(std::move(publish))
+{
+}
+
+QCoro::Task<> LyricsFetcher::fetch()
+{
+    const std::optional<Song> song = _state.currentSong();
+    if (!song || song->lyrics || _fetchedIds.contains(song->id) || song->hasLyrics == false)
+        co_return;
+    QPointer<LyricsFetcher> self(this);
+    _publish({.isLoadingLyrics = true, .lyricsError = clearText()});
+
+    std::optional<Song> detail;
+    try {
+        detail = co_await _music.getSongDetail(song->id);
+    } catch (...) {
+        if (self)
+            qCInfo(lcPlayback).noquote() << u"[Playback] 가사 로드 실패: "_s + describeCurrentException();
+    }
+    if (!self)
+        co_return;
+    if (!detail) {
+        _publish({.isLoadingLyrics = false, .lyricsError = setText(u"가사를 불러올 수 없습니다."_s)});
+        co_return;
+    }
+    const auto current = _state.currentSong();
+    if (!current || current->id != song->id) {
+        // Nothing is stored: back on the song, they are asked for again.
+        _publish({.isLoadingLyrics = false});
+        co_return;
+    }
+    _fetchedIds.insert(song->id);
+    QList<Song> playlist = _state.playlist;
+    const std::optional<QString> lyrics = detail->lyrics;
+    playlist[_state.songIndex] = song->copyWith([lyrics] { return lyrics; });
+    _publish({.playlist = playlist, .isLoadingLyrics = false});
+}
