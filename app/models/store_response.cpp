@@ -17,7 +17,8 @@ StoreResponse StoreResponse::fromJson(const QJsonObject &json)
     store.phoneNumber = reader.optionalText(QStringLiteral("phone_number"));
     store.operatingHours = reader.optionalText(QStringLiteral("operating_hours"));
     store.snsUrl = reader.optionalText(QStringLiteral("sns_url"));
-    store.storePreferences = reader.optionalObject(QStringLiteral("store_preferences"));
+    if (const auto preferences = reader.optionalObject(QStringLiteral("store_preferences")))
+        store.storePreferences = StorePreferences::fromJson(*preferences);
     store.createdAt = reader.optionalText(QStringLiteral("created_at"));
     store.updatedAt = reader.optionalText(QStringLiteral("updated_at"));
     return store;
@@ -44,7 +45,7 @@ QJsonObject StoreResponse::toJson() const
     addText("operating_hours", operatingHours);
     addText("sns_url", snsUrl);
     if (storePreferences)
-        json.insert(QStringLiteral("store_preferences"), *storePreferences);
+        json.insert(QStringLiteral("store_preferences"), storePreferences->toJson());
     addText("created_at", createdAt);
     addText("updated_at", updatedAt);
     return json;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "models/store_preferences.h"
+
 #include <QJsonObject>
 #include <QString>
 
 #include <optional>
 
-// The user's store as the server returns it. The sign-in needs only its id;
-// the other members are read so that a malformed record fails here too.
+// The user's store as the server returns it.
 struct StoreResponse {
     QString storeId;
     QString userId;
@@ -19,8 +20,7 @@ struct StoreResponse {
     std::optional<QString> phoneNumber;
     std::optional<QString> operatingHours;
     std::optional<QString> snsUrl;
-    // Kept as the server sent it until the music preferences have a record.
-    std::optional<QJsonObject> storePreferences;
+    std::optional<StorePreferences> storePreferences; // absent or null: none
     std::optional<QString> createdAt;
     std::optional<QString> updatedAt;
 

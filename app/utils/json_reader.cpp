@@ -113,6 +113,20 @@ std::optional<QJsonArray> JsonReader::optionalArray(const QString &key) const
     return value ? std::optional(value->toArray()) : std::nullopt;
 }
 
+std::optional<QStringList> JsonReader::optionalTextList(const QString &key) const
+{
+    const std::optional<QJsonArray> array = optionalArray(key);
+    if (!array)
+        return std::nullopt;
+    QStringList texts;
+    for (const QJsonValue &value : *array) {
+        if (!value.isString())
+            _fail(key, QStringLiteral("holds a member that is not a text"));
+        texts << value.toString();
+    }
+    return texts;
+}
+
 QString JsonReader::textOr(const QString &key, const QString &fallback) const
 {
     return optionalText(key).value_or(fallback);

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,6 +35,8 @@ public:
     std::optional<bool> optionalBoolean(const QString &key) const;
     std::optional<QJsonObject> optionalObject(const QString &key) const;
     std::optional<QJsonArray> optionalArray(const QString &key) const;
+    // A list whose every element is a text; an element of another kind throws.
+    std::optional<QStringList> optionalTextList(const QString &key) const;
 
     QString textOr(const QString &key, const QString &fallback) const;
     qint64 integerOr(const QString &key, qint64 fallback) const;

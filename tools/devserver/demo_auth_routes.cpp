@@ -52,6 +52,10 @@ void DemoData::setUpAccounts()
          QStringLiteral("검수자"), QStringLiteral("apple"), QStringLiteral("store-4627"),
          QStringLiteral("검수 매장"), false, false, QStringLiteral("reviewer account (build with LUMO_REVIEWER_CODE=4627)")},
     };
+    for (const auto &account : _accounts) {
+        if (!account.storeId.isEmpty())
+            _stores.insert(account.userId, account.storeJson());
+    }
 }
 
 QStringList DemoData::describeCodes() const
@@ -108,7 +112,8 @@ DevAnswer DemoData::signIn(const DemoAccount &account)
         {QStringLiteral("token_type"), QStringLiteral("Bearer")},
         {QStringLiteral("expires_in"), 900},
         {QStringLiteral("user"), account.userJson()},
-        {QStringLiteral("is_new_user"), account.isNewUser},
+        // New until the user has registered a store.
+        {QStringLiteral("is_new_user"), account.isNewUser && !_stores.contains(account.userId)},
         {QStringLiteral("device_id"), QStringLiteral("device-%1-%2").arg(account.code).arg(_issued)},
     });
 }

@@ -79,6 +79,9 @@ private:
     std::optional<DevAnswer> refuseCode(const QJsonValue &code) const;
     DevAnswer signIn(const DemoAccount &account);
     void revokeAccessToken(const QString &accessToken);
+    // The store of the request's user whose id is the path segment, or the
+    // refusal (401, or 404 STORE_NOT_FOUND for another user's or no store).
+    std::variant<QJsonObject *, DevAnswer> ownStore(const DevRequest &request, const QString &storeId);
 
     DevServer &_server;
     QSet<QString> _accessTokens;
@@ -90,6 +93,8 @@ private:
     QHash<QString, QString> _refreshOwners; // refresh token -> user id
     QHash<QString, QString> _refreshOfAccess;
     QSet<QString> _revokedAccessTokens;
+    QHash<QString, QJsonObject> _stores; // user id -> the user's store, as the server returns it
+    int _createdStores = 0;
     QHash<QString, QJsonObject> _notificationSettings; // user id -> the switches changed so far
     int _playLogs = 0;
     DemoMedia _media;
