@@ -77,6 +77,49 @@ private Q_SLOTS:
         QCOMPARE(f.requests("GET", "/stores/" + created.storeId), 1);
     }
 
+    // Once the store exists the user is no longer new at the next sign-in.
+    void createdStoreEndsTheNewUser()
+    {
+        StoreFixture f(u"2468"_s);
+        QVERIFY(wait(f.service.verifyDeviceCode(u"2468"_s)).authResponse->isNewUser);
+        wait(f.stores.createStore(newStore()));
+        QVERIFY(!wait(f.service.verifyDeviceCode(u"2468"_s)).authResponse->isNewUser);
+    }
+
+    // The server's refusals of bodies without what it needs. For the
+    // preferences, "type" is the lyrics choice.
+    void refusedBodies_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("create, blank name") << "create" << " " << "bar" << "MISSING_STORE_NAME";
+        QTest::newRow("create, no type") << "create" << "가게" << "" << "MISSING_BUSINESS_TYPE";
+        QTest::newRow("create, unknown type") << "create" << "가게" << "x" << "INVALID_BUSINESS_TYPE";
+        QTest::newRow("update, blank name") << "update" << "" << "bar" << "MISSING_STORE_NAME";
+        QTest::newRow("preferences, unknown lyrics") << "preferences" << "" << "loud" << "INVALID_LYRICS_PREF";
+    }
+
+    void refusedBodies()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QFETCH(QString, code);
+        StoreFixture f(call == u"create" ? u"2468"_s : u"1234"_s);
+        const ApiException failure = apiFailure([&] {
+            if (call == u"create")
+                wait(f.stores.createStore({name, type, false, {}, {}, {}}));
+            else if (call == u"update")
+                wait(f.stores.updateStore(u"store-1234"_s, {name, type, false, {}, {}, {}, {}}));
+            else
+                wait(f.stores.updatePreferences(u"store-1234"_s, {type, {}, u"밝은"_s, {}}));
+        });
+        QCOMPARE(failure.code, std::optional<QString>(code));
+        QCOMPARE(f.storedId(), std::nullopt);
+    }
+
     void returningUserEditsTheStore()
     {
         StoreFixture f(u"1234"_s);
