@@ -19,20 +19,6 @@ QString keyOf(const JsonReader &reader, const QString &serverKey, const QString 
     return reader.has(serverKey) ? serverKey : cacheKey;
 }
 
-std::optional<QStringList> textList(const JsonReader &reader, const QString &key)
-{
-    const std::optional<QJsonArray> array = reader.optionalArray(key);
-    if (!array)
-        return std::nullopt;
-    QStringList texts;
-    for (const QJsonValue &value : *array) {
-        if (!value.isString())
-            throw FormatError(u"song: \"%1\" holds a member that is not a text"_s.arg(key));
-        texts << value.toString();
-    }
-    return texts;
-}
-
 std::optional<QMap<QString, double>> numberMap(const JsonReader &reader, const QString &key)
 {
     const std::optional<QJsonObject> object = reader.optionalObject(key);
@@ -65,9 +51,9 @@ Song Song::fromJson(const QJsonObject &json)
     song.lyrics = reader.optionalText(u"lyrics"_s);
     song.hasLyrics = reader.lenientBoolean(keyOf(reader, u"has_lyrics"_s, u"hasLyrics"_s));
     song.primaryLanguage = reader.optionalText(keyOf(reader, u"primary_language"_s, u"primaryLanguage"_s));
-    song.genreTags = textList(reader, keyOf(reader, u"genre_tags"_s, u"genreTags"_s));
-    song.seasonTags = textList(reader, keyOf(reader, u"season_tags"_s, u"seasonTags"_s));
-    song.timeTags = textList(reader, keyOf(reader, u"time_tags"_s, u"timeTags"_s));
+    song.genreTags = reader.optionalTextList(keyOf(reader, u"genre_tags"_s, u"genreTags"_s));
+    song.seasonTags = reader.optionalTextList(keyOf(reader, u"season_tags"_s, u"seasonTags"_s));
+    song.timeTags = reader.optionalTextList(keyOf(reader, u"time_tags"_s, u"timeTags"_s));
     song.vector = numberMap(reader, u"vector"_s);
 
     // A cover the server names but that is not a web address (a local file,
@@ -77,7 +63,7 @@ Song Song::fromJson(const QJsonObject &json)
         song.coverUrl = _coverUrlFromGenre(song.genreTags);
     else if (isWebUrl(*cover))
         song.coverUrl = *cover;
-    if (const auto tags = textList(reader, u"tags"_s)) {
+    if (const auto tags = reader.optionalTextList(u"tags"_s)) {
         song.tags = *tags;
     } else {
         // Time tags stay out: they are for the recommender, not for display.
