@@ -12,9 +12,9 @@ void insertSet(QJsonObject &json, const QString &key, const std::optional<QStrin
         json.insert(key, *value);
 }
 
-QJsonObject storeBody(const QString &storeName, const QString &businessType, bool isUnmanned,
-                      const std::optional<QString> &storeAddress, const std::optional<QString> &phoneNumber,
-                      const std::optional<QString> &operatingHours)
+} // namespace
+
+QJsonObject CreateStoreRequest::toJson() const
 {
     QJsonObject json{
         {u"store_name"_s, storeName},
@@ -27,16 +27,9 @@ QJsonObject storeBody(const QString &storeName, const QString &businessType, boo
     return json;
 }
 
-} // namespace
-
-QJsonObject CreateStoreRequest::toJson() const
-{
-    return storeBody(storeName, businessType, isUnmanned, storeAddress, phoneNumber, operatingHours);
-}
-
 QJsonObject UpdateStoreRequest::toJson() const
 {
-    QJsonObject json = storeBody(storeName, businessType, isUnmanned, storeAddress, phoneNumber, operatingHours);
+    QJsonObject json = CreateStoreRequest::toJson();
     insertSet(json, u"sns_url"_s, snsUrl);
     return json;
 }

@@ -23,14 +23,8 @@ struct CreateStoreRequest {
     bool operator==(const CreateStoreRequest &) const = default;
 };
 
-// PUT /stores/{id}
-struct UpdateStoreRequest {
-    QString storeName;
-    QString businessType;
-    bool isUnmanned = false;
-    std::optional<QString> storeAddress;
-    std::optional<QString> phoneNumber;
-    std::optional<QString> operatingHours;
+// PUT /stores/{id}: the create body and the SNS address.
+struct UpdateStoreRequest : CreateStoreRequest {
     std::optional<QString> snsUrl;
 
     QJsonObject toJson() const;
