@@ -1,5 +1,7 @@
 #include "demo_media.h"
 
+#include "media_answer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,37 +20,6 @@ constexpr int rate = 44100;
 // Bumped when the melodies change, so that a cache of older ones is not used.
 constexpr int generation = 1;
 
-void put32(QByteArray &bytes, quint32 value)
-{
-    char raw[4];
-    qToLittleEndian(value, raw);
-    bytes.append(raw, 4);
-}
-
-void put16(QByteArray &bytes, quint16 value)
-{
-    char raw[2];
-    qToLittleEndian(value, raw);
-    bytes.append(raw, 2);
-}
-
-QByteArray wavHeader(qint64 samples)
-{
-    const quint32 size = quint32(samples * 2);
-    QByteArray header("RIFF");
-    put32(header, 36 + size);
-    header.append("WAVEfmt ");
-    put32(header, 16);
-    put16(header, 1); // PCM
-    put16(header, 1); // mono
-    put32(header, rate);
-    put32(header, rate * 2);
-    put16(header, 2);
-    put16(header, 16);
-    header.append("data");
-    put32(header, size);
-    return header;
-}
 
 // A melody on the major pentatonic scale of the song's key note, its notes
 // and their lengths drawn from a generator seeded by the song, over a soft

@@ -10,6 +10,42 @@
 #include <utility>
 #include <variant>
 
+namespace {
+
+void put32(QByteArray &bytes, quint32 value)
+{
+    char raw[4];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 4);
+}
+
+void put16(QByteArray &bytes, quint16 value)
+{
+    char raw[2];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 2);
+}
+
+} // namespace
+
+QByteArray wavHeader(qint64 samples, int rate)
+{
+    const quint32 size = quint32(samples * 2);
+    QByteArray header("RIFF");
+    put32(header, 36 + size);
+    header.append("WAVEfmt ");
+    put32(header, 16);
+    put16(header, 1); // PCM
+    put16(header, 1); // mono
+    put32(header, quint32(rate));
+    put32(header, quint32(rate * 2));
+    put16(header, 2);
+    put16(header, 16);
+    header.append("data");
+    put32(header, size);
+    return header;
+}
+
 QByteArray toneWav(double pitch, int milliseconds, int rate)
 {
     const int samples = int(qint64(rate) * milliseconds / 1000);
@@ -20,31 +56,7 @@ QByteArray toneWav(double pitch, int milliseconds, int rate)
         const double value = 0.3 * envelope * std::sin(2 * std::numbers::pi * pitch * i / rate);
         qToLittleEndian<qint16>(qint16(std::lround(value * 32767)), pcm.data() + 2 * i);
     }
-    QByteArray wav;
-    const auto put32 = [&wav](quint32 value) {
-        char bytes[4];
-        qToLittleEndian(value, bytes);
-        wav.append(bytes, 4);
-    };
-    const auto put16 = [&wav](quint16 value) {
-        char bytes[2];
-        qToLittleEndian(value, bytes);
-        wav.append(bytes, 2);
-    };
-    wav.append("RIFF");
-    put32(quint32(36 + pcm.size()));
-    wav.append("WAVEfmt ");
-    put32(16);
-    put16(1); // PCM
-    put16(1); // mono
-    put32(quint32(rate));
-    put32(quint32(rate * 2));
-    put16(2);
-    put16(16);
-    wav.append("data");
-    put32(quint32(pcm.size()));
-    wav.append(pcm);
-    return wav;
+    return wavHeader(samples, rate) + pcm;
 }
 
 namespace {

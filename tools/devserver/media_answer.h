@@ -8,6 +8,8 @@
 // A mono 16-bit PCM WAV of a sine tone with short fades, so that it does not
 // click. The dev server's songs are such tones: no recorded audio is needed.
 QByteArray toneWav(double pitch, int milliseconds, int rate = 44100);
+// The 44-byte header of a mono 16-bit PCM WAV file of that many samples.
+QByteArray wavHeader(qint64 samples, int rate = 44100);
 
 // The bytes of a file as a storage server sends them: whole, or the part a
 // "Range: bytes=first-[last]" header asks for (GStreamer's HTTP source seeks
