@@ -19,6 +19,8 @@
 #include "services/schedule/play_schedule_service.h"
 #include "services/store/store_service.h"
 #include "utils/async.h"
+#include "utils/web_url.h"
+#include "utils/web_url.h"
 #include "utils/clock.h"
 #include "utils/log.h"
 #include "utils/platform_utils.h"
@@ -163,7 +165,7 @@ PlaybackNotifier &AppContainer::playbackProvider()
 
 void AppContainer::_prefetchImage(const QUrl &url)
 {
-    if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s))
+    if (!isWebUrl(url))
         return;
     if (!_imageNetwork)
         _imageNetwork = ImageCacheFactory(ImageCacheFactory::defaultDirectory()).create(this);

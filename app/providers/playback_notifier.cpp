@@ -572,6 +572,7 @@ void PlaybackNotifier::_endStartWithoutSong(PlaybackState::Change change)
         return;
     }
     change.isPlaying = false;
-    if (_state.copyWith(change) != _state)
-        _publish(change);
+    const PlaybackState next = _state.copyWith(change);
+    if (next != _state)
+        _setState(next);
 }

@@ -4,7 +4,11 @@
 
 bool isWebUrl(const QString &address)
 {
-    const QUrl url(address, QUrl::StrictMode);
+    return isWebUrl(QUrl(address, QUrl::StrictMode));
+}
+
+bool isWebUrl(const QUrl &url)
+{
     if (!url.isValid() || url.host().isEmpty())
         return false;
     // QUrl gives the scheme in lower case.

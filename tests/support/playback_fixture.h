@@ -16,11 +16,11 @@
 #include "services/auth/device_api.h"
 #include "services/auth/token_manager.h"
 #include "services/music/music_service.h"
+#include "utils/json_writer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <chrono>
@@ -145,8 +145,7 @@ struct BasicPlaybackFixture : StartedServer {
         QJsonArray list;
         for (const Song &song : songs)
             list.append(song.toJson());
-        preferences.values.insert(QueueCache::playlistKey,
-                                  QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+        preferences.values.insert(QueueCache::playlistKey, compactJsonText(list));
         preferences.values.insert(QueueCache::songIndexKey, index);
     }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "fake_platform.h"
+#include "loopback_guard.h"
 #include "memory_preferences.h"
+#include "qml_fixture.h"
 
 #include "providers/app_container.h"
 #include "services/audio/lumo_audio_handler.h"
@@ -55,17 +57,12 @@ struct RootViewFixture {
     {
         view.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LoopbackGuard::failOnRefused();
     }
 
     QQuickItem *find(const QString &objectName, QQuickItem *under = nullptr) const
     {
-        for (QQuickItem *child : (under ? under : window.contentItem())->childItems()) {
-            if (child->objectName() == objectName)
-                return child;
-            if (auto *found = find(objectName, child))
-                return found;
-        }
-        return nullptr;
+        return QmlFixture::find(under ? under : window.contentItem(), objectName);
     }
 
     FakePlatform platform;

@@ -3,6 +3,7 @@
 #include "platform/preferences.h"
 #include "utils/async.h"
 #include "utils/format_error.h"
+#include "utils/json_writer.h"
 #include "utils/log.h"
 
 #include <QJsonArray>
@@ -62,7 +63,7 @@ void QueueCache::save(const QList<Song> &songs, int songIndex, const std::option
         QJsonArray list;
         for (const Song &song : songs)
             list.append(song.toJson());
-        _preferences->setValue(playlistKey, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+        _preferences->setValue(playlistKey, compactJsonText(list));
         _preferences->setValue(songIndexKey, qint64(songIndex));
         if (listName)
             _preferences->setValue(lumolistNameKey, *listName);

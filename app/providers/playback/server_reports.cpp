@@ -24,10 +24,10 @@ void ServerReports::startHeartbeat()
 
 void ServerReports::stopHeartbeat()
 {
+    // Signing out cancels the heartbeat itself, and none starts while
+    // signed out.
     if (_signedIn)
         _reporter->stopServerHeartbeat();
-    else
-        _reporter->cancelServerHeartbeat();
 }
 
 void ServerReports::cancelHeartbeat()
