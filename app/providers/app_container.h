@@ -8,6 +8,7 @@
 #include "providers/onboarding_notifier.h"
 #include "providers/playback_notifier.h"
 #include "providers/startup_restore.h"
+#include "providers/subscription_notifier.h"
 #include "widgets/overlay/overlay_controller.h"
 
 #include <QObject>
@@ -29,6 +30,7 @@ class NotificationNotifier;
 class PlatformRegistry;
 class PushService;
 class StoreService;
+class SubscriptionService;
 class TvBackgroundNotifier;
 
 // The application's one state container: it builds every shared service and
@@ -44,6 +46,7 @@ class AppContainer : public QObject {
     Q_PROPERTY(OnboardingNotifier *onboardingProvider READ onboardingProviderObject CONSTANT)
     Q_PROPERTY(AppRouter *routerProvider READ routerProviderObject CONSTANT)
     Q_PROPERTY(PlaybackNotifier *playbackProvider READ playbackProviderObject CONSTANT)
+    Q_PROPERTY(SubscriptionNotifier *subscriptionProvider READ subscriptionProviderObject CONSTANT)
 
 public:
     AppContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
@@ -75,6 +78,9 @@ public:
     AuthNotifier &authProvider();
     PlaybackNotifier &playbackProvider();
     StoreService &storeServiceProvider();
+    SubscriptionService &subscriptionServiceProvider();
+    // The subscription state; reset() at sign-out.
+    SubscriptionNotifier &subscriptionProvider();
     MusicService &musicServiceProvider();
     AppSettingsNotifier &appSettingsProvider();
     TvBackgroundNotifier &tvBackgroundProvider();
@@ -100,6 +106,7 @@ private:
     OnboardingNotifier *onboardingProviderObject() { return &onboardingProvider(); }
     AppRouter *routerProviderObject() { return &routerProvider(); }
     PlaybackNotifier *playbackProviderObject() { return &playbackProvider(); }
+    SubscriptionNotifier *subscriptionProviderObject() { return &subscriptionProvider(); }
     // Started without waiting before a sign-out state is set, so that the
     // login screen need not wait for the player.
     void _stopPlaybackWithoutWaiting();
@@ -121,11 +128,13 @@ private:
     std::unique_ptr<DeviceApi> _deviceApi;
     std::unique_ptr<AuthService> _authService;
     std::unique_ptr<StoreService> _storeService;
+    std::unique_ptr<SubscriptionService> _subscriptionService;
     std::unique_ptr<MusicService> _musicService;
     std::unique_ptr<PlaybackNotifier> _playback;
     std::unique_ptr<PushService> _pushService;
     std::unique_ptr<AuthNotifier> _authNotifier;
     std::unique_ptr<OnboardingNotifier> _onboarding;
+    std::unique_ptr<SubscriptionNotifier> _subscription;
     // After the states it reads, so that it goes first.
     std::unique_ptr<AppRouter> _router;
     std::weak_ptr<AutoPlayNotifier> _autoPlay;
