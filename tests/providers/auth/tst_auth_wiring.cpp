@@ -6,6 +6,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/onboarding_notifier.h"
 #include "providers/store_notifier.h"
+#include "providers/subscription_notifier.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/device_api.h"
 #include "services/push/push_service.h"
@@ -114,8 +115,11 @@ private Q_SLOTS:
         wait(f.auth().deviceCodeLogin("1234"));
         StoreNotifier &store = f.container.storeProvider();
         OnboardingNotifier &onboarding = f.container.onboardingProvider();
+        SubscriptionNotifier &subscription = f.container.subscriptionProvider();
         wait(store.fetchMyStore());
         QVERIFY(store.hasStore());
+        wait(subscription.fetchCurrentSubscription());
+        QVERIFY(subscription.state().subscription.planType == PlanType::monthly);
         onboarding.selectBusinessType(u"bar"_s, u"바/펍"_s);
         onboarding.saveStoreInfo(u"이전 가게"_s, u"서울"_s, std::nullopt, std::nullopt, true);
         onboarding.toggleMood(u"밝은"_s);
@@ -138,6 +142,7 @@ private Q_SLOTS:
         QCOMPARE(onboarding.state().storeName, std::nullopt);
         QVERIFY(onboarding.state().selectedMoods.isEmpty());
         QVERIFY(!onboarding.state().isUnmanned);
+        QVERIFY(subscription.state() == SubscriptionState{});
 
         // A save on the store screen now has no store to go to.
         QVERIFY(!wait(store.updateStore({{u"새 이름"_s, u"bar"_s, false, {}, {}, {}}, {}})));
