@@ -1,0 +1,130 @@
+#include "qml_fixture.h"
+#include "store_info_fixture.h"
+
+#include "dev_hold.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The page over the fixture's controller, under the overlay that draws its
+// snack bar and toast, as the panel shows it.
+const QByteArray harness = R"(
+OverlayHost {
+    id: host
+    width: 450; height: 800
+    property alias controllerOfPage: page.controller
+    function setDark(dark) { Theme.dark = dark }
+    StoreInfoPage { id: page; anchors.fill: parent }
+}
+)";
+
+struct PageFixture : StoreInfoFixture {
+    QmlFixture qml;
+    QQuickItem *root = nullptr;
+
+    QQuickItem *show()
+    {
+        StoreInfoController &screen = makeScreen();
+        root = qml.create(harness, {{u"controller"_s, QVariant::fromValue(&overlay)},
+                                    {u"appNotifier"_s, QVariant::fromValue(&toast)},
+                                    {u"controllerOfPage"_s, QVariant::fromValue(&screen)}});
+        return root;
+    }
+
+    QQuickItem *item(const QString &name) const { return qml.find(name); }
+
+    // With LUMO_SCREENSHOT_DIR set, the panel as a PNG there, for a look.
+    void grab(const QString &name)
+    {
+        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(400);
+        qml.window.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
+    }
+
+    void setDark(bool dark) { QMetaObject::invokeMethod(root, "setDark", Q_ARG(QVariant, dark)); }
+};
+
+} // namespace
+
+class TestStoreInfoPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The page opens itself once shown, fills its fields from the held
+    // store and hands the user's edits to the form.
+    void showsAndEditsTheHeldStore()
+    {
+        PageFixture f;
+        QVERIFY(f.qml.ready());
+        f.answerStoreWith({{"sns_url", "@lumo_cafe"},
+                           {"store_address", "서울특별시 마포구 와우산로 21"},
+                           {"phone_number", "02-123-4567"},
+                           {"operating_hours", "평일 08:00-22:00\n주말 10:00-20:00"}});
+        f.holdStore();
+        QVERIFY(f.show());
+        QTRY_VERIFY(f.controller->formFilled());
+        QVERIFY(f.settled());
+        QCOMPARE(f.item(u"storeNameField"_s)->property("text").toString(), u"루모 카페 본점");
+        QTRY_COMPARE(f.item(u"businessTypeField"_s)->property("displayText").toString(), u"카페 (일반)");
+        QVERIFY(f.item(u"storeInfoForm"_s)->isVisible());
+        QVERIFY(!f.item(u"loadingSpinner"_s)->isVisible());
+        QVERIFY(f.item(u"saveButton"_s)->isEnabled());
+        QCOMPARE(f.qml.warnings, QStringList());
+        f.grab(u"store_info_dark"_s);
+        f.setDark(false);
+        f.grab(u"store_info_light"_s);
+        f.setDark(true);
+
+        auto *editor = qvariant_cast<QQuickItem *>(f.item(u"storeNameField"_s)->property("field"));
+        QVERIFY(editor);
+        f.qml.click(editor);
+        QTRY_VERIFY(editor->hasActiveFocus());
+        QTest::keyClick(&f.qml.window, Qt::Key_A, Qt::ControlModifier);
+        f.qml.type(u"Lumo"_s);
+        QCOMPARE(f.controller->storeName(), u"Lumo");
+        f.qml.click(f.item(u"unmannedSwitch"_s));
+        QVERIFY(f.controller->isUnmanned());
+        QCOMPARE(f.item(u"unmannedSwitch"_s)->property("checked").toBool(), true);
+
+        // A refused save: the red bar over the page, which stays.
+        f.server.enqueue("PUT", DevServer::api(u"/stores/store-1234"_s), DevAnswer::error(500, u"SERVER_ERROR"_s));
+        f.qml.click(f.item(u"saveButton"_s));
+        QTRY_VERIFY(f.overlay.hasSnackBar());
+        QTRY_VERIFY(f.item(u"saveButton"_s)->isEnabled());
+        QVERIFY(f.item(u"snackBar"_s)->isVisible());
+        QCOMPARE(f.item(u"storeNameField"_s)->property("text").toString(), u"Lumo");
+        f.grab(u"store_info_error"_s);
+        QCOMPARE(f.qml.warnings, QStringList());
+    }
+
+    // Loading before the first fill: only a spinner, and the save button
+    // busy and disabled; the form once the store has come.
+    void loadingShowsOnlyTheSpinner()
+    {
+        PageFixture f;
+        QVERIFY(f.qml.ready());
+        DevHold *hold = f.server.holdNext("GET", DevServer::api(u"/stores/me"_s));
+        QVERIFY(f.show());
+        QTRY_VERIFY(hold->hasArrived());
+        QVERIFY(f.item(u"loadingSpinner"_s)->isVisible());
+        QVERIFY(!f.item(u"storeInfoForm"_s)->isVisible());
+        QVERIFY(!f.item(u"saveButton"_s)->isEnabled());
+        QCOMPARE(f.item(u"saveButton"_s)->property("busy").toBool(), true);
+        f.grab(u"store_info_loading"_s);
+
+        hold->release(DevAnswer::data(f.storeJson()));
+        QTRY_VERIFY(f.item(u"storeInfoForm"_s)->isVisible());
+        QVERIFY(!f.item(u"loadingSpinner"_s)->isVisible());
+        QCOMPARE(f.item(u"storeNameField"_s)->property("text").toString(), u"루모 카페 본점");
+        QVERIFY(f.item(u"saveButton"_s)->isEnabled());
+        QCOMPARE(f.qml.warnings, QStringList());
+    }
+};
+
+QTEST_MAIN(TestStoreInfoPage)
+#include "tst_store_info_page.moc"
