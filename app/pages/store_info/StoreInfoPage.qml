@@ -149,6 +149,7 @@ AppScaffold {
                     id: entry
                     required property int index
                     required property var modelData
+                    objectName: "businessTypeEntry_" + modelData.key
                     width: typeField.width
                     highlighted: typeField.highlightedIndex === index
                     contentItem: Text {

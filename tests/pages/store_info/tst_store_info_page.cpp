@@ -3,6 +3,7 @@
 
 #include "dev_hold.h"
 
+#include <QFontDatabase>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +43,9 @@ struct PageFixture : StoreInfoFixture {
         const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
         if (dir.isEmpty())
             return;
+        // The icons as the application draws them; the pointer off the page.
+        QFontDatabase::addApplicationFont(u":/fonts/lucide.ttf"_s);
+        QTest::mouseMove(&qml.window, QPoint(440, 400));
         QTest::qWait(400);
         qml.window.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
     }
@@ -79,6 +83,20 @@ private Q_SLOTS:
         f.setDark(false);
         f.grab(u"store_info_light"_s);
         f.setDark(true);
+
+        // The type field's list: choosing an entry selects its key.
+        f.qml.click(f.item(u"businessTypeField"_s));
+        QTRY_VERIFY(f.item(u"businessTypeEntry_fitness"_s) && f.item(u"businessTypeEntry_fitness"_s)->isVisible());
+        f.grab(u"store_info_types"_s);
+        QTRY_COMPARE(f.item(u"businessTypeEntry_fitness"_s)->property("opacity").toReal(), 1.0);
+        f.qml.click(f.item(u"businessTypeEntry_fitness"_s));
+        QCOMPARE(f.controller->businessType(), u"fitness");
+        QTRY_COMPARE(f.item(u"businessTypeField"_s)->property("displayText").toString(), u"헬스장/피트니스");
+
+        auto *form = f.item(u"storeInfoForm"_s);
+        form->setProperty("contentY", form->property("contentHeight").toReal() - form->height());
+        f.grab(u"store_info_scrolled"_s);
+        form->setProperty("contentY", 0);
 
         auto *editor = qvariant_cast<QQuickItem *>(f.item(u"storeNameField"_s)->property("field"));
         QVERIFY(editor);
