@@ -1,6 +1,7 @@
 #include "qml_fixture.h"
 #include "store_info_fixture.h"
 
+#include "config/app_theme.h"
 #include "dev_hold.h"
 
 #include <QFontDatabase>
@@ -65,7 +66,8 @@ private Q_SLOTS:
     {
         PageFixture f;
         QVERIFY(f.qml.ready());
-        f.answerStoreWith({{"sns_url", "@lumo_cafe"},
+        f.answerStoreWith({{"business_type", "bar"},
+                           {"sns_url", "@lumo_cafe"},
                            {"store_address", "서울특별시 마포구 와우산로 21"},
                            {"phone_number", "02-123-4567"},
                            {"operating_hours", "평일 08:00-22:00\n주말 10:00-20:00"}});
@@ -74,7 +76,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.controller->formFilled());
         QVERIFY(f.settled());
         QCOMPARE(f.item(u"storeNameField"_s)->property("text").toString(), u"루모 카페 본점");
-        QTRY_COMPARE(f.item(u"businessTypeField"_s)->property("displayText").toString(), u"카페 (일반)");
+        QTRY_COMPARE(f.item(u"businessTypeField"_s)->property("displayText").toString(), u"바/펍");
         QVERIFY(f.item(u"storeInfoForm"_s)->isVisible());
         QVERIFY(!f.item(u"loadingSpinner"_s)->isVisible());
         QVERIFY(f.item(u"saveButton"_s)->isEnabled());
@@ -92,6 +94,9 @@ private Q_SLOTS:
         f.qml.click(f.item(u"businessTypeEntry_fitness"_s));
         QCOMPARE(f.controller->businessType(), u"fitness");
         QTRY_COMPARE(f.item(u"businessTypeField"_s)->property("displayText").toString(), u"헬스장/피트니스");
+        // The field keeps following the form after a choice.
+        f.controller->setBusinessType(u"yoga"_s);
+        QCOMPARE(f.item(u"businessTypeField"_s)->property("displayText").toString(), u"요가/필라테스");
 
         auto *form = f.item(u"storeInfoForm"_s);
         form->setProperty("contentY", form->property("contentHeight").toReal() - form->height());
@@ -115,6 +120,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.overlay.hasSnackBar());
         QTRY_VERIFY(f.item(u"saveButton"_s)->isEnabled());
         QVERIFY(f.item(u"snackBar"_s)->isVisible());
+        QCOMPARE(f.item(u"snackBar"_s)->property("color").value<QColor>(), AppTheme::darkTheme().red);
         QCOMPARE(f.item(u"storeNameField"_s)->property("text").toString(), u"Lumo");
         f.grab(u"store_info_error"_s);
         QCOMPARE(f.qml.warnings, QStringList());
