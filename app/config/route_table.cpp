@@ -16,9 +16,9 @@ RouteDef tab(int index, QString path, QString name)
     return RouteDef{std::move(path), std::move(name), RouteTransition::None, index, {}, {}, {}};
 }
 
-RouteDef slideUp(QString path, QString name)
+RouteDef slideUp(QString path, QString name, QString qml = {})
 {
-    return RouteDef{std::move(path), std::move(name), RouteTransition::SlideUp, -1, {}, {}, {}};
+    return RouteDef{std::move(path), std::move(name), RouteTransition::SlideUp, -1, {}, std::move(qml), {}};
 }
 
 QStringList segmentsOf(const QString &path)
@@ -58,7 +58,7 @@ RouteTable RouteTable::desktop()
                           tab(2, u"/home"_s, u"home"_s),
                           tab(3, u"/menu"_s, u"menu"_s),
                           slideUp(u"/user-info"_s, u"userInfo"_s),
-                          slideUp(u"/store-info"_s, u"storeInfo"_s),
+                          slideUp(u"/store-info"_s, u"storeInfo"_s, u"pages/store_info/StoreInfoPage.qml"_s),
                           slideUp(u"/notices"_s, u"notices"_s),
                           slideUp(u"/faq"_s, u"faq"_s),
                           slideUp(u"/inquiry"_s, u"inquiry"_s),
