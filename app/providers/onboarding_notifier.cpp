@@ -158,19 +158,20 @@ QCoro::Task<bool> OnboardingNotifier::submitOnboarding(bool skip)
             .operatingHours = chosen.operatingHours,
         });
         if (!skip && !chosen.selectedMoods.isEmpty()) {
+            // Built before the wait: GCC 12 destroys the temporaries of a
+            // conditional inside a co_await's arguments twice.
+            UpdatePreferencesRequest preferences{
+                .lyricsPref = chosen.lyricsPref,
+                .preferredLanguages = chosen.preferredLangs.isEmpty()
+                    ? std::nullopt
+                    : std::optional<QStringList>(chosen.preferredLangs),
+                .mood = chosen.selectedMoods.first(),
+                .preferredVocalType = chosen.preferredVocalType.isEmpty()
+                    ? std::nullopt
+                    : std::optional<QString>(chosen.preferredVocalType),
+            };
             try {
-                co_await stores.updatePreferences(
-                    store.storeId,
-                    UpdatePreferencesRequest{
-                        .lyricsPref = chosen.lyricsPref,
-                        .preferredLanguages = chosen.preferredLangs.isEmpty()
-                            ? std::nullopt
-                            : std::optional<QStringList>(chosen.preferredLangs),
-                        .mood = chosen.selectedMoods.first(),
-                        .preferredVocalType = chosen.preferredVocalType.isEmpty()
-                            ? std::nullopt
-                            : std::optional<QString>(chosen.preferredVocalType),
-                    });
+                co_await stores.updatePreferences(store.storeId, std::move(preferences));
             } catch (...) {
                 qCWarning(lcStore).noquote() << u"음악 선호 설정 실패 (무시): "_s + describeCurrentException();
             }
