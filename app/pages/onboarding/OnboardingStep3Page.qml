@@ -44,6 +44,7 @@ Rectangle {
 
     Flickable {
         id: scroller
+        objectName: "onboardingScroller"
         anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: footer.top }
         contentWidth: width
         contentHeight: content.height + 24

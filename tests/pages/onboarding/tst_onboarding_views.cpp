@@ -2,6 +2,7 @@
 #include "qml_fixture.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QTest>
 
 namespace {
@@ -36,6 +37,9 @@ class TestOnboardingViews : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The icons of the pictures, as the application loads them.
+    void initTestCase() { QFontDatabase::addApplicationFont(u":/fonts/lucide.ttf"_s); }
+
     void step1ShowsThePresets()
     {
         PageView v;
@@ -82,6 +86,9 @@ private Q_SLOTS:
         QTRY_COMPARE(v.onboarding().selectedMoods(), (QStringList{"잔잔한", "따뜻한"}));
         QVERIFY(v.find(u"vocalSection"_s)->isVisible());
         v.grab(u"onboarding_step3"_s);
+        QQuickItem *scroller = v.find(u"onboardingScroller"_s);
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+        v.grab(u"onboarding_step3_end"_s);
         // Below the fold: its tap, without scrolling there.
         QMetaObject::invokeMethod(v.find(u"lyrics_instrumental"_s), "clicked");
         QTRY_VERIFY(!v.find(u"vocalSection"_s)->isVisible());
