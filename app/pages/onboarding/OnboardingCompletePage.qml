@@ -202,7 +202,7 @@ Rectangle {
                     values: controller.moods
                     tone: OnboardingPalette.accent
                 }
-                Item { width: 1; height: 10; visible: vocalRow.visible && moodRow.visible }
+                Item { width: 1; height: 10; visible: vocalRow.visible }
                 PreferenceRow {
                     id: vocalRow
                     objectName: "vocalRow"
@@ -211,7 +211,7 @@ Rectangle {
                     values: [controller.lyricsLabel]
                     tone: OnboardingPalette.green
                 }
-                Item { width: 1; height: 10; visible: languageRow.visible && (moodRow.visible || vocalRow.visible) }
+                Item { width: 1; height: 10; visible: languageRow.visible }
                 PreferenceRow {
                     id: languageRow
                     objectName: "languageRow"

@@ -2,6 +2,10 @@
 #include "qml_fixture.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QQuickView>
 #include <QFontDatabase>
 #include <QTest>
 
@@ -29,6 +33,32 @@ struct PageView : OnboardingFixture {
         QTest::qWait(settleMs);
         qml.window.grabWindow().save(QDir(dir).filePath(name + u".png"_s));
     }
+};
+
+// The router's view over the container, as the application shows it.
+struct RouterWindow : OnboardingFixture {
+    QQuickView view;
+    QStringList warnings;
+
+    bool show()
+    {
+        // No songs: their covers would be fetched from the internet.
+        server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}}));
+        view.engine()->addImportPath(u"qrc:/"_s);
+        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
+            for (const auto &error : list)
+                warnings << error.toString();
+        });
+        view.setInitialProperties({{u"router"_s, QVariant::fromValue(&router())},
+                                   {u"container"_s, QVariant::fromValue(container.get())}});
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(450, 800);
+        view.setSource(QUrl(u"qrc:/Lumo/config/RouterView.qml"_s));
+        view.show();
+        return view.status() == QQuickView::Ready && QTest::qWaitForWindowExposed(&view);
+    }
+
+    QQuickItem *find(const QString &name) const { return QmlFixture::find(view.contentItem(), name); }
 };
 
 } // namespace
@@ -114,6 +144,37 @@ private Q_SLOTS:
         QCOMPARE(v.router().location(), u"/home");
         QVERIFY(!v.auth().isNewUser());
         QCOMPARE(v.qml.warnings, QStringList());
+    }
+
+    // Through the router's own view: the redirect's step 1 without a back
+    // arrow, then the completion screen, whose button ends the onboarding
+    // on the home tab; the view takes the screen down on the way.
+    void walkThroughTheRouterView()
+    {
+        RouterWindow w;
+        QVERIFY2(w.show(), qPrintable(w.warnings.join(u'\n')));
+        QTRY_VERIFY(w.find(u"onboardingStep1Page"_s));
+        QVERIFY(!w.find(u"onboardingBack"_s)->isVisible());
+        wait(w.onboarding().fetchPresets());
+        w.onboarding().selectBusinessType(u"bar"_s, u"바/펍"_s);
+        w.onboarding().saveStoreInfo(u"밤의 바"_s, std::nullopt, std::nullopt, std::nullopt, true);
+        w.router().push(u"/onboarding/step2"_s);
+        QTRY_VERIFY(w.find(u"onboardingStep2Page"_s));
+        w.router().go(u"/onboarding/complete"_s);
+        QTRY_VERIFY(w.find(u"onboardingCompletePage"_s));
+        QTRY_VERIFY(!w.find(u"onboardingStep1Page"_s));
+
+        QQuickItem *start = w.find(u"startMusic"_s);
+        QTest::mouseClick(&w.view, Qt::LeftButton, Qt::NoModifier,
+                          start->mapToScene(QPointF(start->width() / 2, start->height() / 2)).toPoint());
+        QCOMPARE(w.router().location(), u"/home");
+        QVERIFY(!w.auth().isNewUser());
+        QTRY_VERIFY(w.find(u"mainTabBar"_s));
+        QTRY_VERIFY(!w.find(u"onboardingCompletePage"_s));
+        QCOMPARE(w.router().navigator(homeNavigatorKey).depth(), 1);
+        w.clock.advance(std::chrono::seconds(6));
+        QCOMPARE(w.router().location(), u"/home");
+        QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join(u'\n')));
     }
 };
 
