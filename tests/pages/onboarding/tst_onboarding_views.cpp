@@ -2,6 +2,7 @@
 #include "qml_fixture.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -79,8 +80,12 @@ private Q_SLOTS:
         QTRY_VERIFY(v.find(u"businessType_cafe_study"_s)->x() > 0);
         QVERIFY(!v.find(u"onboardingBack"_s)->isVisible());
         QVERIFY(!v.find(u"onboardingNext"_s)->isEnabled());
-        v.qml.click(v.find(u"businessType_cafe_study"_s));
+        // The cards stay across a selection, so that their change animates.
+        QPointer<QQuickItem> card = v.find(u"businessType_cafe_study"_s);
+        v.qml.click(card);
         QCOMPARE(v.onboarding().businessType(), u"cafe_study");
+        QVERIFY(card);
+        QCOMPARE(v.find(u"businessType_cafe_study"_s), card.data());
         QTRY_VERIFY(v.find(u"onboardingNext"_s)->isEnabled());
         v.grab(u"onboarding_step1"_s);
         QCOMPARE(v.qml.warnings, QStringList());
