@@ -147,19 +147,20 @@ QCoro::Task<bool> OnboardingNotifier::submitOnboarding(bool skip)
     submitting.errorMessage.reset();
     _publish(std::move(submitting));
 
+    // The bodies are built before each wait: a temporary inside a co_await
+    // expression is not safe with every compiler.
+    CreateStoreRequest create{
+        .storeName = *chosen.storeName,
+        .businessType = *chosen.businessType,
+        .isUnmanned = chosen.isUnmanned,
+        .storeAddress = chosen.storeAddress,
+        .phoneNumber = chosen.phoneNumber,
+        .operatingHours = chosen.operatingHours,
+    };
     std::optional<QString> failure;
     try {
-        const StoreResponse store = co_await stores.createStore(CreateStoreRequest{
-            .storeName = *chosen.storeName,
-            .businessType = *chosen.businessType,
-            .isUnmanned = chosen.isUnmanned,
-            .storeAddress = chosen.storeAddress,
-            .phoneNumber = chosen.phoneNumber,
-            .operatingHours = chosen.operatingHours,
-        });
+        const StoreResponse store = co_await stores.createStore(std::move(create));
         if (!skip && !chosen.selectedMoods.isEmpty()) {
-            // Built before the wait: GCC 12 destroys the temporaries of a
-            // conditional inside a co_await's arguments twice.
             UpdatePreferencesRequest preferences{
                 .lyricsPref = chosen.lyricsPref,
                 .preferredLanguages = chosen.preferredLangs.isEmpty()

@@ -75,6 +75,6 @@ void OnboardingStep3Controller::_onStateChanged(const OnboardingState &previous,
     if (!current.errorMessage || current.errorMessage == previous.errorMessage)
         return;
     if (_overlay)
-        _overlay->showSnackBar({.text = *current.errorMessage, .error = true});
+        _overlay->showSnackBar({.text = *current.errorMessage, .isError = true});
     _onboarding->clearError();
 }

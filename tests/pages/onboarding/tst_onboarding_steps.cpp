@@ -224,7 +224,7 @@ private Q_SLOTS:
             f.server.enqueue("POST", DevServer::api(u"/stores"_s), DevAnswer::error(400, u"BAD_REQUEST"_s));
         QStringList shown;
         connect(&f.overlay(), &OverlayController::snackBarChanged, this, [&] {
-            if (f.overlay().hasSnackBar() && f.overlay().snackBarError())
+            if (f.overlay().hasSnackBar() && f.overlay().snackBarIsError())
                 shown << f.overlay().snackBarText();
         });
 
