@@ -60,12 +60,8 @@ QJsonObject CurrentSubscriptionResponse::toJson() const
     };
     if (subscriptionId)
         json.insert(u"subscription_id"_s, *subscriptionId);
-    const auto addDate = [&json](const QString &key, const std::optional<QDateTime> &date) {
-        if (date)
-            json.insert(key, toIsoText(*date));
-    };
-    addDate(u"started_at"_s, startedAt);
-    addDate(u"expires_at"_s, expiresAt);
-    addDate(u"canceled_at"_s, canceledAt);
+    insertIsoText(json, u"started_at"_s, startedAt);
+    insertIsoText(json, u"expires_at"_s, expiresAt);
+    insertIsoText(json, u"canceled_at"_s, canceledAt);
     return json;
 }

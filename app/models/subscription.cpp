@@ -100,13 +100,9 @@ QJsonObject Subscription::toJson() const
         {u"status"_s, toString(status)},
         {u"trial_available"_s, trialAvailable},
     };
-    const auto addDate = [&json](const QString &key, const std::optional<QDateTime> &date) {
-        if (date)
-            json.insert(key, toIsoText(*date));
-    };
-    addDate(u"started_at"_s, startedAt);
-    addDate(u"expires_at"_s, expiresAt);
-    addDate(u"canceled_at"_s, canceledAt);
+    insertIsoText(json, u"started_at"_s, startedAt);
+    insertIsoText(json, u"expires_at"_s, expiresAt);
+    insertIsoText(json, u"canceled_at"_s, canceledAt);
     if (subscriptionId)
         json.insert(u"subscription_id"_s, *subscriptionId);
     return json;

@@ -16,3 +16,9 @@ QString toIsoText(const QDateTime &dateTime)
 {
     return dateTime.toString(Qt::ISODateWithMs);
 }
+
+void insertIsoText(QJsonObject &json, const QString &key, const std::optional<QDateTime> &dateTime)
+{
+    if (dateTime)
+        json.insert(key, toIsoText(*dateTime));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -12,3 +13,5 @@
 std::optional<QDateTime> parseIsoDateTime(const QString &text);
 // The text parseIsoDateTime reads back to the same value.
 QString toIsoText(const QDateTime &dateTime);
+// The date-time as its text under key; no member when there is none.
+void insertIsoText(QJsonObject &json, const QString &key, const std::optional<QDateTime> &dateTime);
