@@ -22,4 +22,9 @@ struct ServerContainer : StartedServer {
         std::make_unique<LumoAudioHandler>());
 
     ServerContainer() { container->setClock(clock); }
+
+    AuthNotifier &auth() { return container->authProvider(); }
+    OnboardingNotifier &onboarding() { return container->onboardingProvider(); }
+    AppRouter &router() { return container->routerProvider(); }
+    OverlayController &overlay() { return container->overlayProvider(); }
 };

@@ -1,72 +1,16 @@
-#include "auth_fixture.h"
-#include "fake_platform.h"
-#include "memory_preferences.h"
-#include "task_wait.h"
+#include "router_view_fixture.h"
 
-#include "providers/app_container.h"
-#include "services/audio/lumo_audio_handler.h"
-
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The router's view over the application's container, in a window.
-struct ViewFixture : StartedServer {
-    ViewFixture()
-        : container(platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()}, Timings{},
-                    std::make_unique<LumoAudioHandler>())
-    {
-        TokenManager::install(*platform.keyStore);
-        preferences->values.insert(OnboardingNotifier::welcomeKey, true);
-        wait(container.onboardingProvider().loadWelcomeFlag());
-    }
-
-    void signIn()
-    {
-        const auto [access, refresh] = server.demo().issueTokens(u"user-1234"_s);
-        wait(TokenManager::instance().saveTokens(access, refresh));
-        wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
-        // No songs: their covers would be fetched from the internet.
-        server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}}));
-        wait(container.authProvider().checkAuthStatus());
-    }
-
-    bool show()
-    {
-        view.engine()->addImportPath(u"qrc:/"_s);
-        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            for (const auto &error : list)
-                warnings << error.toString();
-        });
-        view.setInitialProperties({{u"router"_s, QVariant::fromValue(&container.routerProvider())},
-                                   {u"container"_s, QVariant::fromValue(&container)}});
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(450, 800);
-        view.setSource(QUrl(u"qrc:/Lumo/config/RouterView.qml"_s));
-        for (const auto &error : view.errors())
-            warnings << error.toString();
-        view.show();
-        view.requestActivate();
-        return view.status() == QQuickView::Ready && QTest::qWaitForWindowActive(&view);
-    }
-
-    QQuickItem *find(const QString &objectName, QQuickItem *under = nullptr) const
-    {
-        for (QQuickItem *child : (under ? under : view.rootObject())->childItems()) {
-            if (child->objectName() == objectName && child->isVisible())
-                return child;
-            if (auto *found = find(objectName, child))
-                return found;
-        }
-        return nullptr;
-    }
+// The router's view over the application's container, past the welcome
+// screen; what a check below looks for is what the panel shows.
+struct ViewFixture : RouterViewFixture {
+    ViewFixture() { skipWelcome(); }
 
     static QStringList texts(QQuickItem *under)
     {
@@ -82,24 +26,11 @@ struct ViewFixture : StartedServer {
     // The location the stand-in page on top of a navigator shows.
     QString standInLocation(const QString &navigator) const
     {
-        QQuickItem *stack = find(navigator);
+        QQuickItem *stack = findShown(navigator);
         auto *page = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-        auto *label = page ? find(u"routeStandInLocation"_s, page) : nullptr;
+        auto *label = page ? findShown(u"routeStandInLocation"_s, page) : nullptr;
         return label ? label->property("text").toString() : QString();
     }
-
-    void click(QQuickItem *item)
-    {
-        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
-
-    FakePlatform platform;
-    MemoryPreferences *preferences = platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(),
-                                                                        "MemoryPreferences");
-    AppContainer container;
-    QQuickView view;
-    QStringList warnings;
 };
 
 } // namespace
@@ -116,25 +47,25 @@ private Q_SLOTS:
     void shellShowsTheTabsAndTheRoutesPages()
     {
         ViewFixture f;
-        f.signIn();
+        f.signInAsStore1234();
         QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
-        AppRouter &router = f.container.routerProvider();
+        AppRouter &router = f.router();
 
-        QQuickItem *tabBar = f.find(u"mainTabBar"_s);
+        QQuickItem *tabBar = f.findShown(u"mainTabBar"_s);
         QVERIFY(tabBar);
         const QStringList labels = ViewFixture::texts(tabBar);
         for (const QString &label : {u"플레이어"_s, u"내 앨범"_s, u"홈"_s, u"전체 메뉴"_s})
             QVERIFY2(labels.contains(label), qPrintable(labels.join(u',')));
-        QVERIFY(f.find(u"backgroundModeButton"_s));
+        QVERIFY(f.findShown(u"backgroundModeButton"_s));
         QCOMPARE(f.standInLocation(u"tabNavigator2"_s), u"/home");
 
-        f.click(f.find(u"mainTab0"_s));
+        f.click(f.findShown(u"mainTab0"_s));
         QCOMPARE(router.location(), u"/");
-        QTRY_VERIFY(f.find(u"playerPage"_s));
+        QTRY_VERIFY(f.findShown(u"playerPage"_s));
 
         // A screen slides up over the shell; its back button and the back
         // key close it through the router.
-        QQuickItem *rootNavigator = f.find(u"rootNavigator"_s);
+        QQuickItem *rootNavigator = f.findShown(u"rootNavigator"_s);
         for (const bool byKey : {false, true}) {
             router.push(u"/user-info"_s);
             QTRY_COMPARE(f.standInLocation(u"rootNavigator"_s), u"/user-info");
@@ -142,7 +73,7 @@ private Q_SLOTS:
             if (byKey)
                 QTest::keyClick(&f.view, Qt::Key_Back);
             else
-                f.click(f.find(u"appScaffoldBack"_s, rootNavigator->property("currentItem").value<QQuickItem *>()));
+                f.click(f.findShown(u"appScaffoldBack"_s, rootNavigator->property("currentItem").value<QQuickItem *>()));
             QCOMPARE(router.location(), u"/");
             QTRY_COMPARE(rootNavigator->property("depth").toInt(), 1);
         }
@@ -159,9 +90,9 @@ private Q_SLOTS:
     {
         ViewFixture f;
         QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
-        QCOMPARE(f.container.routerProvider().location(), u"/login");
-        QVERIFY(f.find(u"loginPage"_s));
-        QVERIFY(!f.find(u"mainTabBar"_s));
+        QCOMPARE(f.router().location(), u"/login");
+        QVERIFY(f.findShown(u"loginPage"_s));
+        QVERIFY(!f.findShown(u"mainTabBar"_s));
     }
 };
 

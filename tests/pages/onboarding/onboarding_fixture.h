@@ -16,10 +16,6 @@ struct OnboardingFixture : ServerContainer {
         wait(auth().deviceCodeLogin(u"2468"_s));
     }
 
-    AuthNotifier &auth() { return container->authProvider(); }
-    OnboardingNotifier &onboarding() { return container->onboardingProvider(); }
-    AppRouter &router() { return container->routerProvider(); }
-    OverlayController &overlay() { return container->overlayProvider(); }
     QStringList rootStack() { return router().navigator(rootNavigatorKey).locations(); }
     qsizetype requests(const QByteArray &method, const QString &path) const
     {

@@ -1,12 +1,9 @@
 #include "onboarding_fixture.h"
 #include "qml_fixture.h"
+#include "router_view_fixture.h"
 
 #include <QDir>
 #include <QPointer>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QQmlEngine>
-#include <QQuickView>
 #include <QFontDatabase>
 #include <QTest>
 
@@ -36,30 +33,13 @@ struct PageView : OnboardingFixture {
     }
 };
 
-// The router's view over the container, as the application shows it.
-struct RouterWindow : OnboardingFixture {
-    QQuickView view;
-    QStringList warnings;
-
-    bool show()
+// The router's view with a new user (code 2468, no store yet) signed in.
+struct RouterWindow : RouterViewFixture {
+    RouterWindow()
     {
-        // No songs: their covers would be fetched from the internet.
-        server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}}));
-        view.engine()->addImportPath(u"qrc:/"_s);
-        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            for (const auto &error : list)
-                warnings << error.toString();
-        });
-        view.setInitialProperties({{u"router"_s, QVariant::fromValue(&router())},
-                                   {u"container"_s, QVariant::fromValue(container.get())}});
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(450, 800);
-        view.setSource(QUrl(u"qrc:/Lumo/config/RouterView.qml"_s));
-        view.show();
-        return view.status() == QQuickView::Ready && QTest::qWaitForWindowExposed(&view);
+        wait(auth().deviceCodeLogin(u"2468"_s));
+        answerNoSongs();
     }
-
-    QQuickItem *find(const QString &name) const { return QmlFixture::find(view.contentItem(), name); }
 };
 
 } // namespace
@@ -169,9 +149,7 @@ private Q_SLOTS:
         QTRY_VERIFY(w.find(u"onboardingCompletePage"_s));
         QTRY_VERIFY(!w.find(u"onboardingStep1Page"_s));
 
-        QQuickItem *start = w.find(u"startMusic"_s);
-        QTest::mouseClick(&w.view, Qt::LeftButton, Qt::NoModifier,
-                          start->mapToScene(QPointF(start->width() / 2, start->height() / 2)).toPoint());
+        w.click(w.find(u"startMusic"_s));
         QCOMPARE(w.router().location(), u"/home");
         QVERIFY(!w.auth().isNewUser());
         QTRY_VERIFY(w.find(u"mainTabBar"_s));

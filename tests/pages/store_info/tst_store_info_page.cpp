@@ -1,18 +1,11 @@
 #include "qml_fixture.h"
+#include "router_view_fixture.h"
 #include "store_info_fixture.h"
-
-#include "fake_platform.h"
-#include "memory_preferences.h"
 
 #include "config/app_theme.h"
 #include "dev_hold.h"
-#include "providers/app_container.h"
-#include "providers/onboarding_notifier.h"
-#include "services/audio/lumo_audio_handler.h"
 
 #include <QFontDatabase>
-#include <QJsonArray>
-#include <QQuickView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -63,46 +56,12 @@ struct PageFixture : StoreInfoFixture {
 };
 
 // The application's router view over its container, signed in as 1234.
-struct RoutedFixture : StartedServer {
-    FakePlatform platform;
-    MemoryPreferences *preferences = platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(),
-                                                                        "MemoryPreferences");
-    AppContainer container{platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()},
-                           Timings{}, std::make_unique<LumoAudioHandler>()};
-    QQuickView view;
-    QStringList warnings;
-
+struct RoutedFixture : RouterViewFixture {
     RoutedFixture()
     {
-        TokenManager::install(*platform.keyStore);
-        preferences->values.insert(OnboardingNotifier::welcomeKey, true);
-        wait(container.onboardingProvider().loadWelcomeFlag());
-        const auto [access, refresh] = server.demo().issueTokens(u"user-1234"_s);
-        wait(TokenManager::instance().saveTokens(access, refresh));
-        wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
-        // No songs: their covers would be fetched from the internet.
-        server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}}));
-        wait(container.authProvider().checkAuthStatus());
+        skipWelcome();
+        signInAsStore1234();
     }
-
-    bool show()
-    {
-        view.engine()->addImportPath(u"qrc:/"_s);
-        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            for (const auto &error : list)
-                warnings << error.toString();
-        });
-        view.setInitialProperties({{u"router"_s, QVariant::fromValue(&container.routerProvider())},
-                                   {u"container"_s, QVariant::fromValue(&container)}});
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(450, 800);
-        view.setSource(QUrl(u"qrc:/Lumo/config/RouterView.qml"_s));
-        view.show();
-        view.requestActivate();
-        return view.status() == QQuickView::Ready && QTest::qWaitForWindowActive(&view);
-    }
-
-    QQuickItem *find(const QString &objectName) const { return QmlFixture::find(view.contentItem(), objectName); }
 };
 
 } // namespace
@@ -206,18 +165,17 @@ private Q_SLOTS:
     {
         RoutedFixture f;
         QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
-        AppRouter &router = f.container.routerProvider();
+        AppRouter &router = f.router();
         router.push(u"/store-info"_s);
         QTRY_VERIFY(f.find(u"storeInfoPage"_s));
         QQuickItem *page = f.find(u"storeInfoPage"_s);
         QTRY_VERIFY(!f.find(u"rootNavigator"_s)->property("busy").toBool());
         QTRY_COMPARE(f.find(u"storeNameField"_s)->property("text").toString(), u"루모 카페 본점");
-        QVERIFY(f.container.storeProvider().hasStore());
+        QVERIFY(f.container->storeProvider().hasStore());
 
-        QQuickItem *back = QmlFixture::find(page, u"appScaffoldBack"_s);
+        QQuickItem *back = f.find(u"appScaffoldBack"_s, page);
         QVERIFY(back);
-        QTest::mouseClick(&f.view, Qt::LeftButton, Qt::NoModifier,
-                          back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+        f.click(back);
         QCOMPARE(router.location(), u"/home");
         QCOMPARE(f.warnings, QStringList());
     }
