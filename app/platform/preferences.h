@@ -17,7 +17,8 @@ public:
     virtual void setValue(const QString &key, const PreferenceValue &value) = 0;
     virtual void remove(const QString &key) = 0;
     // Writes pending changes to disk; an implementation writes atomically.
-    virtual void flush() = 0;
+    // False when they could not be written.
+    virtual bool flush() = 0;
 
     template <typename T>
     std::optional<T> get(const QString &key) const

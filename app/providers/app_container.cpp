@@ -93,6 +93,11 @@ AuthNotifier &AppContainer::authProvider()
     if (_authNotifier)
         return *_authNotifier;
     _authNotifier = std::make_unique<AuthNotifier>(authServiceProvider());
+    connect(_authNotifier.get(), &AuthNotifier::stateChanged, this,
+            [this](const AuthState &previous, const AuthState &current) {
+                if (previous.isAuthenticated && !current.isAuthenticated)
+                    _resetAccountState();
+            });
 
     apiClientProvider().onSessionExpired = [this] {
         _stopPlaybackWithoutWaiting();
@@ -180,6 +185,22 @@ StoreService &AppContainer::storeServiceProvider()
     return *_storeService;
 }
 
+StoreNotifier &AppContainer::storeProvider()
+{
+    if (!_store)
+        _store = std::make_unique<StoreNotifier>(storeServiceProvider());
+    return *_store;
+}
+
+void AppContainer::_resetAccountState()
+{
+    // Only what was built has anything to empty.
+    if (_store)
+        _store->reset();
+    if (_onboarding)
+        _onboarding->resetChoices();
+}
+
 MusicService &AppContainer::musicServiceProvider()
 {
     if (!_musicService)
@@ -216,7 +237,7 @@ NotificationNotifier &AppContainer::notificationProvider()
 OnboardingNotifier &AppContainer::onboardingProvider()
 {
     if (!_onboarding)
-        _onboarding = std::make_unique<OnboardingNotifier>(_platform.preferences());
+        _onboarding = std::make_unique<OnboardingNotifier>(_platform.preferences(), storeServiceProvider());
     return *_onboarding;
 }
 

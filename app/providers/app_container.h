@@ -7,6 +7,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/onboarding_notifier.h"
 #include "providers/playback_notifier.h"
+#include "providers/store_notifier.h"
 #include "providers/startup_restore.h"
 #include "widgets/overlay/overlay_controller.h"
 
@@ -44,6 +45,7 @@ class AppContainer : public QObject {
     Q_PROPERTY(OnboardingNotifier *onboardingProvider READ onboardingProviderObject CONSTANT)
     Q_PROPERTY(AppRouter *routerProvider READ routerProviderObject CONSTANT)
     Q_PROPERTY(PlaybackNotifier *playbackProvider READ playbackProviderObject CONSTANT)
+    Q_PROPERTY(StoreNotifier *storeProvider READ storeProviderObject CONSTANT)
 
 public:
     AppContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
@@ -75,6 +77,7 @@ public:
     AuthNotifier &authProvider();
     PlaybackNotifier &playbackProvider();
     StoreService &storeServiceProvider();
+    StoreNotifier &storeProvider();
     MusicService &musicServiceProvider();
     AppSettingsNotifier &appSettingsProvider();
     TvBackgroundNotifier &tvBackgroundProvider();
@@ -100,6 +103,11 @@ private:
     OnboardingNotifier *onboardingProviderObject() { return &onboardingProvider(); }
     AppRouter *routerProviderObject() { return &routerProvider(); }
     PlaybackNotifier *playbackProviderObject() { return &playbackProvider(); }
+    StoreNotifier *storeProviderObject() { return &storeProvider(); }
+    // The one place where a sign-out (logout, expiry, forced logout,
+    // deletion) empties what belonged to the account, so that the next
+    // account on this computer starts clean.
+    void _resetAccountState();
     // Started without waiting before a sign-out state is set, so that the
     // login screen need not wait for the player.
     void _stopPlaybackWithoutWaiting();
@@ -121,6 +129,7 @@ private:
     std::unique_ptr<DeviceApi> _deviceApi;
     std::unique_ptr<AuthService> _authService;
     std::unique_ptr<StoreService> _storeService;
+    std::unique_ptr<StoreNotifier> _store;
     std::unique_ptr<MusicService> _musicService;
     std::unique_ptr<PlaybackNotifier> _playback;
     std::unique_ptr<PushService> _pushService;

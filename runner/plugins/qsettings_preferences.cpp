@@ -145,9 +145,11 @@ void QSettingsPreferences::remove(const QString &key)
     _settings->remove(key);
 }
 
-void QSettingsPreferences::flush()
+bool QSettingsPreferences::flush()
 {
     _settings->sync();
-    if (_settings->status() == QSettings::AccessError)
-        qCWarning(lcPlatform) << "[Preferences] 설정 파일을 저장하지 못했습니다:" << _settings->fileName();
+    if (_settings->status() == QSettings::NoError)
+        return true;
+    qCWarning(lcPlatform) << "[Preferences] 설정 파일을 저장하지 못했습니다:" << _settings->fileName();
+    return false;
 }

@@ -21,7 +21,7 @@ public:
     std::optional<PreferenceValue> value(const QString &key) const override;
     void setValue(const QString &key, const PreferenceValue &value) override;
     void remove(const QString &key) override;
-    void flush() override;
+    bool flush() override;
 
 private:
     std::unique_ptr<QSettings> _settings;

@@ -9,6 +9,8 @@ class MemoryPreferences : public Preferences {
 public:
     QHash<QString, PreferenceValue> values;
     int flushes = 0;
+    // Set: every flush fails, as a full disk or a read-only file would.
+    bool failWrites = false;
 
     std::optional<PreferenceValue> value(const QString &key) const override
     {
@@ -17,5 +19,9 @@ public:
     }
     void setValue(const QString &key, const PreferenceValue &value) override { values.insert(key, value); }
     void remove(const QString &key) override { values.remove(key); }
-    void flush() override { ++flushes; }
+    bool flush() override
+    {
+        ++flushes;
+        return !failWrites;
+    }
 };

@@ -3,6 +3,7 @@
 #include "providers/app_notifier.h"
 #include "providers/auth_notifier.h"
 #include "providers/playback_notifier.h"
+#include "providers/store_notifier.h"
 #include "utils/async.h"
 #include "utils/log.h"
 #include "utils/duration_format.h"
@@ -16,18 +17,16 @@ using namespace Qt::StringLiterals;
 PlayerPageController::PlayerPageController(QObject *parent)
     : PlaybackControls(u"[Player]"_s, parent)
     , _quitApplication([] { QCoreApplication::quit(); })
-    , _store(std::make_shared<EmptyStoreInfo>())
 {
 }
 
 PlayerPageController::PlayerPageController(PlaybackNotifier &playback, OverlayController &overlay, AppNotifier *toast,
                                            AuthNotifier *auth, AppRouter *router, QuitApplication quit,
-                                           std::shared_ptr<StoreInfo> store, QObject *parent)
+                                           StoreNotifier *store, QObject *parent)
     : PlaybackControls(u"[Player]"_s, parent)
     , _quitApplication(std::move(quit))
-    , _store(store ? std::move(store) : std::make_shared<EmptyStoreInfo>())
 {
-    _attach(playback, overlay, toast, auth, router);
+    _attach(playback, overlay, toast, auth, router, store);
 }
 
 PlayerPageController::~PlayerPageController()
@@ -45,17 +44,20 @@ void PlayerPageController::setContainer(AppContainer *container)
         return;
     _container = container;
     _attach(container->playbackProvider(), container->overlayProvider(), &container->appProvider(),
-            &container->authProvider(), &container->routerProvider());
+            &container->authProvider(), &container->routerProvider(), &container->storeProvider());
 }
 
 void PlayerPageController::_attach(PlaybackNotifier &playback, OverlayController &overlay, AppNotifier *toast,
-                                   AuthNotifier *auth, AppRouter *router)
+                                   AuthNotifier *auth, AppRouter *router, StoreNotifier *store)
 {
     _playback = &playback;
     _overlay = &overlay;
     _toast = toast;
     _auth = auth;
     _router = router;
+    _store = store;
+    if (store)
+        connect(store, &StoreNotifier::stateChanged, this, &PlayerPageController::storeChanged);
     PlaybackStateModel *model = playback.stateModel();
     _lastSongId = model->currentSongId();
     // Only a new error shows a snack bar, not one the engine already held.
@@ -67,7 +69,18 @@ void PlayerPageController::_attach(PlaybackNotifier &playback, OverlayController
     connect(model, &PlaybackStateModel::errorMessageChanged, this, &PlayerPageController::_onStateChanged);
     connect(model, &PlaybackStateModel::currentSongIdChanged, this, &PlayerPageController::_onStateChanged);
     Q_EMIT attached();
+    Q_EMIT storeChanged();
     _onStateChanged();
+}
+
+QString PlayerPageController::storeName() const
+{
+    return _store ? _store->storeName() : QString();
+}
+
+QString PlayerPageController::storeMood() const
+{
+    return _store ? _store->storeMood() : QString();
 }
 
 void PlayerPageController::_onStateChanged()

@@ -16,22 +16,7 @@ class AppNotifier;
 class AuthNotifier;
 class OverlayController;
 class OverlayRequest;
-
-// The store's name and the mood of its preferences, as the player's header
-// shows them. The store state provides them once it exists; until then the
-// page runs on EmptyStoreInfo and shows its defaults ("매장", "잔잔한").
-class StoreInfo {
-public:
-    virtual ~StoreInfo() = default;
-    virtual QString storeName() const = 0;
-    virtual QString storeMood() const = 0;
-};
-
-class EmptyStoreInfo : public StoreInfo {
-public:
-    QString storeName() const override { return {}; }
-    QString storeMood() const override { return {}; }
-};
+class StoreNotifier;
 
 // The desktop player screen's logic: the lyrics and like switches, the seek,
 // the skip, and the subscription and network dialogs that the engine's flags
@@ -46,8 +31,10 @@ class PlayerPageController : public PlaybackControls {
     Q_PROPERTY(PlaybackStateModel *playback READ playback NOTIFY attached)
     Q_PROPERTY(bool showLyrics READ showLyrics NOTIFY showLyricsChanged)
     Q_PROPERTY(bool isLiked READ isLiked NOTIFY isLikedChanged)
-    Q_PROPERTY(QString storeName READ storeName NOTIFY attached)
-    Q_PROPERTY(QString storeMood READ storeMood NOTIFY attached)
+    // The store state's name and mood; empty without a store (the page then
+    // shows "매장" and "잔잔한").
+    Q_PROPERTY(QString storeName READ storeName NOTIFY storeChanged)
+    Q_PROPERTY(QString storeMood READ storeMood NOTIFY storeChanged)
 
 public:
     // What the quit buttons of the dialogs call after starting stopAndRelease.
@@ -57,7 +44,7 @@ public:
     explicit PlayerPageController(QObject *parent = nullptr);
     PlayerPageController(PlaybackNotifier &playback, OverlayController &overlay, AppNotifier *toast,
                          AuthNotifier *auth, AppRouter *router, QuitApplication quit,
-                         std::shared_ptr<StoreInfo> store = nullptr, QObject *parent = nullptr);
+                         StoreNotifier *store = nullptr, QObject *parent = nullptr);
     ~PlayerPageController() override;
 
     AppContainer *container() const { return _container; }
@@ -66,8 +53,8 @@ public:
     PlaybackStateModel *playback() const { return _playback ? _playback->stateModel() : nullptr; }
     bool showLyrics() const { return _showLyrics; }
     bool isLiked() const { return _isLiked; }
-    QString storeName() const { return _store ? _store->storeName() : QString(); }
-    QString storeMood() const { return _store ? _store->storeMood() : QString(); }
+    QString storeName() const;
+    QString storeMood() const;
     bool subscriptionDialogShown() const { return _subscriptionDialog != nullptr; }
     bool networkDialogShown() const { return _networkDialog != nullptr; }
 
@@ -87,12 +74,13 @@ public:
 
 Q_SIGNALS:
     void attached();
+    void storeChanged();
     void showLyricsChanged();
     void isLikedChanged();
 
 private:
     void _attach(PlaybackNotifier &playback, OverlayController &overlay, AppNotifier *toast, AuthNotifier *auth,
-                 AppRouter *router);
+                 AppRouter *router, StoreNotifier *store);
     void _onStateChanged();
     void _openSubscriptionDialog();
     void _openNetworkDialog();
@@ -104,7 +92,7 @@ private:
     QPointer<AuthNotifier> _auth;
     QPointer<AppRouter> _router;
     QuitApplication _quitApplication;
-    std::shared_ptr<StoreInfo> _store;
+    QPointer<StoreNotifier> _store;
 
     bool _showLyrics = false;
     bool _isLiked = false;
