@@ -29,7 +29,10 @@ Item {
     LottieAnimation {
         id: animation
         source: box.source
-        autoPlay: false
+        // Started by the animation itself once it is read: a start of our
+        // own from the status change can come before its renderer knows it,
+        // and then no frame is ever drawn.
+        autoPlay: box.running
         loops: box.loops ? LottieAnimation.Infinite : 1
         transformOrigin: Item.Center
         x: (box.width - width) / 2
@@ -49,8 +52,6 @@ Item {
             // Ready sets the item to the file's size; that size is kept.
             box._naturalWidth = width
             box._naturalHeight = height
-            if (box.running)
-                start()
         }
         onFinished: box.finished()
     }

@@ -47,16 +47,40 @@ def static(v):
     return {"a": 0, "k": rnd(v)}
 
 
-def sampled(fn, frames, step=2):
-    """Keyframes of fn(t) every `step` frames from 0 to `frames`, linear in
-    between. Each keyframe carries its start and end value ("s" and "e")."""
-    times = list(range(0, frames, step)) + [frames]
-    values = [fn(t) for t in times]
-    as_list = lambda v: rnd(v if isinstance(v, (list, tuple)) else [v])
+# How far a kept straight line may miss a sampled value; the confetti's
+# many small pieces take a coarser one.
+TOLERANCE = {"value": 0.4}
+
+
+def sampled(fn, frames):
+    """Keyframes of fn(t), linear in between: fn is read at every frame, and
+    a keyframe is kept only where a straight line from the last one would
+    miss a value by more than the tolerance (pixels, degrees or percent), so
+    that a still stretch costs nothing and the file stays quick to read.
+    Each keyframe carries its start and end value ("s" and "e")."""
+    as_list = lambda v: [float(x) for x in (v if isinstance(v, (list, tuple)) else [v])]
+    values = [as_list(fn(t)) for t in range(frames + 1)]
+    tolerance = TOLERANCE["value"]
+
+    def fits(a, b):
+        for t in range(a + 1, b):
+            u = (t - a) / (b - a)
+            for k in range(len(values[t])):
+                if abs(values[a][k] + (values[b][k] - values[a][k]) * u - values[t][k]) > tolerance:
+                    return False
+        return True
+    times = [0]
+    while times[-1] < frames:
+        a, b = times[-1], times[-1] + 1
+        while b < frames and fits(a, b + 1):
+            b += 1
+        times.append(b)
+    if len(times) == 2 and values[0] == values[-1]:
+        return static(values[0] if len(values[0]) > 1 else values[0][0])
     keys = []
     for i in range(len(times) - 1):
         keys.append({
-            "t": times[i], "s": as_list(values[i]), "e": as_list(values[i + 1]),
+            "t": times[i], "s": rnd(values[times[i]]), "e": rnd(values[times[i + 1]]),
             "i": {"x": [1], "y": [1]}, "o": {"x": [0], "y": [0]},
         })
     # Qt Lottie takes a last keyframe with a value for the start of another
@@ -65,12 +89,9 @@ def sampled(fn, frames, step=2):
     return {"a": 1, "k": keys}
 
 
-STEP = {"frames": 2}
-
-
-def prop(v, frames, step=None):
+def prop(v, frames):
     """A static value, or a sampled one when v is a function of the frame."""
-    return sampled(v, frames, step or STEP["frames"]) if callable(v) else static(v)
+    return sampled(v, frames) if callable(v) else static(v)
 
 
 def ease_out_cubic(u):
@@ -143,7 +164,7 @@ def stroke(colour, width, cap=2, join=2):
 
 
 def trim(start, end, frames):
-    return {"ty": "tm", "s": prop(start, frames, 1), "e": prop(end, frames, 1), "o": static(0), "m": 1}
+    return {"ty": "tm", "s": prop(start, frames), "e": prop(end, frames), "o": static(0), "m": 1}
 
 
 def group(items, frames, name="group", **tr):
@@ -390,7 +411,7 @@ def confetti():
     colours = [ACCENT, PINK, GREEN, CYAN, "#FFD54F", WHITE]
     layers = []
     count = 60
-    STEP["frames"] = 4  # sixty pieces: keep the file small
+    TOLERANCE["value"] = 2.0
     for k in range(count):
         colour = colours[k % len(colours)]
         x0 = (k + rng.uniform(0.1, 0.9)) * w / count
@@ -400,7 +421,7 @@ def confetti():
         sway = rng.uniform(12, 40)
         sway_f = rng.uniform(0.8, 2.0)
         spin = rng.uniform(-540, 540)
-        flip_f = rng.uniform(1.0, 3.0)
+        flip_f = rng.uniform(0.6, 1.4)
         kind = k % 3
 
         def pos(t, x0=x0, y0=y0, delay=delay, speed=speed, sway=sway, sway_f=sway_f):
@@ -426,7 +447,7 @@ def confetti():
                 ((0, 0), (2, -4)), ((-2, 0), (2, 0)), ((-2, 0), (2, 0)), ((-2, 4), (0, 0))]),
                 stroke(colour, 3.5)]
         layers.append(layer(0, f"piece{k}", [group(piece, frames)], frames, p=pos, r=rot, s=flip, o=opa))
-    STEP["frames"] = 2
+    TOLERANCE["value"] = 0.4
     return animation("confetti", w, h, frames, layers)
 
 

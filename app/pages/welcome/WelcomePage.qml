@@ -160,7 +160,10 @@ Rectangle {
         color: "white"
         font.pixelSize: 28
         font.weight: Font.Bold
-        lineHeight: 1.3
+        // Line heights are multiples of the size, not of the font's own
+        // (larger) line spacing.
+        lineHeightMode: Text.FixedHeight
+        lineHeight: 28 * 1.3
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
     }
@@ -169,7 +172,8 @@ Rectangle {
         width: parent.width
         color: page.secondary
         font.pixelSize: 16
-        lineHeight: 1.5
+        lineHeightMode: Text.FixedHeight
+        lineHeight: 16 * 1.5
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
     }

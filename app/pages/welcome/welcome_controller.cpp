@@ -101,7 +101,7 @@ QCoro::Task<> WelcomeController::_leave()
         } catch (...) {
             // Not storing the flag only brings the slides back at the next
             // start; it never keeps the user here.
-            qCDebug(lcStore).noquote() << u"Welcome 플래그 저장 실패 (무시): "_s + describeCurrentException();
+            qCWarning(lcStore).noquote() << u"Welcome 플래그 저장 실패 (무시): "_s + describeCurrentException();
         }
     }
     if (!self || !_router)
