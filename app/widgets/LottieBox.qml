@@ -11,6 +11,7 @@ Item {
     property url source
     property bool loops: false
     property string fill: "contain"
+    // False holds the shown frame; true again plays from the start.
     property bool running: true
 
     readonly property bool ready: animation.status === LottieAnimation.Ready
@@ -26,13 +27,22 @@ Item {
 
     clip: fill === "cover"
 
+    // Qt Lottie 6.4 renders two frames ahead on a thread shared by every
+    // animation. A jump to a frame at or before frames it has already
+    // rendered (its own start after loading, a pause and a resume) leaves
+    // those frames in its cache and it stalls for good: the picture stays
+    // empty or frozen. A jump past them is safe, so playing starts two
+    // frames in (never seen), and a resume reads the file again.
+    function _play() {
+        // Through apply: the compiled form of a plain call takes the
+        // frame-marker overload of gotoAndPlay and jumps nowhere.
+        animation.gotoAndPlay.apply(animation, [Math.min(animation.startFrame + 2, animation.endFrame)])
+    }
+
     LottieAnimation {
         id: animation
         source: box.source
-        // Started by the animation itself once it is read: a start of our
-        // own from the status change can come before its renderer knows it,
-        // and then no frame is ever drawn.
-        autoPlay: box.running
+        autoPlay: false
         loops: box.loops ? LottieAnimation.Infinite : 1
         transformOrigin: Item.Center
         x: (box.width - width) / 2
@@ -52,6 +62,8 @@ Item {
             // Ready sets the item to the file's size; that size is kept.
             box._naturalWidth = width
             box._naturalHeight = height
+            if (box.running)
+                box._play()
         }
         onFinished: box.finished()
     }
@@ -59,9 +71,11 @@ Item {
     onRunningChanged: {
         if (!ready)
             return
-        if (running)
-            animation.play()
-        else
+        if (!running) {
             animation.pause()
+            return
+        }
+        animation.source = ""
+        animation.source = Qt.binding(() => box.source)
     }
 }

@@ -5,6 +5,7 @@
 #include "config/app_router.h"
 #include "providers/onboarding_notifier.h"
 
+#include <QImage>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
@@ -21,6 +22,22 @@ QRectF drawnRect(QQuickItem *box)
     if (!animation)
         return {};
     return animation->mapRectToItem(box, QRectF(0, 0, animation->width(), animation->height()));
+}
+
+// Pixels inside the item that differ from the window's own colour: what
+// the animation drew there.
+int drawnPixels(QQuickWindow &window, QQuickItem *item)
+{
+    const QImage image = window.grabWindow();
+    const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect()
+                           .intersected(image.rect());
+    const QRgb background = window.color().rgb();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2)
+            count += image.pixel(x, y) != background ? 1 : 0;
+    }
+    return count;
 }
 
 bool near(qreal a, qreal b)
@@ -84,6 +101,16 @@ private Q_SLOTS:
             QVERIFY(!item->clip());
         }
 
+        // It draws (a start before its renderer knew it once left it blank).
+        QTRY_VERIFY(drawnPixels(f.window, item) > 100);
+
+        // Held and played again, it still draws.
+        item->setProperty("running", false);
+        QTest::qWait(100);
+        item->setProperty("running", true);
+        QTRY_VERIFY(item->property("ready").toBool());
+        QTRY_VERIFY(drawnPixels(f.window, item) > 100);
+
         // A box that changes its size scales the drawing again.
         item->setSize(box * 2);
         QTRY_VERIFY(near(drawnRect(item).width(), drawn.width() * 2));
@@ -112,6 +139,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.find(u"welcomeAnimation0"_s) && f.find(u"welcomeAnimation0"_s)->property("ready").toBool());
         QTRY_VERIFY(f.find(u"welcomeAnimationBox1"_s) && f.find(u"welcomeAnimationBox1"_s)->property("ready").toBool());
         QTRY_VERIFY(f.find(u"welcomeAnimationBox2"_s) && f.find(u"welcomeAnimationBox2"_s)->property("ready").toBool());
+        QTRY_VERIFY(drawnPixels(f.window, f.find(u"welcomeAnimation0"_s)) > 100);
         QCOMPARE(label->property("text").toString(), u"다음"_s);
         const auto dotWidth = [&f](int i) { return f.find(u"welcomeDot%1"_s.arg(i))->width(); };
         QTRY_COMPARE(dotWidth(0), 24.0);
