@@ -101,7 +101,8 @@ private Q_SLOTS:
             QVERIFY(!item->clip());
         }
 
-        // It draws (a start before its renderer knew it once left it blank).
+        // It draws: a start at a frame the shared renderer had already drawn
+        // ahead left it stalled and empty.
         QTRY_VERIFY(drawnPixels(f.window, item) > 100);
 
         // Held and played again, it still draws.
