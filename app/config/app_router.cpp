@@ -42,6 +42,10 @@ bool AppRouter::shellShown() const
 
 void AppRouter::go(const QString &location, const QVariant &extra)
 {
+    // A screen that leaves for where the redirect has just taken the user
+    // (the onboarding's end) would otherwise announce the same stacks again.
+    if (_isShown(location, extra))
+        return;
     _navigate(location, extra, Mode::Go);
 }
 
@@ -182,6 +186,28 @@ std::optional<QString> AppRouter::_redirectFrom(const QString &location) const
         current = *next;
     }
     return target;
+}
+
+bool AppRouter::_isShown(const QString &location, const QVariant &extra) const
+{
+    if (_root.depth() != 1 || location != this->location() || _redirectFrom(location))
+        return false;
+    const auto found = _table.match(RouteTable::pathOf(location));
+    const int tab = found ? found->route->tab : -1;
+    if (tab < 0)
+        return !_root.top().shell && _root.top().extra == extra && !_root.top().result;
+    if (!_root.top().shell || tab != _currentTab)
+        return false;
+    QStringList expected{location};
+    for (QString parent = found->route->parent; !parent.isEmpty();) {
+        const RouteDef *route = _table.byName(parent);
+        if (!route)
+            break;
+        expected.prepend(route->path);
+        parent = route->parent;
+    }
+    const RouterStack &stack = _tabs[size_t(tab)];
+    return stack.locations() == expected && stack.top().extra == extra && !stack.top().result;
 }
 
 void AppRouter::_go(const QString &location, const QVariant &extra)

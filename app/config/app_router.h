@@ -59,7 +59,8 @@ public:
 
     // Replaces the stacks with the location's: the root navigator's, and for
     // a tab screen that tab's (the other tabs keep theirs while the shell
-    // stays).
+    // stays). A go to what is already shown, stacks and all, changes nothing
+    // and tells nobody.
     Q_INVOKABLE void go(const QString &location, const QVariant &extra = {});
     // Puts the location's page on top of its navigator. A push that the
     // redirect turns away becomes a go to where it points.
@@ -93,6 +94,8 @@ private:
     enum class Mode { Go, Push };
     void _navigate(const QString &location, const QVariant &extra, Mode mode, std::shared_ptr<PageResult> result = {});
     std::optional<QString> _redirectFrom(const QString &location) const;
+    // True when a go to the location would build the stacks already there.
+    bool _isShown(const QString &location, const QVariant &extra) const;
     void _go(const QString &location, const QVariant &extra);
     quint64 _push(const QString &location, const QVariant &extra, std::shared_ptr<PageResult> result);
     RouterPage _page(const QString &location, const QVariant &extra);

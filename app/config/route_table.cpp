@@ -16,9 +16,9 @@ RouteDef tab(int index, QString path, QString name)
     return RouteDef{std::move(path), std::move(name), RouteTransition::None, index, {}, {}, {}};
 }
 
-RouteDef slideUp(QString path, QString name)
+RouteDef slideUp(QString path, QString name, QString qml = {})
 {
-    return RouteDef{std::move(path), std::move(name), RouteTransition::SlideUp, -1, {}, {}, {}};
+    return RouteDef{std::move(path), std::move(name), RouteTransition::SlideUp, -1, {}, std::move(qml), {}};
 }
 
 QStringList segmentsOf(const QString &path)
@@ -48,17 +48,17 @@ RouteTable RouteTable::desktop()
                       {
                           plain(u"/welcome"_s, u"welcome"_s, u"pages/welcome/WelcomePage.qml"_s),
                           plain(u"/login"_s, u"login"_s, loginPage),
-                          plain(u"/onboarding/step1"_s, u"onboardingStep1"_s),
-                          plain(u"/onboarding/step2"_s, u"onboardingStep2"_s),
-                          plain(u"/onboarding/step3"_s, u"onboardingStep3"_s),
-                          plain(u"/onboarding/complete"_s, u"onboardingComplete"_s),
+                          plain(u"/onboarding/step1"_s, u"onboardingStep1"_s, u"pages/onboarding/OnboardingStep1Page.qml"_s),
+                          plain(u"/onboarding/step2"_s, u"onboardingStep2"_s, u"pages/onboarding/OnboardingStep2Page.qml"_s),
+                          plain(u"/onboarding/step3"_s, u"onboardingStep3"_s, u"pages/onboarding/OnboardingStep3Page.qml"_s),
+                          plain(u"/onboarding/complete"_s, u"onboardingComplete"_s, u"pages/onboarding/OnboardingCompletePage.qml"_s),
                           player,
                           playlist,
                           tab(1, u"/my-albums"_s, u"myAlbums"_s),
                           tab(2, u"/home"_s, u"home"_s),
                           tab(3, u"/menu"_s, u"menu"_s),
                           slideUp(u"/user-info"_s, u"userInfo"_s),
-                          slideUp(u"/store-info"_s, u"storeInfo"_s),
+                          slideUp(u"/store-info"_s, u"storeInfo"_s, u"pages/store_info/StoreInfoPage.qml"_s),
                           slideUp(u"/notices"_s, u"notices"_s),
                           slideUp(u"/faq"_s, u"faq"_s),
                           slideUp(u"/inquiry"_s, u"inquiry"_s),

@@ -24,6 +24,9 @@ struct Timings {
     // Shared views
     ms toastDuration{3000};
 
+    // The onboarding's completion screen opens the home tab by itself after this.
+    ms onboardingCompleteAutoHome{5000};
+
     // Background mode: the panel hides after this long without input.
     ms backgroundPanelHide{5000};
 

@@ -18,6 +18,7 @@
 #include "services/push/push_service.h"
 #include "services/schedule/play_schedule_service.h"
 #include "services/store/store_service.h"
+#include "services/subscription/subscription_service.h"
 #include "utils/async.h"
 #include "utils/web_url.h"
 #include "utils/web_url.h"
@@ -199,6 +200,22 @@ void AppContainer::_resetAccountState()
         _store->reset();
     if (_onboarding)
         _onboarding->resetChoices();
+    if (_subscription)
+        _subscription->reset();
+}
+
+SubscriptionService &AppContainer::subscriptionServiceProvider()
+{
+    if (!_subscriptionService)
+        _subscriptionService = std::make_unique<SubscriptionService>(apiClientProvider());
+    return *_subscriptionService;
+}
+
+SubscriptionNotifier &AppContainer::subscriptionProvider()
+{
+    if (!_subscription)
+        _subscription = std::make_unique<SubscriptionNotifier>(subscriptionServiceProvider());
+    return *_subscription;
 }
 
 MusicService &AppContainer::musicServiceProvider()

@@ -7,8 +7,9 @@
 #include "providers/auth_notifier.h"
 #include "providers/onboarding_notifier.h"
 #include "providers/playback_notifier.h"
-#include "providers/store_notifier.h"
 #include "providers/startup_restore.h"
+#include "providers/store_notifier.h"
+#include "providers/subscription_notifier.h"
 #include "widgets/overlay/overlay_controller.h"
 
 #include <QObject>
@@ -30,6 +31,7 @@ class NotificationNotifier;
 class PlatformRegistry;
 class PushService;
 class StoreService;
+class SubscriptionService;
 class TvBackgroundNotifier;
 
 // The application's one state container: it builds every shared service and
@@ -46,6 +48,7 @@ class AppContainer : public QObject {
     Q_PROPERTY(AppRouter *routerProvider READ routerProviderObject CONSTANT)
     Q_PROPERTY(PlaybackNotifier *playbackProvider READ playbackProviderObject CONSTANT)
     Q_PROPERTY(StoreNotifier *storeProvider READ storeProviderObject CONSTANT)
+    Q_PROPERTY(SubscriptionNotifier *subscriptionProvider READ subscriptionProviderObject CONSTANT)
 
 public:
     AppContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
@@ -78,6 +81,8 @@ public:
     PlaybackNotifier &playbackProvider();
     StoreService &storeServiceProvider();
     StoreNotifier &storeProvider();
+    SubscriptionService &subscriptionServiceProvider();
+    SubscriptionNotifier &subscriptionProvider();
     MusicService &musicServiceProvider();
     AppSettingsNotifier &appSettingsProvider();
     TvBackgroundNotifier &tvBackgroundProvider();
@@ -108,6 +113,7 @@ private:
     // deletion) empties what belonged to the account, so that the next
     // account on this computer starts clean.
     void _resetAccountState();
+    SubscriptionNotifier *subscriptionProviderObject() { return &subscriptionProvider(); }
     // Started without waiting before a sign-out state is set, so that the
     // login screen need not wait for the player.
     void _stopPlaybackWithoutWaiting();
@@ -130,11 +136,13 @@ private:
     std::unique_ptr<AuthService> _authService;
     std::unique_ptr<StoreService> _storeService;
     std::unique_ptr<StoreNotifier> _store;
+    std::unique_ptr<SubscriptionService> _subscriptionService;
     std::unique_ptr<MusicService> _musicService;
     std::unique_ptr<PlaybackNotifier> _playback;
     std::unique_ptr<PushService> _pushService;
     std::unique_ptr<AuthNotifier> _authNotifier;
     std::unique_ptr<OnboardingNotifier> _onboarding;
+    std::unique_ptr<SubscriptionNotifier> _subscription;
     // After the states it reads, so that it goes first.
     std::unique_ptr<AppRouter> _router;
     std::weak_ptr<AutoPlayNotifier> _autoPlay;

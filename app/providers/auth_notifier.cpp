@@ -85,6 +85,13 @@ QCoro::Task<> AuthNotifier::checkAuthStatus()
                 co_return;
             co_await tokens.saveStoreId(store.storeId);
             storeId = store.storeId;
+        } catch (const ApiException &error) {
+            // The server says there is no store: the user has not finished
+            // the onboarding and goes through it again. Any other failure
+            // says nothing about the store.
+            const bool noStore = error.code == u"STORE_NOT_FOUND" || error.type == ApiExceptionType::notFound;
+            qCWarning(lcAuth).noquote() << u"매장 정보 조회 실패: "_s + error.toString();
+            lookupFailed = !noStore;
         } catch (...) {
             qCWarning(lcAuth).noquote() << u"매장 정보 조회 실패: "_s + describeCurrentException();
             lookupFailed = true;

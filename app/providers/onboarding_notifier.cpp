@@ -147,30 +147,32 @@ QCoro::Task<bool> OnboardingNotifier::submitOnboarding(bool skip)
     submitting.errorMessage.reset();
     _publish(std::move(submitting));
 
+    // The bodies are built before each wait: a temporary inside a co_await
+    // expression is not safe with every compiler.
+    CreateStoreRequest create{
+        .storeName = *chosen.storeName,
+        .businessType = *chosen.businessType,
+        .isUnmanned = chosen.isUnmanned,
+        .storeAddress = chosen.storeAddress,
+        .phoneNumber = chosen.phoneNumber,
+        .operatingHours = chosen.operatingHours,
+    };
     std::optional<QString> failure;
     try {
-        const StoreResponse store = co_await stores.createStore(CreateStoreRequest{
-            .storeName = *chosen.storeName,
-            .businessType = *chosen.businessType,
-            .isUnmanned = chosen.isUnmanned,
-            .storeAddress = chosen.storeAddress,
-            .phoneNumber = chosen.phoneNumber,
-            .operatingHours = chosen.operatingHours,
-        });
+        const StoreResponse store = co_await stores.createStore(std::move(create));
         if (!skip && !chosen.selectedMoods.isEmpty()) {
+            UpdatePreferencesRequest preferences{
+                .lyricsPref = chosen.lyricsPref,
+                .preferredLanguages = chosen.preferredLangs.isEmpty()
+                    ? std::nullopt
+                    : std::optional<QStringList>(chosen.preferredLangs),
+                .mood = chosen.selectedMoods.first(),
+                .preferredVocalType = chosen.preferredVocalType.isEmpty()
+                    ? std::nullopt
+                    : std::optional<QString>(chosen.preferredVocalType),
+            };
             try {
-                co_await stores.updatePreferences(
-                    store.storeId,
-                    UpdatePreferencesRequest{
-                        .lyricsPref = chosen.lyricsPref,
-                        .preferredLanguages = chosen.preferredLangs.isEmpty()
-                            ? std::nullopt
-                            : std::optional<QStringList>(chosen.preferredLangs),
-                        .mood = chosen.selectedMoods.first(),
-                        .preferredVocalType = chosen.preferredVocalType.isEmpty()
-                            ? std::nullopt
-                            : std::optional<QString>(chosen.preferredVocalType),
-                    });
+                co_await stores.updatePreferences(store.storeId, std::move(preferences));
             } catch (...) {
                 qCWarning(lcStore).noquote() << u"음악 선호 설정 실패 (무시): "_s + describeCurrentException();
             }

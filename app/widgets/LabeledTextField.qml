@@ -6,6 +6,7 @@ import Lumo
 // controller: bind it, and listen to textEdited for the user's edits.
 // Without keyboardType the keyboard is "text" for one line and "multiline"
 // otherwise; the other kinds are "number", "phone", "email" and "url".
+// A borderless field (inside a card) has no box and lines up with its label.
 Column {
     id: labeled
 
@@ -14,6 +15,10 @@ Column {
     property string text
     property int maxLines: 1
     property string keyboardType: ""
+    property bool borderless: false
+    property int labelWeight: Font.DemiBold
+    readonly property real sidePadding: borderless ? 0 : 16
+    readonly property real endPadding: borderless ? 6 : 14
 
     readonly property string effectiveKeyboardType: keyboardType.length > 0 ? keyboardType
                                                     : maxLines === 1 ? "text" : "multiline"
@@ -36,7 +41,7 @@ Column {
     Text {
         text: labeled.label
         color: Theme.muted
-        font: Theme.withWeight(Theme.bodySmall, Font.DemiBold)
+        font: Theme.withWeight(Theme.bodySmall, labeled.labelWeight)
     }
 
     Loader {
@@ -56,11 +61,11 @@ Column {
             inputMethodHints: labeled.inputMethodHints
             color: Theme.onSurface
             font: Theme.bodyLarge
-            leftPadding: 16
-            rightPadding: 16
-            topPadding: 14
-            bottomPadding: 14
-            background: FieldBackground { focused: parent.activeFocus }
+            leftPadding: labeled.sidePadding
+            rightPadding: labeled.sidePadding
+            topPadding: labeled.endPadding
+            bottomPadding: labeled.endPadding
+            background: FieldBackground { focused: parent.activeFocus; visible: !labeled.borderless }
             onTextEdited: {
                 labeled.text = text
                 labeled.textEdited(text)
@@ -74,7 +79,7 @@ Column {
             readonly property Item editor: area
             implicitHeight: area.topPadding + area.bottomPadding
                             + labeled.maxLines * fontMetrics.lineSpacing
-            background: FieldBackground { focused: area.activeFocus }
+            background: FieldBackground { focused: area.activeFocus; visible: !labeled.borderless }
 
             FontMetrics {
                 id: fontMetrics
@@ -90,10 +95,10 @@ Column {
                 color: Theme.onSurface
                 font: Theme.bodyLarge
                 wrapMode: TextArea.Wrap
-                leftPadding: 16
-                rightPadding: 16
-                topPadding: 14
-                bottomPadding: 14
+                leftPadding: labeled.sidePadding
+                rightPadding: labeled.sidePadding
+                topPadding: labeled.endPadding
+                bottomPadding: labeled.endPadding
                 background: null
                 onTextChanged: {
                     // TextArea has no textEdited: only hand on what differs.

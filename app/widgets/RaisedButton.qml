@@ -7,6 +7,7 @@ Rectangle {
 
     property string text
     property bool busy: false
+    property alias font: label.font
 
     signal clicked()
 

@@ -11,6 +11,7 @@ DemoData::DemoData(DevServer &server)
     installNotificationRoutes();
     installPlaybackRoutes();
     installCoverRoutes();
+    installSubscriptionRoutes();
 }
 
 std::pair<QString, QString> DemoData::issueTokens(const QString &userId)

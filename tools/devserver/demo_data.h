@@ -71,6 +71,7 @@ private:
     void installNotificationRoutes(); // demo_notification_routes.cpp
     void installPlaybackRoutes(); // demo_playback_routes.cpp
     void installCoverRoutes();    // demo_cover_routes.cpp
+    void installSubscriptionRoutes(); // demo_subscription_routes.cpp
 
     void setUpAccounts();
     const DemoAccount *accountOfCode(const QString &code) const;

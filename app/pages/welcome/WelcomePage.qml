@@ -12,10 +12,7 @@ Rectangle {
 
     property AppContainer container: null
 
-    readonly property color accent: "#6C63FF"
-    readonly property color secondary: "#8E8EA0"
-
-    color: "#0D0D1A"
+    color: OnboardingPalette.background
 
     WelcomeController {
         id: controller
@@ -62,16 +59,15 @@ Rectangle {
             Rectangle {
                 anchors.fill: parent
                 radius: height / 2
-                color: page.secondary
+                color: OnboardingPalette.secondary
                 opacity: skipArea.pressed ? 0.16 : skipArea.containsMouse ? 0.08 : 0
             }
 
-            Text {
+            OnboardingText {
                 id: skipLabel
                 anchors.centerIn: parent
                 text: "건너뛰기"
-                color: page.secondary
-                font.pixelSize: 14
+                color: OnboardingPalette.secondary
             }
 
             MouseArea {
@@ -155,9 +151,8 @@ Rectangle {
         }
     }
 
-    component SlideTitle: Text {
+    component SlideTitle: OnboardingText {
         width: parent.width
-        color: "white"
         font.pixelSize: 28
         font.weight: Font.Bold
         // Line heights are multiples of the size, not of the font's own
@@ -168,9 +163,9 @@ Rectangle {
         wrapMode: Text.WordWrap
     }
 
-    component SlideSubtitle: Text {
+    component SlideSubtitle: OnboardingText {
         width: parent.width
-        color: page.secondary
+        color: OnboardingPalette.secondary
         font.pixelSize: 16
         lineHeightMode: Text.FixedHeight
         lineHeight: 16 * 1.5
@@ -199,7 +194,7 @@ Rectangle {
                     width: parent.shown ? 24 : 8
                     height: 8
                     radius: 4
-                    color: parent.shown ? page.accent : Qt.rgba(page.secondary.r, page.secondary.g, page.secondary.b, 0.3)
+                    color: parent.shown ? OnboardingPalette.accent : OnboardingPalette.tint(OnboardingPalette.secondary, 0.3)
                     Behavior on width { NumberAnimation { duration: 200 } }
                     Behavior on color { ColorAnimation { duration: 200 } }
                 }
@@ -207,39 +202,12 @@ Rectangle {
         }
     }
 
-    Rectangle {
+    OnboardingButton {
         id: button
         objectName: "welcomeNext"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 24; bottomMargin: 32 }
-        height: 56
-        radius: 16
-        color: page.accent
-        Accessible.role: Accessible.Button
-        Accessible.name: buttonLabel.text
-
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: "white"
-            opacity: buttonArea.pressed ? 0.14 : buttonArea.containsMouse ? 0.06 : 0
-        }
-
-        Text {
-            id: buttonLabel
-            objectName: "welcomeNextLabel"
-            anchors.centerIn: parent
-            text: controller.buttonText
-            color: "white"
-            font.pixelSize: 18
-            font.weight: Font.DemiBold
-        }
-
-        MouseArea {
-            id: buttonArea
-            anchors.fill: parent
-            hoverEnabled: true
-            enabled: !controller.leaving
-            onClicked: controller.next()
-        }
+        text: controller.buttonText
+        enabled: !controller.leaving
+        onClicked: controller.next()
     }
 }

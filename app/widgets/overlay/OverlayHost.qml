@@ -78,6 +78,7 @@ FocusScope {
         id: snackBar
         objectName: "snackBar"
         readonly property bool floating: host.controller !== null && host.controller.snackBarFloating
+        readonly property bool isError: host.controller !== null && host.controller.snackBarIsError
         visible: host.controller !== null && host.controller.hasSnackBar
         anchors {
             left: parent.left; right: parent.right; bottom: parent.bottom
@@ -86,7 +87,7 @@ FocusScope {
         }
         height: Math.max(48, snackText.implicitHeight + 28)
         radius: floating ? 8 : 0
-        color: Theme.onSurface
+        color: isError ? Theme.red : Theme.onSurface
 
         Text {
             id: snackText
@@ -95,7 +96,7 @@ FocusScope {
                 verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: snackAction.visible ? 8 : 16
             }
             text: host.controller ? host.controller.snackBarText : ""
-            color: Theme.surface
+            color: snackBar.isError ? "white" : Theme.surface
             font: Theme.bodyMedium
             wrapMode: Text.Wrap
         }
@@ -106,7 +107,7 @@ FocusScope {
             anchors { right: parent.right; verticalCenter: parent.verticalCenter; rightMargin: 8 }
             visible: text !== ""
             text: host.controller ? host.controller.snackBarActionLabel : ""
-            color: Theme.surface
+            color: snackBar.isError ? "white" : Theme.surface
             bold: true
             onClicked: host.controller.pressSnackBarAction()
         }

@@ -28,6 +28,8 @@ struct SnackBar {
     // Floating: inset from the panel's edges, with rounded corners; else a
     // full-width bar on the bottom edge.
     bool floating = false;
+    // An error: a red bar with white text.
+    bool isError = false;
 };
 
 // What C++ flows and screens ask of the overlay inside the application panel:
@@ -43,6 +45,7 @@ class OverlayController : public QObject {
     Q_PROPERTY(bool hasSnackBar READ hasSnackBar NOTIFY snackBarChanged)
     Q_PROPERTY(QString snackBarActionLabel READ snackBarActionLabel NOTIFY snackBarChanged)
     Q_PROPERTY(bool snackBarFloating READ snackBarFloating NOTIFY snackBarChanged)
+    Q_PROPERTY(bool snackBarIsError READ snackBarIsError NOTIFY snackBarChanged)
     Q_PROPERTY(int openCount READ openCount NOTIFY openCountChanged)
     Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
 
@@ -86,6 +89,7 @@ public:
     bool hasSnackBar() const { return !_snackBar.text.isEmpty(); }
     QString snackBarActionLabel() const { return _snackBar.actionLabel; }
     bool snackBarFloating() const { return _snackBar.floating; }
+    bool snackBarIsError() const { return _snackBar.isError; }
     bool tvLayout() const;
 
 Q_SIGNALS:

@@ -6,6 +6,7 @@
 #include "providers/auto_play_notifier.h"
 #include "providers/playback_notifier.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -195,6 +196,62 @@ private Q_SLOTS:
         const QVariantList before = f.router.pages(0);
         f.router.refresh();
         QCOMPARE(f.router.pages(0), before);
+    }
+
+    // A go to what is shown changes nothing and announces nothing: the
+    // onboarding's end leaves for /home after the redirect took it there.
+    void goToWhatIsShown_data()
+    {
+        QTest::addColumn<QStringList>("before"); // "go:loc", "push:loc", "pushHome:loc", "state:name" (then a refresh)
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("unchanged");
+
+        QTest::newRow("the home tab") << QStringList{} << "/home" << true;
+        QTest::newRow("after the onboarding's redirect")
+            << QStringList{"state:new", "go:/onboarding/complete", "state:in"} << "/home" << true;
+        QTest::newRow("a screen of the root") << QStringList{"go:/album/7"} << "/album/7" << true;
+        QTest::newRow("a tab screen with its parent") << QStringList{"go:/playlist"} << "/playlist" << true;
+        QTest::newRow("the same screen, another query") << QStringList{} << "/home?tab=1" << false;
+        QTest::newRow("a root screen above the shell") << QStringList{"push:/album/7"} << "/album/7" << false;
+        QTest::newRow("a screen shown inside a tab") << QStringList{"pushHome:/home/theme/1"} << "/home/theme/1" << false;
+        QTest::newRow("the player tab below its queue") << QStringList{"go:/playlist"} << "/" << false;
+    }
+
+    void goToWhatIsShown()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, target);
+        QFETCH(bool, unchanged);
+        Shell f;
+        for (const QString &step : before) {
+            const QString arg = step.section(u':', 1);
+            if (step.startsWith(u"go:"))
+                f.router.go(arg);
+            else if (step.startsWith(u"push:"))
+                f.router.push(arg);
+            else if (step.startsWith(u"pushHome:"))
+                f.router.pushTo(homeNavigatorKey, arg);
+            else if (step.startsWith(u"state:")) {
+                f.state = stateOf(arg);
+                f.router.refresh();
+            }
+        }
+        const QVariantList root = f.router.pages(-1);
+        QList<QVariantList> tabs;
+        for (int tab = 0; tab < f.router.tabCount(); ++tab)
+            tabs << f.router.pages(tab);
+        QSignalSpy changed(&f.router, &AppRouter::changed);
+
+        f.router.go(target);
+        QCOMPARE(f.location(), target);
+        if (!unchanged) {
+            QCOMPARE(changed.count(), 1);
+            return;
+        }
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(f.router.pages(-1), root);
+        for (int tab = 0; tab < f.router.tabCount(); ++tab)
+            QCOMPARE(f.router.pages(tab), tabs[tab]);
     }
 
     void pushForResultAnswersWithThePop()

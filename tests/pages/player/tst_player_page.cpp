@@ -3,6 +3,8 @@
 
 #include "pages/player/player_page_controller.h"
 #include "providers/app_notifier.h"
+#include "providers/store_notifier.h"
+#include "services/store/store_service.h"
 #include "widgets/overlay/overlay_controller.h"
 
 #include <QTest>
@@ -27,10 +29,10 @@ struct PlayerScreen {
     {
     }
 
-    PlayerPageController &attach()
+    PlayerPageController &attach(StoreNotifier *store = nullptr)
     {
         controller = std::make_unique<PlayerPageController>(*f.engine, overlay, &toast, nullptr, nullptr,
-                                                            [this] { ++quits; });
+                                                            [this] { ++quits; }, store);
         return *controller;
     }
 
@@ -184,6 +186,37 @@ private Q_SLOTS:
         screen.overlay.pressSnackBarAction();
         QVERIFY(!f.state().errorMessage);
         QVERIFY(!screen.overlay.hasSnackBar());
+    }
+
+    // The header follows the store state: the defaults without a store,
+    // then the loaded store's name and mood, and each change after.
+    void headerFollowsTheStore()
+    {
+        PlaybackFixture f;
+        f.playRestoredQueue();
+        StoreService stores(f.api, f.tokens);
+        StoreNotifier store(stores);
+        PlayerScreen screen(f);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QVERIFY(qml.create("PlayerPage { width: 450; height: 800 }",
+                           {{u"controller"_s, QVariant::fromValue(&screen.attach(&store))}}));
+        const auto header = [&] {
+            return qml.find(u"storeTitle"_s)->property("text").toString() + u'|'
+                + qml.find(u"moodText"_s)->property("text").toString();
+        };
+        QCOMPARE(header(), u"매장의 음악|현재 무드: 잔잔한");
+
+        f.server.enqueue("GET", DevServer::api(u"/stores/me"_s),
+                         DevAnswer::data(QJsonObject{{"store_id", "s9"},
+                                                     {"user_id", "u9"},
+                                                     {"store_name", "비 오는 카페"},
+                                                     {"business_type", "cafe_general"},
+                                                     {"store_preferences", QJsonObject{{"mood", "몽환적인"}}}}));
+        wait(store.fetchMyStore());
+        QCOMPARE(header(), u"비 오는 카페의 음악|현재 무드: 몽환적인");
+        store.reset();
+        QCOMPARE(header(), u"매장의 음악|현재 무드: 잔잔한");
     }
 
     void pageShowsTheSong()

@@ -135,7 +135,7 @@ private Q_SLOTS:
                                     {{u"container"_s, QVariant::fromValue(app.container.get())}});
         QVERIFY2(page, qPrintable(f.warnings.join(u'\n')));
         auto *pager = f.find(u"welcomePager"_s);
-        auto *label = f.find(u"welcomeNextLabel"_s);
+        auto *label = f.find(u"welcomeNext"_s);
         QVERIFY(pager && label);
         QTRY_VERIFY(f.find(u"welcomeAnimation0"_s) && f.find(u"welcomeAnimation0"_s)->property("ready").toBool());
         QTRY_VERIFY(f.find(u"welcomeAnimationBox1"_s) && f.find(u"welcomeAnimationBox1"_s)->property("ready").toBool());

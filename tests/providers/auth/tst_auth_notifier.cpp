@@ -258,13 +258,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("lookups");
         QTest::addColumn<int>("pushInits");
         QTest::addColumn<QString>("storeIdAfter");
+        QTest::addColumn<bool>("serverDown"); // GET /stores/me answers 500
 
-        QTest::newRow("no token") << false << "" << true << "" << false << false << 0 << 0 << "";
-        QTest::newRow("store id stored") << true << "user-1234" << true << "store-9" << true << false << 0 << 1 << "store-9";
+        QTest::newRow("no token") << false << "" << true << "" << false << false << 0 << 0 << "" << false;
+        QTest::newRow("store id stored") << true << "user-1234" << true << "store-9" << true << false << 0 << 1 << "store-9" << false;
         QTest::newRow("lookup finds the store") << true << "user-1234" << false << "" << true << false << 1 << 1
-                                                << "store-1234";
-        QTest::newRow("lookup fails, user stored") << true << "user-2468" << true << "" << true << false << 1 << 0 << "";
-        QTest::newRow("lookup fails, no user") << true << "user-2468" << false << "" << true << true << 1 << 1 << "";
+                                                << "store-1234" << false;
+        // A user whose onboarding was left before the store was made goes
+        // through it again; a lookup that fails otherwise keeps a known
+        // user a returning one.
+        QTest::newRow("no store yet, user stored") << true << "user-2468" << true << "" << true << true << 1 << 1 << "" << false;
+        QTest::newRow("no store yet, no user") << true << "user-2468" << false << "" << true << true << 1 << 1 << "" << false;
+        QTest::newRow("lookup fails, user stored") << true << "user-1234" << true << "" << true << false << 1 << 0 << "" << true;
+        QTest::newRow("lookup fails, no user") << true << "user-1234" << false << "" << true << true << 1 << 1 << "" << true;
     }
 
     void restoreAtStart()
@@ -278,7 +284,10 @@ private Q_SLOTS:
         QFETCH(int, lookups);
         QFETCH(int, pushInits);
         QFETCH(QString, storeIdAfter);
+        QFETCH(bool, serverDown);
         NotifierFixture f;
+        if (serverDown)
+            f.server.enqueue("GET", DevServer::api("/stores/me"), DevAnswer::error(500, "INTERNAL"));
         const User user{owner, "e", "n", std::nullopt, "kakao"};
         if (tokens) {
             const auto [access, refresh] = f.server.demo().issueTokens(owner);

@@ -4,6 +4,9 @@
 
 #include "providers/app_container.h"
 #include "providers/auth_notifier.h"
+#include "providers/onboarding_notifier.h"
+#include "providers/store_notifier.h"
+#include "providers/subscription_notifier.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/device_api.h"
 #include "services/push/push_service.h"
@@ -92,6 +95,58 @@ private Q_SLOTS:
         f.server.enqueue("GET", DevServer::api("/stores/me"), DevAnswer::error(401, "TOKEN_EXPIRED"));
         wait(f.api().get("/stores/me"));
         QCOMPARE(f.requests("POST", "/auth/refresh"), 1);
+    }
+
+    // Every way out of a session empties what belonged to the account, so
+    // the next account on this computer never sees or saves it.
+    void signOutEmptiesTheAccountsState_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("logout") << u"logout"_s;
+        QTest::newRow("expiry") << u"expiry"_s;
+        QTest::newRow("forced logout") << u"forced"_s;
+        QTest::newRow("deletion") << u"deletion"_s;
+    }
+
+    void signOutEmptiesTheAccountsState()
+    {
+        QFETCH(QString, path);
+        ContainerFixture f;
+        wait(f.auth().deviceCodeLogin("1234"));
+        StoreNotifier &store = f.container.storeProvider();
+        OnboardingNotifier &onboarding = f.container.onboardingProvider();
+        SubscriptionNotifier &subscription = f.container.subscriptionProvider();
+        wait(store.fetchMyStore());
+        QVERIFY(store.hasStore());
+        wait(subscription.fetchCurrentSubscription());
+        QVERIFY(subscription.state().subscription.planType == PlanType::monthly);
+        onboarding.selectBusinessType(u"bar"_s, u"바/펍"_s);
+        onboarding.saveStoreInfo(u"이전 가게"_s, u"서울"_s, std::nullopt, std::nullopt, true);
+        onboarding.toggleMood(u"밝은"_s);
+
+        if (path == u"logout") {
+            wait(f.auth().logout());
+        } else if (path == u"expiry") {
+            f.server.enqueue("GET", DevServer::api("/stores/me"), DevAnswer::error(401, "TOKEN_EXPIRED"));
+            f.server.enqueue("POST", DevServer::api("/auth/refresh"), DevAnswer::error(401, "TOKEN_INVALID"));
+            QVERIFY_THROWS_EXCEPTION(ApiException, wait(f.api().get("/stores/me")));
+        } else if (path == u"forced") {
+            f.container.pushServiceProvider().onForceLogout({});
+        } else {
+            wait(f.auth().deleteAccount());
+        }
+        QTRY_VERIFY(!f.auth().isAuthenticated());
+
+        QCOMPARE(store.state(), StoreState{});
+        QCOMPARE(onboarding.state().businessType, std::nullopt);
+        QCOMPARE(onboarding.state().storeName, std::nullopt);
+        QVERIFY(onboarding.state().selectedMoods.isEmpty());
+        QVERIFY(!onboarding.state().isUnmanned);
+        QVERIFY(subscription.state() == SubscriptionState{});
+
+        // A save on the store screen now has no store to go to.
+        QVERIFY(!wait(store.updateStore({{u"새 이름"_s, u"bar"_s, false, {}, {}, {}}, {}})));
+        QCOMPARE(f.requests("PUT", "/stores/store-1234"), 0);
     }
 
     void startupRestoresTheSignIn()

@@ -1,0 +1,227 @@
+#include "qml_fixture.h"
+#include "store_info_fixture.h"
+
+#include "fake_platform.h"
+#include "memory_preferences.h"
+
+#include "config/app_theme.h"
+#include "dev_hold.h"
+#include "providers/app_container.h"
+#include "providers/onboarding_notifier.h"
+#include "services/audio/lumo_audio_handler.h"
+
+#include <QFontDatabase>
+#include <QJsonArray>
+#include <QQuickView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The page over the fixture's controller, under the overlay that draws its
+// snack bar and toast, as the panel shows it.
+const QByteArray harness = R"(
+OverlayHost {
+    id: host
+    width: 450; height: 800
+    property alias controllerOfPage: page.controller
+    function setDark(dark) { Theme.dark = dark }
+    StoreInfoPage { id: page; anchors.fill: parent }
+}
+)";
+
+struct PageFixture : StoreInfoFixture {
+    QmlFixture qml;
+    QQuickItem *root = nullptr;
+
+    QQuickItem *show()
+    {
+        StoreInfoController &screen = makeScreen();
+        root = qml.create(harness, {{u"controller"_s, QVariant::fromValue(&overlay)},
+                                    {u"appNotifier"_s, QVariant::fromValue(&toast)},
+                                    {u"controllerOfPage"_s, QVariant::fromValue(&screen)}});
+        return root;
+    }
+
+    QQuickItem *item(const QString &name) const { return qml.find(name); }
+
+    // With LUMO_SCREENSHOT_DIR set, the panel as a PNG there, for a look.
+    void grab(const QString &name)
+    {
+        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        // The icons as the application draws them; the pointer off the page.
+        QFontDatabase::addApplicationFont(u":/fonts/lucide.ttf"_s);
+        QTest::mouseMove(&qml.window, QPoint(440, 400));
+        QTest::qWait(400);
+        qml.window.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
+    }
+
+    void setDark(bool dark) { QMetaObject::invokeMethod(root, "setDark", Q_ARG(QVariant, dark)); }
+};
+
+// The application's router view over its container, signed in as 1234.
+struct RoutedFixture : StartedServer {
+    FakePlatform platform;
+    MemoryPreferences *preferences = platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(),
+                                                                        "MemoryPreferences");
+    AppContainer container{platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()},
+                           Timings{}, std::make_unique<LumoAudioHandler>()};
+    QQuickView view;
+    QStringList warnings;
+
+    RoutedFixture()
+    {
+        TokenManager::install(*platform.keyStore);
+        preferences->values.insert(OnboardingNotifier::welcomeKey, true);
+        wait(container.onboardingProvider().loadWelcomeFlag());
+        const auto [access, refresh] = server.demo().issueTokens(u"user-1234"_s);
+        wait(TokenManager::instance().saveTokens(access, refresh));
+        wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
+        // No songs: their covers would be fetched from the internet.
+        server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}}));
+        wait(container.authProvider().checkAuthStatus());
+    }
+
+    bool show()
+    {
+        view.engine()->addImportPath(u"qrc:/"_s);
+        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
+            for (const auto &error : list)
+                warnings << error.toString();
+        });
+        view.setInitialProperties({{u"router"_s, QVariant::fromValue(&container.routerProvider())},
+                                   {u"container"_s, QVariant::fromValue(&container)}});
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(450, 800);
+        view.setSource(QUrl(u"qrc:/Lumo/config/RouterView.qml"_s));
+        view.show();
+        view.requestActivate();
+        return view.status() == QQuickView::Ready && QTest::qWaitForWindowActive(&view);
+    }
+
+    QQuickItem *find(const QString &objectName) const { return QmlFixture::find(view.contentItem(), objectName); }
+};
+
+} // namespace
+
+class TestStoreInfoPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The page opens itself once shown, fills its fields from the held
+    // store and hands the user's edits to the form.
+    void showsAndEditsTheHeldStore()
+    {
+        PageFixture f;
+        QVERIFY(f.qml.ready());
+        f.answerStoreWith({{"business_type", "bar"},
+                           {"sns_url", "@lumo_cafe"},
+                           {"store_address", "서울특별시 마포구 와우산로 21"},
+                           {"phone_number", "02-123-4567"},
+                           {"operating_hours", "평일 08:00-22:00\n주말 10:00-20:00"}});
+        f.holdStore();
+        QVERIFY(f.show());
+        QTRY_VERIFY(f.controller->formFilled());
+        QVERIFY(f.settled());
+        QCOMPARE(f.item(u"storeNameField"_s)->property("text").toString(), u"루모 카페 본점");
+        QTRY_COMPARE(f.item(u"businessTypeField"_s)->property("displayText").toString(), u"바/펍");
+        QVERIFY(f.item(u"storeInfoForm"_s)->isVisible());
+        QVERIFY(!f.item(u"loadingSpinner"_s)->isVisible());
+        QVERIFY(f.item(u"saveButton"_s)->isEnabled());
+        QCOMPARE(f.qml.warnings, QStringList());
+        f.grab(u"store_info_dark"_s);
+        f.setDark(false);
+        f.grab(u"store_info_light"_s);
+        f.setDark(true);
+
+        // The type field's list: choosing an entry selects its key.
+        f.qml.click(f.item(u"businessTypeField"_s));
+        QTRY_VERIFY(f.item(u"businessTypeEntry_fitness"_s) && f.item(u"businessTypeEntry_fitness"_s)->isVisible());
+        f.grab(u"store_info_types"_s);
+        QTRY_COMPARE(f.item(u"businessTypeEntry_fitness"_s)->property("opacity").toReal(), 1.0);
+        f.qml.click(f.item(u"businessTypeEntry_fitness"_s));
+        QCOMPARE(f.controller->businessType(), u"fitness");
+        QTRY_COMPARE(f.item(u"businessTypeField"_s)->property("displayText").toString(), u"헬스장/피트니스");
+        // The field keeps following the form after a choice.
+        f.controller->setBusinessType(u"yoga"_s);
+        QCOMPARE(f.item(u"businessTypeField"_s)->property("displayText").toString(), u"요가/필라테스");
+
+        auto *form = f.item(u"storeInfoForm"_s);
+        form->setProperty("contentY", form->property("contentHeight").toReal() - form->height());
+        f.grab(u"store_info_scrolled"_s);
+        form->setProperty("contentY", 0);
+
+        auto *editor = qvariant_cast<QQuickItem *>(f.item(u"storeNameField"_s)->property("field"));
+        QVERIFY(editor);
+        f.qml.click(editor);
+        QTRY_VERIFY(editor->hasActiveFocus());
+        QTest::keyClick(&f.qml.window, Qt::Key_A, Qt::ControlModifier);
+        f.qml.type(u"Lumo"_s);
+        QCOMPARE(f.controller->storeName(), u"Lumo");
+        f.qml.click(f.item(u"unmannedSwitch"_s));
+        QVERIFY(f.controller->isUnmanned());
+        QCOMPARE(f.item(u"unmannedSwitch"_s)->property("checked").toBool(), true);
+
+        // A refused save: the red bar over the page, which stays.
+        f.server.enqueue("PUT", DevServer::api(u"/stores/store-1234"_s), DevAnswer::error(500, u"SERVER_ERROR"_s));
+        f.qml.click(f.item(u"saveButton"_s));
+        QTRY_VERIFY(f.overlay.hasSnackBar());
+        QTRY_VERIFY(f.item(u"saveButton"_s)->isEnabled());
+        QVERIFY(f.item(u"snackBar"_s)->isVisible());
+        QCOMPARE(f.item(u"snackBar"_s)->property("color").value<QColor>(), AppTheme::darkTheme().red);
+        QCOMPARE(f.item(u"storeNameField"_s)->property("text").toString(), u"Lumo");
+        f.grab(u"store_info_error"_s);
+        QCOMPARE(f.qml.warnings, QStringList());
+    }
+
+    // Loading before the first fill: only a spinner, and the save button
+    // busy and disabled; the form once the store has come.
+    void loadingShowsOnlyTheSpinner()
+    {
+        PageFixture f;
+        QVERIFY(f.qml.ready());
+        DevHold *hold = f.server.holdNext("GET", DevServer::api(u"/stores/me"_s));
+        QVERIFY(f.show());
+        QTRY_VERIFY(hold->hasArrived());
+        QVERIFY(f.item(u"loadingSpinner"_s)->isVisible());
+        QVERIFY(!f.item(u"storeInfoForm"_s)->isVisible());
+        QVERIFY(!f.item(u"saveButton"_s)->isEnabled());
+        QCOMPARE(f.item(u"saveButton"_s)->property("busy").toBool(), true);
+        f.grab(u"store_info_loading"_s);
+
+        hold->release(DevAnswer::data(f.storeJson()));
+        QTRY_VERIFY(f.item(u"storeInfoForm"_s)->isVisible());
+        QVERIFY(!f.item(u"loadingSpinner"_s)->isVisible());
+        QCOMPARE(f.item(u"storeNameField"_s)->property("text").toString(), u"루모 카페 본점");
+        QVERIFY(f.item(u"saveButton"_s)->isEnabled());
+        QCOMPARE(f.qml.warnings, QStringList());
+    }
+
+    // The route shows this page, attached to the application's store state:
+    // it loads the store and closes through the router.
+    void routeOpensThePage()
+    {
+        RoutedFixture f;
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        AppRouter &router = f.container.routerProvider();
+        router.push(u"/store-info"_s);
+        QTRY_VERIFY(f.find(u"storeInfoPage"_s));
+        QQuickItem *page = f.find(u"storeInfoPage"_s);
+        QTRY_VERIFY(!f.find(u"rootNavigator"_s)->property("busy").toBool());
+        QTRY_COMPARE(f.find(u"storeNameField"_s)->property("text").toString(), u"루모 카페 본점");
+        QVERIFY(f.container.storeProvider().hasStore());
+
+        QQuickItem *back = QmlFixture::find(page, u"appScaffoldBack"_s);
+        QVERIFY(back);
+        QTest::mouseClick(&f.view, Qt::LeftButton, Qt::NoModifier,
+                          back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+        QCOMPARE(router.location(), u"/home");
+        QCOMPARE(f.warnings, QStringList());
+    }
+};
+
+QTEST_MAIN(TestStoreInfoPage)
+#include "tst_store_info_page.moc"
