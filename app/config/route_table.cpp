@@ -46,7 +46,7 @@ RouteTable RouteTable::desktop()
 
     return RouteTable(Kind::Desktop, u"/home"_s,
                       {
-                          plain(u"/welcome"_s, u"welcome"_s),
+                          plain(u"/welcome"_s, u"welcome"_s, u"pages/welcome/WelcomePage.qml"_s),
                           plain(u"/login"_s, u"login"_s, loginPage),
                           plain(u"/onboarding/step1"_s, u"onboardingStep1"_s, u"pages/onboarding/OnboardingStep1Page.qml"_s),
                           plain(u"/onboarding/step2"_s, u"onboardingStep2"_s, u"pages/onboarding/OnboardingStep2Page.qml"_s),

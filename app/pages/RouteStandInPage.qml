@@ -36,15 +36,5 @@ AppScaffold {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WrapAnywhere
         }
-
-        // The welcome slides are not built yet: their stand-in leads on to
-        // the login screen, as the slides do at their end.
-        TextButton {
-            objectName: "routeStandInToLogin"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: page.route.name === "welcome"
-            text: "로그인"
-            onClicked: if (page.container) page.container.routerProvider.go("/login")
-        }
     }
 }

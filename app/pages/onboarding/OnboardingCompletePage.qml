@@ -33,9 +33,11 @@ Rectangle {
     Timer { interval: 1200; running: true; onTriggered: cardAnim.start() }
     Timer { interval: 1800; running: true; onTriggered: ctaAnim.start() }
 
-    Item {
+    LottieBox {
         objectName: "confetti"
         anchors.fill: parent
+        source: "qrc:/assets/lottie/confetti.json"
+        fill: "cover"
     }
 
     component Pill: Rectangle {
@@ -93,9 +95,10 @@ Rectangle {
 
         Item { width: 1; height: column.flexible * 2 / 5 }
 
-        Item {
+        LottieBox {
             id: check
             objectName: "successCheck"
+            source: "qrc:/assets/lottie/success_check.json"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 140
             height: 140
