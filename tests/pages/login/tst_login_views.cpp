@@ -7,6 +7,7 @@
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/token_manager.h"
 #include "utils/platform_utils.h"
+#include "widgets/overlay/overlay_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -339,6 +340,63 @@ private Q_SLOTS:
         controller->changeCode(QStringLiteral("1234"));
         QVERIFY(!blink->property("running").toBool());
         QVERIFY(!caret->isVisible());
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
+    // The page as the app shows it, under the overlay, built after a sign-out
+    // that left its message: the "세션 종료" dialog is modal, so what is typed
+    // while it is open never reaches the code behind it.
+    void typingWhileADialogIsOpenLeavesTheCode()
+    {
+        FakePlatform platform;
+        TokenManager::install(*platform.keyStore);
+        const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
+        AppContainer container(platform.registry, AppConfig{nowhere, nowhere, nowhere}, Timings{},
+                               std::make_unique<LumoAudioHandler>());
+        container.authProvider().onSessionExpired();
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *host = qml.create(R"(
+OverlayHost {
+    id: host
+    width: 450; height: 800
+    property AppContainer container: null
+    property alias pageShown: page.active
+    controller: container ? container.overlayProvider : null
+    Loader {
+        id: page
+        anchors.fill: parent
+        active: false
+        sourceComponent: LoginPage { container: host.container }
+    }
+}
+)",
+                                      {{"container", QVariant::fromValue(&container)}});
+        QVERIFY2(host, qPrintable(qml.warnings.join(u'\n')));
+        OverlayController &overlay = container.overlayProvider();
+        QCOMPARE(overlay.openCount(), 0);
+        // The router shows the page once the overlay is in place.
+        host->setProperty("pageShown", true);
+        QCOMPARE(overlay.openCount(), 1);
+        auto *controller = host->findChild<LoginController *>();
+        auto *field = qml.find(QStringLiteral("deviceCodeField"));
+        QVERIFY(controller && field);
+        QTRY_VERIFY(qml.find(QStringLiteral("tv_dialog_확인")) && qml.find(QStringLiteral("tv_dialog_확인"))->isVisible());
+        // The field's zero-length focus timer is due: let it run.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        qml.type(QStringLiteral("1234"));
+        QCOMPARE(controller->code(), QString());
+        QVERIFY(!field->hasActiveFocus());
+        QCOMPARE(overlay.openCount(), 1);
+
+        // The dialog has the keys: Escape closes it, and the field takes them back.
+        qml.press(Qt::Key_Escape);
+        QCOMPARE(overlay.openCount(), 0);
+        QTRY_VERIFY(field->hasActiveFocus());
+        qml.type(QStringLiteral("12"));
+        QCOMPARE(controller->code(), QStringLiteral("12"));
         QCOMPARE(qml.warnings, QStringList());
     }
 
