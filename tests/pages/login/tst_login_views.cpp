@@ -113,6 +113,57 @@ struct LoginPageView {
     }
 };
 
+// The overlay with the login page routed into it after a session expiry:
+// the page opens its "세션 종료" dialog as it is built.
+struct DialogOverLoginPage {
+    FakePlatform platform;
+    std::unique_ptr<AppContainer> container;
+    QmlFixture qml;
+    LoginController *controller = nullptr;
+
+    DialogOverLoginPage()
+    {
+        TokenManager::install(*platform.keyStore);
+        const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
+        container = std::make_unique<AppContainer>(platform.registry, AppConfig{nowhere, nowhere, nowhere},
+                                                   Timings{}, std::make_unique<LumoAudioHandler>());
+        container->authProvider().onSessionExpired();
+        if (!qml.ready())
+            return;
+        QQuickItem *host = qml.create(R"(
+OverlayHost {
+    id: host
+    width: 450; height: 800
+    property AppContainer container: null
+    property alias pageShown: page.active
+    controller: container ? container.overlayProvider : null
+    Loader {
+        id: page
+        anchors.fill: parent
+        active: false
+        sourceComponent: LoginPage { container: host.container }
+    }
+}
+)",
+                                      {{"container", QVariant::fromValue(container.get())}});
+        // The router shows the page once the overlay is in place.
+        if (!host || overlay().openCount() != 0)
+            return;
+        host->setProperty("pageShown", true);
+        if (overlay().openCount() != 1 || !QTest::qWaitFor([this] {
+                auto *button = qml.find(QStringLiteral("tv_dialog_확인"));
+                return button && button->isVisible();
+            }))
+            return;
+        // The page's deferred focus steps are due: let them run.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        controller = host->findChild<LoginController *>();
+    }
+
+    OverlayController &overlay() { return container->overlayProvider(); }
+};
+
 } // namespace
 
 class TestLoginViews : public QObject {
@@ -348,55 +399,38 @@ private Q_SLOTS:
     // while it is open never reaches the code behind it.
     void typingWhileADialogIsOpenLeavesTheCode()
     {
-        FakePlatform platform;
-        TokenManager::install(*platform.keyStore);
-        const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
-        AppContainer container(platform.registry, AppConfig{nowhere, nowhere, nowhere}, Timings{},
-                               std::make_unique<LumoAudioHandler>());
-        container.authProvider().onSessionExpired();
-        QmlFixture qml;
-        QVERIFY(qml.ready());
-        QQuickItem *host = qml.create(R"(
-OverlayHost {
-    id: host
-    width: 450; height: 800
-    property AppContainer container: null
-    property alias pageShown: page.active
-    controller: container ? container.overlayProvider : null
-    Loader {
-        id: page
-        anchors.fill: parent
-        active: false
-        sourceComponent: LoginPage { container: host.container }
-    }
-}
-)",
-                                      {{"container", QVariant::fromValue(&container)}});
-        QVERIFY2(host, qPrintable(qml.warnings.join(u'\n')));
-        OverlayController &overlay = container.overlayProvider();
-        QCOMPARE(overlay.openCount(), 0);
-        // The router shows the page once the overlay is in place.
-        host->setProperty("pageShown", true);
-        QCOMPARE(overlay.openCount(), 1);
-        auto *controller = host->findChild<LoginController *>();
+        DialogOverLoginPage view;
+        QmlFixture &qml = view.qml;
+        QVERIFY2(view.controller, qPrintable(qml.warnings.join(u'\n')));
         auto *field = qml.find(QStringLiteral("deviceCodeField"));
-        QVERIFY(controller && field);
-        QTRY_VERIFY(qml.find(QStringLiteral("tv_dialog_확인")) && qml.find(QStringLiteral("tv_dialog_확인"))->isVisible());
-        // The field's zero-length focus timer is due: let it run.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        QVERIFY(field);
 
         qml.type(QStringLiteral("1234"));
-        QCOMPARE(controller->code(), QString());
+        QCOMPARE(view.controller->code(), QString());
         QVERIFY(!field->hasActiveFocus());
-        QCOMPARE(overlay.openCount(), 1);
+        QCOMPARE(view.overlay().openCount(), 1);
 
         // The dialog has the keys: Escape closes it, and the field takes them back.
         qml.press(Qt::Key_Escape);
-        QCOMPARE(overlay.openCount(), 0);
+        QCOMPARE(view.overlay().openCount(), 0);
         QTRY_VERIFY(field->hasActiveFocus());
         qml.type(QStringLiteral("12"));
-        QCOMPARE(controller->code(), QStringLiteral("12"));
+        QCOMPARE(view.controller->code(), QStringLiteral("12"));
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
+    // On a TV the keypad's first focus does not take the remote from the dialog.
+    void tvKeypadLeavesTheDialogTheRemote()
+    {
+        PlatformUtils::isTV = true;
+        DialogOverLoginPage view;
+        QmlFixture &qml = view.qml;
+        QVERIFY2(view.controller, qPrintable(qml.warnings.join(u'\n')));
+        QVERIFY(qml.find(QStringLiteral("tv_dialog_확인"))->hasActiveFocus());
+
+        qml.press(Qt::Key_Return);
+        QCOMPARE(view.overlay().openCount(), 0);
+        QCOMPARE(view.controller->code(), QString());
         QCOMPARE(qml.warnings, QStringList());
     }
 
