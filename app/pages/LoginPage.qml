@@ -16,6 +16,9 @@ Rectangle {
     readonly property bool tv: controller.tvLayout
     readonly property bool loading: auth !== null && auth.isLoading
     readonly property bool hasError: auth !== null && auth.hasError
+    // A dialog or sheet above the page is modal: it takes the keys, and the
+    // code field takes none until it closes.
+    readonly property bool dialogOpen: container !== null && container.overlayProvider.openCount > 0
 
     // Entrance, 0 to 1 each: logo, code block, footer.
     property real _logoIn: 0
@@ -114,7 +117,7 @@ Rectangle {
                     tvLayout: page.tv
                     code: controller.code
                     hasError: page.hasError
-                    inputEnabled: !page.loading
+                    inputEnabled: !page.loading && !page.dialogOpen
                     onChanged: (code) => controller.changeCode(code)
                     onSubmit: controller.submit()
                 }

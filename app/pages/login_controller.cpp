@@ -23,7 +23,18 @@ LoginController::LoginController(AuthNotifier &auth, OverlayController &overlay,
     _attach(auth, overlay, app, urlOpener, std::move(webBaseUrl));
 }
 
-LoginController::~LoginController() = default;
+LoginController::~LoginController()
+{
+    // The dialogs belong to this screen; they do not outlive it. Closed
+    // unanswered, their flows resume after this object is gone and change
+    // nothing: the page goes once signed in, and a sign-in starts from a state
+    // without the session-end message.
+    const auto dialogs = _dialogs;
+    for (const auto &dialog : dialogs) {
+        if (dialog)
+            dialog->close();
+    }
+}
 
 void LoginController::setContainer(AppContainer *container)
 {
@@ -131,11 +142,13 @@ QCoro::Task<> LoginController::_showDevicePlayingDialog()
     actions.append(TvDialogAction{.label = QStringLiteral("취소"), .onPressed = answering(false)});
     actions.append(TvDialogAction{.label = QStringLiteral("계속 로그인"), .onPressed = answering(true)});
     // The back key answers like "취소".
-    co_await overlay->tvAlert(QStringLiteral("다른 기기에서 재생 중"),
-                              QStringLiteral("다른 기기에서 음악이 재생되고 있습니다.\n"
-                                             "계속 로그인하면 해당 기기의 재생이 중단됩니다.\n\n"
-                                             "오래 대기하면 다시 로그인이 필요할 수 있습니다."),
-                              std::move(actions), 0);
+    auto closing = overlay->tvAlert(QStringLiteral("다른 기기에서 재생 중"),
+                                    QStringLiteral("다른 기기에서 음악이 재생되고 있습니다.\n"
+                                                   "계속 로그인하면 해당 기기의 재생이 중단됩니다.\n\n"
+                                                   "오래 대기하면 다시 로그인이 필요할 수 있습니다."),
+                                    std::move(actions), 0);
+    _keepDialog(overlay->topRequest());
+    co_await std::move(closing);
     if (!self || !_auth)
         co_return;
     if (answer->value_or(false)) {
@@ -161,10 +174,22 @@ QCoro::Task<> LoginController::_showForceLogoutDialog(QString text)
                                       if (overlay)
                                           overlay->closeTopDialog();
                                   }});
-    co_await overlay->tvAlert(QStringLiteral("세션 종료"), std::move(text), std::move(actions), 0);
+    auto closing = overlay->tvAlert(QStringLiteral("세션 종료"), std::move(text), std::move(actions), 0);
+    _keepDialog(overlay->topRequest());
+    co_await std::move(closing);
     if (!self || !_auth)
         co_return;
     _auth->clearForceLogoutMessage();
+}
+
+void LoginController::_keepDialog(OverlayRequest *dialog)
+{
+    // The alert is presented before its task first waits, so the request on
+    // top right after the call is the dialog just opened.
+    if (!dialog)
+        return;
+    _dialogs.append(dialog);
+    connect(dialog, &OverlayRequest::closed, this, [this, dialog]() { _dialogs.removeAll(dialog); });
 }
 
 void LoginController::openHelpPage()

@@ -18,8 +18,8 @@ class UrlOpener;
 // screen answers the sign-in state's changes (dialogs, the emptied code after
 // a failure, the toast after a forced sign-in). A session-end message that is
 // already set when the screen is built opens its dialog at once. The page
-// owns it, so its life is the screen's: a dialog answered or a sign-in
-// finished after the page has gone does nothing more.
+// owns it, so its life is the screen's: the dialogs it opened close with it,
+// and a sign-in finished after the page has gone does nothing more.
 class LoginController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -64,6 +64,8 @@ private:
     void _onStateChanged(const AuthState &previous, const AuthState &current);
     QCoro::Task<> _showDevicePlayingDialog();
     QCoro::Task<> _showForceLogoutDialog(QString text);
+    // Keeps the dialog just opened, so that it closes with the screen.
+    void _keepDialog(OverlayRequest *dialog);
     void _openUrl(const QString &path);
 
     QPointer<AppContainer> _container;
@@ -74,4 +76,6 @@ private:
     QUrl _webBaseUrl;
     QMetaObject::Connection _stateConnection;
     QString _code;
+    // This screen's dialogs that are still open.
+    QList<QPointer<OverlayRequest>> _dialogs;
 };

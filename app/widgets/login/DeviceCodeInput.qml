@@ -8,7 +8,9 @@ import Lumo
 // On the desktop an invisible text field over the boxes takes typing,
 // deleting and pasting; in the TV layout a numeric keypad under the boxes
 // does. `inputEnabled` is the accept-input flag; it is not Item.enabled so
-// that a keypad cell keeps the remote's focus while a sign-in runs.
+// that a keypad cell keeps the remote's focus while a sign-in runs. The
+// desktop field takes the focus only while input is accepted, and takes it
+// back when input is accepted again.
 //
 //   DeviceCodeInput {
 //       code: controller.code
@@ -93,6 +95,12 @@ Item {
         field.cursorPosition = code.length
         // After a rejected code the caret goes back to the first box.
         if (code === "" && inputEnabled)
+            refocus.restart()
+    }
+
+    // Input that comes back (a dialog above closed) brings the caret back.
+    onInputEnabledChanged: {
+        if (inputEnabled && !tvLayout)
             refocus.restart()
     }
 

@@ -9,6 +9,8 @@
 #include "services/auth/auth_service.h"
 #include "services/auth/token_manager.h"
 #include "task_wait.h"
+#include "utils/async.h"
+#include "utils/log.h"
 #include "widgets/overlay/overlay_controller.h"
 
 #include <QJsonObject>
@@ -191,20 +193,67 @@ private Q_SLOTS:
         QCOMPARE(f.overlay.openCount(), 0);
     }
 
-    void dialogAnswerAfterTheScreenIsGoneIsDropped()
+    // The router replaces the screen (after a sign-in, say) while one of its
+    // dialogs is open: the dialog goes with it, unanswered, and its flow
+    // changes nothing once the screen is gone.
+    void dialogsCloseWithTheScreen_data()
     {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("playing elsewhere") << "playingElsewhere" << QStringLiteral("다른 기기에서 재생 중");
+        QTest::newRow("forced sign-out") << "forced" << QStringLiteral("세션 종료");
+        QTest::newRow("session expired") << "expired" << QStringLiteral("세션 종료");
+        QTest::newRow("session expired, signed in behind it") << "signedInBehind" << QStringLiteral("세션 종료");
+    }
+
+    void dialogsCloseWithTheScreen()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, title);
         LoginFixture f;
-        f.server.enqueue("POST", verifyPath, playingElsewhere());
-        f.typeAndSubmit(QStringLiteral("1234"));
-        QTRY_COMPARE(f.overlay.openCount(), 1);
+        if (dialog == u"playingElsewhere") {
+            f.server.enqueue("POST", verifyPath, playingElsewhere());
+            f.typeAndSubmit(QStringLiteral("1234"));
+            QTRY_COMPARE(f.overlay.openCount(), 1);
+        } else if (dialog == u"forced") {
+            wait(f.auth->onForceLogout(QStringLiteral("다른 기기에서 로그인되어 세션이 종료되었습니다")));
+        } else {
+            f.auth->onSessionExpired();
+        }
+        QCOMPARE(f.overlay.openCount(), 1);
+        QCOMPARE(f.overlay.topRequest()->title(), title);
+        if (dialog == u"signedInBehind") {
+            f.server.enqueue("POST", verifyPath, signedIn());
+            f.typeAndSubmit(QStringLiteral("1234"));
+            QTRY_VERIFY(f.auth->isAuthenticated());
+            QCOMPARE(f.overlay.openCount(), 1);
+        }
+        const AuthState before = f.auth->state();
 
         f.controller.reset();
-        f.overlay.topRequest()->trigger(1);
         QCOMPARE(f.overlay.openCount(), 0);
         QCoreApplication::processEvents();
+        QVERIFY(f.auth->state() == before);
         QVERIFY(f.server.requestsTo("POST", confirmPath).isEmpty());
-        QVERIFY(f.auth->hasPendingDeviceCodeResult());
+        QCOMPARE(f.auth->hasPendingDeviceCodeResult(), dialog == u"playingElsewhere");
         QVERIFY(!f.app.hasToast());
+    }
+
+    // Another screen's dialog is not this screen's to close.
+    void otherDialogsOutliveTheScreen()
+    {
+        LoginFixture f;
+        f.auth->onSessionExpired();
+        QCOMPARE(f.overlay.openCount(), 1);
+        OverlayRequest *own = f.overlay.topRequest();
+        fireAndLog(lcUi, f.overlay.tvAlert(QStringLiteral("다른 화면"), QString(), {}), QStringLiteral("test: "));
+        QCOMPARE(f.overlay.openCount(), 2);
+        OverlayRequest *other = f.overlay.topRequest();
+        QVERIFY(other != own);
+
+        f.controller.reset();
+        QCOMPARE(f.overlay.openCount(), 1);
+        QCOMPARE(f.overlay.topRequest(), other);
     }
 
     void rejectedCodeEmptiesAfterTheFrameAndTypingClearsTheError()

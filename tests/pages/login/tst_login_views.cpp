@@ -7,6 +7,7 @@
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/token_manager.h"
 #include "utils/platform_utils.h"
+#include "widgets/overlay/overlay_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -110,6 +111,57 @@ struct LoginPageView {
             page = qml.create("LoginPage { width: 450; height: 800 }",
                               {{"container", QVariant::fromValue(container.get())}});
     }
+};
+
+// The overlay with the login page routed into it after a session expiry:
+// the page opens its "세션 종료" dialog as it is built.
+struct DialogOverLoginPage {
+    FakePlatform platform;
+    std::unique_ptr<AppContainer> container;
+    QmlFixture qml;
+    LoginController *controller = nullptr;
+
+    DialogOverLoginPage()
+    {
+        TokenManager::install(*platform.keyStore);
+        const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
+        container = std::make_unique<AppContainer>(platform.registry, AppConfig{nowhere, nowhere, nowhere},
+                                                   Timings{}, std::make_unique<LumoAudioHandler>());
+        container->authProvider().onSessionExpired();
+        if (!qml.ready())
+            return;
+        QQuickItem *host = qml.create(R"(
+OverlayHost {
+    id: host
+    width: 450; height: 800
+    property AppContainer container: null
+    property alias pageShown: page.active
+    controller: container ? container.overlayProvider : null
+    Loader {
+        id: page
+        anchors.fill: parent
+        active: false
+        sourceComponent: LoginPage { container: host.container }
+    }
+}
+)",
+                                      {{"container", QVariant::fromValue(container.get())}});
+        // The router shows the page once the overlay is in place.
+        if (!host || overlay().openCount() != 0)
+            return;
+        host->setProperty("pageShown", true);
+        if (overlay().openCount() != 1 || !QTest::qWaitFor([this] {
+                auto *button = qml.find(QStringLiteral("tv_dialog_확인"));
+                return button && button->isVisible();
+            }))
+            return;
+        // The page's deferred focus steps are due: let them run.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        controller = host->findChild<LoginController *>();
+    }
+
+    OverlayController &overlay() { return container->overlayProvider(); }
 };
 
 } // namespace
@@ -339,6 +391,46 @@ private Q_SLOTS:
         controller->changeCode(QStringLiteral("1234"));
         QVERIFY(!blink->property("running").toBool());
         QVERIFY(!caret->isVisible());
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
+    // The page as the app shows it, under the overlay, built after a sign-out
+    // that left its message: the "세션 종료" dialog is modal, so what is typed
+    // while it is open never reaches the code behind it.
+    void typingWhileADialogIsOpenLeavesTheCode()
+    {
+        DialogOverLoginPage view;
+        QmlFixture &qml = view.qml;
+        QVERIFY2(view.controller, qPrintable(qml.warnings.join(u'\n')));
+        auto *field = qml.find(QStringLiteral("deviceCodeField"));
+        QVERIFY(field);
+
+        qml.type(QStringLiteral("1234"));
+        QCOMPARE(view.controller->code(), QString());
+        QVERIFY(!field->hasActiveFocus());
+        QCOMPARE(view.overlay().openCount(), 1);
+
+        // The dialog has the keys: Escape closes it, and the field takes them back.
+        qml.press(Qt::Key_Escape);
+        QCOMPARE(view.overlay().openCount(), 0);
+        QTRY_VERIFY(field->hasActiveFocus());
+        qml.type(QStringLiteral("12"));
+        QCOMPARE(view.controller->code(), QStringLiteral("12"));
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
+    // On a TV the keypad's first focus does not take the remote from the dialog.
+    void tvKeypadLeavesTheDialogTheRemote()
+    {
+        PlatformUtils::isTV = true;
+        DialogOverLoginPage view;
+        QmlFixture &qml = view.qml;
+        QVERIFY2(view.controller, qPrintable(qml.warnings.join(u'\n')));
+        QVERIFY(qml.find(QStringLiteral("tv_dialog_확인"))->hasActiveFocus());
+
+        qml.press(Qt::Key_Return);
+        QCOMPARE(view.overlay().openCount(), 0);
+        QCOMPARE(view.controller->code(), QString());
         QCOMPARE(qml.warnings, QStringList());
     }
 
