@@ -84,14 +84,6 @@ void PlaylistModel::update(const QList<Song> &songs, int currentIndex)
     while (suffix < shorter - prefix && _songs.at(oldCount - 1 - suffix).id == songs.at(newCount - 1 - suffix).id)
         ++suffix;
 
-    if (prefix == 0 && suffix == 0 && oldCount > 0 && newCount > 0) {
-        beginResetModel();
-        _songs = songs;
-        _currentIndex = currentIndex;
-        endResetModel();
-        return;
-    }
-
     // Kept rows whose shown data differs, found before the rows move.
     const int removed = oldCount - prefix - suffix;
     const int inserted = newCount - prefix - suffix;

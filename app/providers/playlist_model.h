@@ -38,9 +38,12 @@ public:
 
     // Songs are matched by id: the rows kept at both ends stay, the rows
     // between are removed and the new ones inserted, and kept rows whose
-    // shown data or current mark changed get dataChanged. A queue sharing
-    // neither its first nor its last song with the old one resets the model.
-    // An index outside the list marks no row as current.
+    // shown data or current mark changed get dataChanged. Rows match by
+    // position as well as id, so a song queued twice stays two rows. A queue
+    // sharing neither its first nor its last song with the old one removes
+    // every row and inserts the new ones: the model never resets, so a view
+    // keeps its swipe and scroll state. An index outside the list marks no
+    // row as current.
     void update(const QList<Song> &songs, int currentIndex);
 
 private:

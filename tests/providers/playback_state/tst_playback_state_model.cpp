@@ -216,7 +216,11 @@ private Q_SLOTS:
         QTest::newRow("songs inserted before the current one")
             << queueOf(u"a b"_s) << 1 << queueOf(u"a x y b"_s) << 3 << QStringList{u"inserted 1-2"_s};
         QTest::newRow("unrelated queue") << queueOf(u"a b"_s) << 1 << queueOf(u"x y z"_s) << 0
-                                         << QStringList{u"reset"_s};
+                                         << QStringList{u"removed 0-1"_s, u"inserted 0-2"_s};
+        QTest::newRow("song queued twice, the earlier one removed")
+            << queueOf(u"a b a c"_s) << 2 << queueOf(u"b a c"_s) << 1 << QStringList{u"removed 0-0"_s};
+        QTest::newRow("song queued twice, the later one removed")
+            << queueOf(u"a b a c"_s) << 0 << queueOf(u"a b c"_s) << 0 << QStringList{u"removed 2-2"_s};
         QTest::newRow("first queue") << QList<Song>() << 0 << queueOf(u"a b"_s) << 0
                                      << QStringList{u"inserted 0-1"_s};
         QTest::newRow("queue emptied") << queueOf(u"a b"_s) << 1 << QList<Song>() << 0
