@@ -42,6 +42,7 @@ RouteTable RouteTable::desktop()
     player.qml = u"pages/player/PlayerPage.qml"_s;
     RouteDef playlist = tab(0, u"/playlist"_s, u"playlist"_s);
     playlist.parent = u"player"_s;
+    playlist.qml = u"pages/playlist/PlaylistPage.qml"_s;
     RouteDef moods{u"/mood-recommendations"_s, u"moodRecommendations"_s, RouteTransition::SlideRight, -1, {}, {}, {}};
 
     return RouteTable(Kind::Desktop, u"/home"_s,

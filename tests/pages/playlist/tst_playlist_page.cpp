@@ -1,0 +1,205 @@
+#include "playback_fixture.h"
+#include "qml_fixture.h"
+
+#include "pages/playlist/playlist_page_controller.h"
+#include "providers/playback_state_model.h"
+#include "widgets/overlay/overlay_controller.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "a b a c" -> the songs a, b, a and c, a queued twice.
+QList<Song> queueOf(const QString &ids)
+{
+    QList<Song> songs;
+    for (const QString &id : ids.split(u' ', Qt::SkipEmptyParts))
+        songs << testSong(id);
+    return songs;
+}
+
+QStringList idsOf(const QList<Song> &songs)
+{
+    QStringList ids;
+    for (const Song &song : songs)
+        ids << song.id;
+    return ids;
+}
+
+// The engine playing a restored queue from an index, with the screen's
+// controller over it.
+struct QueueScreen {
+    PlaybackFixture f;
+    OverlayController overlay;
+    std::unique_ptr<PlaylistPageController> controller;
+
+    void play(const QList<Song> &songs, int index)
+    {
+        f.cacheQueue(songs, index);
+        f.start();
+        if (!f.settle([this] { return f.state().isPlaying; }))
+            throw std::runtime_error("the restored queue did not start");
+        f.idle();
+        controller = std::make_unique<PlaylistPageController>(*f.engine, overlay, nullptr);
+    }
+};
+
+} // namespace
+
+class TestPlaylistPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // No GPU under CI: the effects then draw nothing, the views still work.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+
+    void summary_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("12 songs at the fifth") << 12 << 4 << u"5 / 12곡"_s << 5.0 / 12;
+        QTest::newRow("first of three") << 3 << 0 << u"1 / 3곡"_s << 1.0 / 3;
+        QTest::newRow("second of three") << 3 << 1 << u"2 / 3곡"_s << 2.0 / 3;
+    }
+
+    void summary()
+    {
+        QFETCH(int, length);
+        QFETCH(int, index);
+        QueueScreen screen;
+        screen.play(testSongs(length), index);
+        PlaylistPageController &controller = *screen.controller;
+        QCOMPARE(controller.position(), index + 1);
+        QCOMPARE(controller.queueLength(), length);
+        QTEST(controller.positionText(), "text");
+        QTEST(controller.progressValue(), "value");
+    }
+
+    void summaryOfAnEmptyQueue()
+    {
+        PlaybackFixture f;
+        f.server.enqueue("GET", DevServer::api(u"/playlist"_s),
+                         DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}, {u"total"_s, 0}}));
+        f.start();
+        QVERIFY(f.settle([&] { return f.state().errorMessage.has_value(); }));
+        f.idle();
+        OverlayController overlay;
+        PlaylistPageController controller(*f.engine, overlay, nullptr);
+        QCOMPARE(controller.position(), 0);
+        QCOMPARE(controller.queueLength(), 0);
+        QCOMPARE(controller.positionText(), u"0 / 0곡"_s);
+        QCOMPARE(controller.progressValue(), 0.0);
+    }
+
+    // The summary follows the index, and a position tick leaves it alone.
+    void summaryFollowsTheIndexOnly()
+    {
+        QueueScreen screen;
+        screen.play(testSongs(4), 0);
+        QSignalSpy summary(screen.controller.get(), &PlaylistPageController::summaryChanged);
+        QSignalSpy rows(screen.f.engine->stateModel()->queue(), &QAbstractItemModel::dataChanged);
+        const int seconds = screen.f.state().playedSeconds;
+        screen.f.player.advancePosition(3000);
+        QVERIFY(screen.f.settle([&] { return screen.f.state().playedSeconds != seconds; }));
+        QCOMPARE(rows.count(), 0);
+        QCOMPARE(summary.count(), 0);
+        screen.controller->playRow(2);
+        QVERIFY(screen.f.settle([&] { return screen.controller->position() == 3; }));
+        QVERIFY(summary.count() >= 1);
+    }
+
+    // A song queued twice is two rows: swiping the later one leaves the
+    // earlier one, the one playing, where it is.
+    void swipeRemovesTheRowAtItsPosition()
+    {
+        QueueScreen screen;
+        screen.play(queueOf(u"a b a c"_s), 0);
+        screen.controller->removeRow(2);
+        QVERIFY(screen.f.settle([&] { return screen.f.state().playlist.size() == 3; }));
+        screen.f.idle();
+        QCOMPARE(idsOf(screen.f.state().playlist), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        QCOMPARE(screen.f.state().songIndex, 0);
+        QVERIFY(screen.f.state().isPlaying);
+        QCOMPARE(screen.overlay.snackBarText(), u"Song a 제거됨"_s);
+        QVERIFY(screen.overlay.snackBarFloating());
+    }
+
+    void swipingTheEarlierCopyKeepsThePlayingOne()
+    {
+        QueueScreen screen;
+        screen.play(queueOf(u"a b a c"_s), 2);
+        screen.controller->removeRow(0);
+        QVERIFY(screen.f.settle([&] { return screen.f.state().playlist.size() == 3; }));
+        screen.f.idle();
+        QCOMPARE(idsOf(screen.f.state().playlist), (QStringList{u"b"_s, u"a"_s, u"c"_s}));
+        QCOMPARE(screen.f.state().songIndex, 1);
+        QVERIFY(screen.f.state().isPlaying);
+    }
+
+    void twoQuickSwipesLeaveTheSecondSnackBar()
+    {
+        QueueScreen screen;
+        screen.play(queueOf(u"a b c d"_s), 0);
+        screen.controller->removeRow(3);
+        screen.controller->removeRow(2);
+        QVERIFY(screen.f.settle([&] { return screen.f.state().playlist.size() == 2; }));
+        QCOMPARE(screen.overlay.snackBarText(), u"Song c 제거됨"_s);
+        QCOMPARE(idsOf(screen.f.state().playlist), (QStringList{u"a"_s, u"b"_s}));
+    }
+
+    // A tap plays the row; the current row's button only pauses.
+    void rowTapPlaysAndTheButtonPauses()
+    {
+        QueueScreen screen;
+        screen.play(queueOf(u"a b c"_s), 0);
+        screen.controller->togglePlay();
+        QVERIFY(screen.f.settle([&] { return !screen.f.state().isPlaying; }));
+        QCOMPARE(screen.f.state().songIndex, 0);
+
+        screen.controller->playRow(2);
+        QVERIFY(screen.f.settle([&] { return screen.f.state().songIndex == 2 && screen.f.state().isPlaying; }));
+    }
+
+    // The page over a playing queue: one row per song, the bars on the
+    // current row only, and a tap on a row plays it.
+    void pageShowsTheQueue()
+    {
+        QueueScreen screen;
+        screen.play(queueOf(u"a b a c"_s), 0);
+        QmlFixture qml;
+        QQuickItem *page = qml.create("PlaylistPage { width: 450; height: 800 }",
+                                      {{u"controller"_s, QVariant::fromValue(screen.controller.get())}});
+        QVERIFY2(page, qPrintable(qml.warnings.join(u'\n')));
+        QVERIFY(qml.ready());
+        auto *list = qml.find(u"queueList"_s);
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 4);
+        QCOMPARE(qml.find(u"positionText"_s)->property("text").toString(), u"1 / 4곡"_s);
+        QCOMPARE(qml.find(u"playStateText"_s)->property("text").toString(), u"재생 중"_s);
+        QTRY_VERIFY(qml.find(u"queueRow0"_s));
+        QVERIFY(QmlFixture::find(qml.find(u"queueRow0"_s), u"equalizer"_s)->property("item").value<QObject *>());
+        QVERIFY(!QmlFixture::find(qml.find(u"queueRow2"_s), u"equalizer"_s)->property("item").value<QObject *>());
+
+        if (const QString shot = qEnvironmentVariable("LUMO_SHOT_DIR"); !shot.isEmpty())
+            qml.window.grabWindow().save(shot + u"/playlist_page.png"_s);
+
+        QQuickItem *third = qml.find(u"queueRow2"_s);
+        QTest::mouseClick(&qml.window, Qt::LeftButton, {}, third->mapToScene(QPointF(100, 40)).toPoint());
+        QVERIFY(screen.f.settle([&] { return screen.f.state().songIndex == 2; }));
+        QTRY_VERIFY(QmlFixture::find(qml.find(u"queueRow2"_s), u"equalizer"_s)->property("item").value<QObject *>());
+        QVERIFY(qml.warnings.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPlaylistPage)
+#include "tst_playlist_page.moc"
