@@ -84,6 +84,34 @@ private Q_SLOTS:
         QVERIFY(item->implicitHeight() > 0 || item->height() > 0);
     }
 
+    // Only a pull past the threshold refreshes, once at its release, and
+    // never while a refresh is running.
+    void pullToRefreshOnlyPastTheThreshold()
+    {
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *list = qml.create(
+            "PullToRefreshList { width: 450; height: 600; property int refreshes: 0; onRefresh: refreshes++\n"
+            "  model: 30; delegate: Rectangle { width: 450; height: 50 } }");
+        QVERIFY2(list, qPrintable(qml.warnings.join(u'\n')));
+        const auto pull = [&](int by) {
+            const QPoint from(200, 100);
+            QTest::mousePress(&qml.window, Qt::LeftButton, Qt::NoModifier, from);
+            for (int dy = 10; dy <= by; dy += 10)
+                QTest::mouseMove(&qml.window, from + QPoint(0, dy), 10);
+            QTest::mouseRelease(&qml.window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, by), 10);
+            QTRY_VERIFY(!list->property("moving").toBool());
+        };
+        pull(40);
+        QCOMPARE(list->property("refreshes").toInt(), 0);
+        pull(300);
+        QCOMPARE(list->property("refreshes").toInt(), 1);
+        list->setProperty("refreshing", true);
+        pull(300);
+        QCOMPARE(list->property("refreshes").toInt(), 1);
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
+    }
+
     void themeFollowsTheMode()
     {
         QmlFixture qml;
