@@ -199,6 +199,38 @@ private Q_SLOTS:
         QTRY_VERIFY(QmlFixture::find(qml.find(u"queueRow2"_s), u"equalizer"_s)->property("item").value<QObject *>());
         QVERIFY(qml.warnings.isEmpty());
     }
+
+    // A row dragged from right to left leaves by its position; pausing takes
+    // the bars off the current row and puts the play icon there.
+    void pageSwipeAndPause()
+    {
+        QueueScreen screen;
+        screen.play(queueOf(u"a b a c"_s), 0);
+        QmlFixture qml;
+        QQuickItem *page = qml.create("PlaylistPage { width: 450; height: 800 }",
+                                      {{u"controller"_s, QVariant::fromValue(screen.controller.get())}});
+        QVERIFY2(page, qPrintable(qml.warnings.join(u'\n')));
+        QVERIFY(qml.ready());
+        QTRY_VERIFY(qml.find(u"queueRow2"_s));
+
+        QQuickItem *row = qml.find(u"queueRow2"_s);
+        const QPoint from = row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint();
+        QTest::mousePress(&qml.window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int dx = 20; dx <= 400; dx += 20)
+            QTest::mouseMove(&qml.window, from - QPoint(dx, 0), 10);
+        QTest::mouseRelease(&qml.window, Qt::LeftButton, Qt::NoModifier, from - QPoint(400, 0), 10);
+        QVERIFY(screen.f.settle([&] { return screen.f.state().playlist.size() == 3; }));
+        QCOMPARE(idsOf(screen.f.state().playlist), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        QCOMPARE(screen.f.state().songIndex, 0);
+        QCOMPARE(screen.overlay.snackBarText(), u"Song a 제거됨"_s);
+        QTRY_COMPARE(qml.find(u"queueList"_s)->property("count").toInt(), 3);
+
+        screen.controller->togglePlay();
+        QVERIFY(screen.f.settle([&] { return !screen.f.state().isPlaying; }));
+        QTRY_VERIFY(!QmlFixture::find(qml.find(u"queueRow0"_s), u"equalizer"_s)->property("item").value<QObject *>());
+        QCOMPARE(qml.find(u"playStateText"_s)->property("text").toString(), u"일시정지"_s);
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
+    }
 };
 
 QTEST_MAIN(TestPlaylistPage)
