@@ -12,10 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Parsed from text, so that 1.0 stays a real number as it does on the wire.
+// Parsed from text, so that 1.0 stays a real number as it does on the wire;
+// the cases write JSON's quotes as apostrophes.
 QJsonObject parse(const char *text)
 {
-    return QJsonDocument::fromJson(QByteArray(text)).object();
+    return QJsonDocument::fromJson(QByteArray(text).replace('\'', '"')).object();
 }
 
 } // namespace
@@ -44,7 +45,8 @@ private Q_SLOTS:
         QTest::newRow("text True") << u"\"True\""_s << false << 0 << false;
         QTest::newRow("text blank true") << u"\" true\""_s << false << 0 << false;
         QTest::newRow("text yes") << u"\"yes\""_s << false << 0 << false;
-        QTest::newRow("1.0") << u"1.0"_s << false << -1 << true;
+        // 1.0 is not here: once parsed, Qt keeps a whole 1.0 as the integer 1.
+        QTest::newRow("1.5") << u"1.5"_s << false << -1 << true;
         QTest::newRow("list") << u"[1]"_s << false << -1 << true;
         QTest::newRow("object") << u"{}"_s << false << -1 << true;
     }
@@ -71,15 +73,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("parses");
         QTest::addColumn<qint64>("songCount");
 
-        QTest::newRow("count 12.9 truncated") << QByteArray(R"({"playlist_id":"p","playlist_name":"n","song_count":12.9})") << true << qint64(12);
-        QTest::newRow("count -2.5 toward zero") << QByteArray(R"({"playlist_id":"p","playlist_name":"n","song_count":-2.5})") << true << qint64(-2);
-        QTest::newRow("count null") << QByteArray(R"({"playlist_id":"p","playlist_name":"n","song_count":null})") << true << qint64(0);
-        QTest::newRow("count text") << QByteArray(R"({"playlist_id":"p","playlist_name":"n","song_count":"12"})") << false << qint64(0);
-        QTest::newRow("no id") << QByteArray(R"({"playlist_name":"n"})") << false << qint64(0);
-        QTest::newRow("null name") << QByteArray(R"({"playlist_id":"p","playlist_name":null})") << false << qint64(0);
-        QTest::newRow("mood tags not a list") << QByteArray(R"({"playlist_id":"p","playlist_name":"n","mood_tags":"a"})") << false << qint64(0);
-        QTest::newRow("cover a number") << QByteArray(R"({"playlist_id":"p","playlist_name":"n","cover_image_url":3})") << false << qint64(0);
-        QTest::newRow("is_featured any kind") << QByteArray(R"({"playlist_id":"p","playlist_name":"n","is_featured":[1]})") << true << qint64(0);
+        QTest::newRow("count 12.9 truncated") << QByteArray("{'playlist_id':'p','playlist_name':'n','song_count':12.9}") << true << qint64(12);
+        QTest::newRow("count -2.5 toward zero") << QByteArray("{'playlist_id':'p','playlist_name':'n','song_count':-2.5}") << true << qint64(-2);
+        QTest::newRow("count null") << QByteArray("{'playlist_id':'p','playlist_name':'n','song_count':null}") << true << qint64(0);
+        QTest::newRow("count text") << QByteArray("{'playlist_id':'p','playlist_name':'n','song_count':'12'}") << false << qint64(0);
+        QTest::newRow("no id") << QByteArray("{'playlist_name':'n'}") << false << qint64(0);
+        QTest::newRow("null name") << QByteArray("{'playlist_id':'p','playlist_name':null}") << false << qint64(0);
+        QTest::newRow("mood tags not a list") << QByteArray("{'playlist_id':'p','playlist_name':'n','mood_tags':'a'}") << false << qint64(0);
+        QTest::newRow("cover a number") << QByteArray("{'playlist_id':'p','playlist_name':'n','cover_image_url':3}") << false << qint64(0);
+        QTest::newRow("is_featured any kind") << QByteArray("{'playlist_id':'p','playlist_name':'n','is_featured':[1]}") << true << qint64(0);
     }
     void summaryParse()
     {
@@ -97,7 +99,7 @@ private Q_SLOTS:
 
     void summaryDefaultsAndViewModel()
     {
-        const MoodPlaylistResponse bare = MoodPlaylistResponse::fromJson(parse(R"({"playlist_id":"p","playlist_name":"n"})"));
+        const MoodPlaylistResponse bare = MoodPlaylistResponse::fromJson(parse("{'playlist_id':'p','playlist_name':'n'}"));
         QCOMPARE(bare.emoji, QString());
         QCOMPARE(bare.description, QString());
         QCOMPARE(bare.coverImageUrl, std::nullopt);
@@ -111,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(card.toJson().keys().size(), 7);
 
         const PlaylistDetailResponse detail = PlaylistDetailResponse::fromJson(parse(
-            R"({"playlist_id":"p","playlist_name":"n","songs":[{"song_id":"a","song_title":"A"},{"song_id":"b","song_title":"B"}]})"));
+            "{'playlist_id':'p','playlist_name':'n','songs':[{'song_id':'a','song_title':'A'},{'song_id':'b','song_title':'B'}]}"));
         const MoodPlaylist sheet = MoodPlaylist::fromDetail(detail);
         QCOMPARE(sheet.coverUrl, QString());
         QCOMPARE(sheet.songIds, (QStringList{u"a"_s, u"b"_s}));
@@ -123,22 +125,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("count"); // the member, empty: absent
         QTest::addColumn<qint64>("songCount");
         QTest::newRow("absent") << QByteArray() << qint64(3);
-        QTest::newRow("null") << QByteArray(R"(,"song_count":null)") << qint64(3);
-        QTest::newRow("zero") << QByteArray(R"(,"song_count":0)") << qint64(0);
+        QTest::newRow("null") << QByteArray(",'song_count':null") << qint64(3);
+        QTest::newRow("zero") << QByteArray(",'song_count':0") << qint64(0);
     }
     void detailSongCount()
     {
         QFETCH(QByteArray, count);
         QFETCH(qint64, songCount);
-        const QByteArray json = R"({"playlist_id":"p","playlist_name":"n","songs":[)"
-                                R"({"song_id":"a","song_title":"A"},{"song_id":"b","song_title":"B"},)"
-                                R"({"song_id":"c","song_title":"C"}])" + count + "}";
+        const QByteArray json = "{'playlist_id':'p','playlist_name':'n','songs':["
+                                "{'song_id':'a','song_title':'A'},{'song_id':'b','song_title':'B'},"
+                                "{'song_id':'c','song_title':'C'}]" + count + "}";
         QCOMPARE(PlaylistDetailResponse::fromJson(parse(json.constData())).songCount, songCount);
     }
 
     void detailSongNotAnObjectFails()
     {
-        QVERIFY_THROWS_EXCEPTION(FormatError, PlaylistDetailResponse::fromJson(parse(R"({"playlist_id":"p","playlist_name":"n","songs":["a"]})")));
+        QVERIFY_THROWS_EXCEPTION(FormatError, PlaylistDetailResponse::fromJson(parse("{'playlist_id':'p','playlist_name':'n','songs':['a']}")));
     }
 
     void songRowToSong_data()
@@ -146,11 +148,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("row");
         QTest::addColumn<QString>("cover");
         QTest::addColumn<QString>("duration");
-        QTest::newRow("jazz, no cover") << QByteArray(R"({"song_id":"s","song_title":"t","genre_tags":["Jazz"],"duration_sec":187})")
+        QTest::newRow("jazz, no cover") << QByteArray("{'song_id':'s','song_title':'t','genre_tags':['Jazz'],'duration_sec':187}")
                                         << Song::_coverUrlFromGenre(QStringList{u"jazz"_s}) << u"3:07"_s;
-        QTest::newRow("no tags") << QByteArray(R"({"song_id":"s","song_title":"t","duration_sec":600})")
+        QTest::newRow("no tags") << QByteArray("{'song_id':'s','song_title':'t','duration_sec':600}")
                                  << Song::_coverUrlFromGenre(std::nullopt) << u"10:00"_s;
-        QTest::newRow("own cover, zero") << QByteArray(R"({"song_id":"s","song_title":"t","cover_image_url":"http://127.0.0.1/c","duration_sec":0})")
+        QTest::newRow("own cover, zero") << QByteArray("{'song_id':'s','song_title':'t','cover_image_url':'http://127.0.0.1/c','duration_sec':0}")
                                          << u"http://127.0.0.1/c"_s << u"0:00"_s;
     }
     void songRowToSong()
@@ -169,31 +171,31 @@ private Q_SLOTS:
 
     void themes()
     {
-        const HomeThemeResponse empty = HomeThemeResponse::fromJson(parse(R"({"theme_id":"t","theme_name":"n"})"));
+        const HomeThemeResponse empty = HomeThemeResponse::fromJson(parse("{'theme_id':'t','theme_name':'n'}"));
         QVERIFY(empty.lumolists.isEmpty());
-        QVERIFY_THROWS_EXCEPTION(FormatError, HomeThemeResponse::fromJson(parse(R"({"theme_id":"t","theme_name":"n","lumolists":{}})")));
-        QVERIFY_THROWS_EXCEPTION(FormatError, HomeThemeResponse::fromJson(parse(R"({"theme_id":"t","theme_name":"n","lumolists":[1]})")));
-        const ThemeLumolistResponse row = ThemeLumolistResponse::fromJson(parse(R"({"playlist_id":"p","playlist_name":"n"})"));
+        QVERIFY_THROWS_EXCEPTION(FormatError, HomeThemeResponse::fromJson(parse("{'theme_id':'t','theme_name':'n','lumolists':{}}")));
+        QVERIFY_THROWS_EXCEPTION(FormatError, HomeThemeResponse::fromJson(parse("{'theme_id':'t','theme_name':'n','lumolists':[1]}")));
+        const ThemeLumolistResponse row = ThemeLumolistResponse::fromJson(parse("{'playlist_id':'p','playlist_name':'n'}"));
         QCOMPARE(row.description, std::nullopt);
 
         QCOMPARE(PersonalizedThemeResponse::fromJson(QJsonObject()).themeName, u"추천"_s);
-        QVERIFY_THROWS_EXCEPTION(FormatError, PersonalizedLumolistResponse::fromJson(parse(R"({"playlist_id":"p","playlist_name":"n","similarity":"high"})")));
+        QVERIFY_THROWS_EXCEPTION(FormatError, PersonalizedLumolistResponse::fromJson(parse("{'playlist_id':'p','playlist_name':'n','similarity':'high'}")));
     }
 
     void banners()
     {
-        const BannerResponse plain = BannerResponse::fromJson(parse(R"({"banner_id":"b","title":"t"})"));
+        const BannerResponse plain = BannerResponse::fromJson(parse("{'banner_id':'b','title':'t'}"));
         QCOMPARE(plain.linkType, u"none"_s);
         QCOMPARE(plain.playlistTarget(), std::nullopt);
-        QVERIFY_THROWS_EXCEPTION(FormatError, BannerResponse::fromJson(parse(R"({"title":"t"})")));
-        QVERIFY_THROWS_EXCEPTION(FormatError, BannerResponse::fromJson(parse(R"({"banner_id":7,"title":"t"})")));
+        QVERIFY_THROWS_EXCEPTION(FormatError, BannerResponse::fromJson(parse("{'title':'t'}")));
+        QVERIFY_THROWS_EXCEPTION(FormatError, BannerResponse::fromJson(parse("{'banner_id':7,'title':'t'}")));
 
-        const BannerResponse linked = BannerResponse::fromJson(parse(R"({"banner_id":"b","title":"t","link_type":"mood_playlist","link_target":"p1"})"));
+        const BannerResponse linked = BannerResponse::fromJson(parse("{'banner_id':'b','title':'t','link_type':'mood_playlist','link_target':'p1'}"));
         QCOMPARE(linked.playlistTarget(), std::optional<QString>(u"p1"_s));
         // An empty target is no target.
-        const BannerResponse empty = BannerResponse::fromJson(parse(R"({"banner_id":"b","title":"t","link_type":"mood_playlist","link_target":""})"));
+        const BannerResponse empty = BannerResponse::fromJson(parse("{'banner_id':'b','title':'t','link_type':'mood_playlist','link_target':''}"));
         QCOMPARE(empty.playlistTarget(), std::nullopt);
-        const BannerResponse notice = BannerResponse::fromJson(parse(R"({"banner_id":"b","title":"t","link_type":"notice","link_target":"p1"})"));
+        const BannerResponse notice = BannerResponse::fromJson(parse("{'banner_id':'b','title':'t','link_type':'notice','link_target':'p1'}"));
         QCOMPARE(notice.playlistTarget(), std::nullopt);
     }
 };
