@@ -17,6 +17,7 @@
 #include "services/music/music_service.h"
 #include "services/push/push_service.h"
 #include "services/schedule/play_schedule_service.h"
+#include "services/content/content_service.h"
 #include "services/store/store_service.h"
 #include "services/subscription/subscription_service.h"
 #include "utils/async.h"
@@ -191,6 +192,20 @@ StoreNotifier &AppContainer::storeProvider()
     if (!_store)
         _store = std::make_unique<StoreNotifier>(storeServiceProvider());
     return *_store;
+}
+
+ContentService &AppContainer::contentServiceProvider()
+{
+    if (!_contentService)
+        _contentService = std::make_unique<ContentService>(apiClientProvider());
+    return *_contentService;
+}
+
+ContentNotifier &AppContainer::contentProvider()
+{
+    if (!_content)
+        _content = std::make_unique<ContentNotifier>(contentServiceProvider(), clock());
+    return *_content;
 }
 
 void AppContainer::_resetAccountState()

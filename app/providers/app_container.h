@@ -8,6 +8,7 @@
 #include "providers/onboarding_notifier.h"
 #include "providers/playback_notifier.h"
 #include "providers/startup_restore.h"
+#include "providers/content_notifier.h"
 #include "providers/store_notifier.h"
 #include "providers/subscription_notifier.h"
 #include "widgets/overlay/overlay_controller.h"
@@ -31,6 +32,7 @@ class NotificationNotifier;
 class PlatformRegistry;
 class PushService;
 class StoreService;
+class ContentService;
 class SubscriptionService;
 class TvBackgroundNotifier;
 
@@ -49,6 +51,7 @@ class AppContainer : public QObject {
     Q_PROPERTY(PlaybackNotifier *playbackProvider READ playbackProviderObject CONSTANT)
     Q_PROPERTY(StoreNotifier *storeProvider READ storeProviderObject CONSTANT)
     Q_PROPERTY(SubscriptionNotifier *subscriptionProvider READ subscriptionProviderObject CONSTANT)
+    Q_PROPERTY(ContentNotifier *contentProvider READ contentProviderObject CONSTANT)
 
 public:
     AppContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
@@ -81,6 +84,9 @@ public:
     PlaybackNotifier &playbackProvider();
     StoreService &storeServiceProvider();
     StoreNotifier &storeProvider();
+    ContentService &contentServiceProvider();
+    // The home feed; it lives for the whole run (a sign-out keeps it).
+    ContentNotifier &contentProvider();
     SubscriptionService &subscriptionServiceProvider();
     SubscriptionNotifier &subscriptionProvider();
     MusicService &musicServiceProvider();
@@ -109,6 +115,7 @@ private:
     AppRouter *routerProviderObject() { return &routerProvider(); }
     PlaybackNotifier *playbackProviderObject() { return &playbackProvider(); }
     StoreNotifier *storeProviderObject() { return &storeProvider(); }
+    ContentNotifier *contentProviderObject() { return &contentProvider(); }
     // The one place where a sign-out (logout, expiry, forced logout,
     // deletion) empties what belonged to the account, so that the next
     // account on this computer starts clean.
@@ -136,6 +143,8 @@ private:
     std::unique_ptr<AuthService> _authService;
     std::unique_ptr<StoreService> _storeService;
     std::unique_ptr<StoreNotifier> _store;
+    std::unique_ptr<ContentService> _contentService;
+    std::unique_ptr<ContentNotifier> _content;
     std::unique_ptr<SubscriptionService> _subscriptionService;
     std::unique_ptr<MusicService> _musicService;
     std::unique_ptr<PlaybackNotifier> _playback;

@@ -4,6 +4,8 @@
 
 #include <QVariant>
 
+#include <cmath>
+
 namespace {
 
 const char *kindName(int kind)
@@ -145,6 +147,19 @@ double JsonReader::numberOr(const QString &key, double fallback) const
 bool JsonReader::booleanOr(const QString &key, bool fallback) const
 {
     return optionalBoolean(key).value_or(fallback);
+}
+
+std::optional<qint64> JsonReader::optionalCount(const QString &key) const
+{
+    const auto value = _optional(key, Kind::Number);
+    if (!value)
+        return std::nullopt;
+    if (isInteger(*value))
+        return value->toInteger();
+    const double number = std::trunc(value->toDouble());
+    if (!std::isfinite(number) || std::fabs(number) >= 9.2e18)
+        _fail(key, QStringLiteral("is out of range"));
+    return qint64(number);
 }
 
 std::optional<bool> JsonReader::lenientBoolean(const QString &key) const

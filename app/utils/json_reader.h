@@ -49,6 +49,15 @@ public:
     // never throws.
     std::optional<bool> lenientBoolean(const QString &key) const;
     static std::optional<bool> toLenientBoolean(const QJsonValue &value);
+    // The same rule where nothing is false.
+    bool lenientFlag(const QString &key) const { return lenientBoolean(key).value_or(false); }
+    // The same rule where nothing is the caller's default.
+    bool lenientBooleanOr(const QString &key, bool fallback) const { return lenientBoolean(key).value_or(fallback); }
+
+    // A count: absent or null gives nothing; any number is truncated toward
+    // zero; another kind throws.
+    std::optional<qint64> optionalCount(const QString &key) const;
+    qint64 countOr(const QString &key, qint64 fallback) const { return optionalCount(key).value_or(fallback); }
 
     // True when the value is a whole number that fits in 64 bits. JSON keeps
     // no difference between 1 and 1.0 once parsed, so both count.

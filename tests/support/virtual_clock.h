@@ -33,6 +33,10 @@ public:
         return timer;
     }
 
+    // Sets the wall clock (now()) by the amount, as a user changing the
+    // system time does; monotonic time and the timers do not move.
+    void shiftWallClock(std::chrono::milliseconds by) { _start = _start.addMSecs(by.count()); }
+
     void advance(std::chrono::milliseconds by)
     {
         const qint64 target = _elapsedMs + by.count();

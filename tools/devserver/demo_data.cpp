@@ -12,6 +12,7 @@ DemoData::DemoData(DevServer &server)
     installPlaybackRoutes();
     installCoverRoutes();
     installSubscriptionRoutes();
+    installContentRoutes();
 }
 
 std::pair<QString, QString> DemoData::issueTokens(const QString &userId)

@@ -72,6 +72,11 @@ private:
     void installPlaybackRoutes(); // demo_playback_routes.cpp
     void installCoverRoutes();    // demo_cover_routes.cpp
     void installSubscriptionRoutes(); // demo_subscription_routes.cpp
+    void installContentRoutes();      // demo_content_routes.cpp
+
+    // The demo songs as the playlist lists them, in catalogue order
+    // (demo_playback_routes.cpp).
+    static QList<QJsonObject> demoSongRows();
 
     void setUpAccounts();
     const DemoAccount *accountOfCode(const QString &code) const;

@@ -82,6 +82,14 @@ QJsonObject playlistJson(const QList<const DemoSong *> &songs)
 
 } // namespace
 
+QList<QJsonObject> DemoData::demoSongRows()
+{
+    QList<QJsonObject> rows;
+    for (const DemoSong &song : catalogue)
+        rows << songJson(song, false);
+    return rows;
+}
+
 void DemoData::installPlaybackRoutes()
 {
     _server.route("GET", DevServer::api(QStringLiteral("/playlist")), [this](const DevRequest &request) {
