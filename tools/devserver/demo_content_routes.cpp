@@ -113,7 +113,19 @@ void DemoData::installContentRoutes()
         return DevAnswer::error(404, u"PLAYLIST_NOT_FOUND"_s, u"no such lumolist"_s);
     });
 
-    _server.route("GET", DevServer::api(u"/home-themes"_s), [this, coverOf](const DevRequest &request) {
+    // A lumolist as the theme rows list it.
+    const auto themeEntryOf = [coverOf](const DemoLumolist &list) {
+        const QString id = QLatin1String(list.id);
+        return QJsonObject{
+            {u"playlist_id"_s, id},
+            {u"playlist_name"_s, QString::fromUtf8(list.name)},
+            {u"description"_s, QString::fromUtf8(list.description)},
+            {u"cover_image_url"_s, coverOf(id)},
+            {u"song_count"_s, int(list.songs.size())},
+            {u"mood_tags"_s, QJsonArray::fromStringList(list.moods)},
+        };
+    };
+    _server.route("GET", DevServer::api(u"/home-themes"_s), [this, themeEntryOf](const DevRequest &request) {
         const auto user = authorize(request);
         if (const auto *refusal = std::get_if<DevAnswer>(&user))
             return *refusal;
@@ -123,17 +135,9 @@ void DemoData::installContentRoutes()
             QJsonArray lumolists;
             int sort = 0;
             for (int position : theme.lumolists) {
-                const DemoLumolist &list = demoLumolists().at(position);
-                const QString id = QLatin1String(list.id);
-                lumolists.append(QJsonObject{
-                    {u"playlist_id"_s, id},
-                    {u"playlist_name"_s, QString::fromUtf8(list.name)},
-                    {u"description"_s, QString::fromUtf8(list.description)},
-                    {u"cover_image_url"_s, coverOf(id)},
-                    {u"song_count"_s, int(list.songs.size())},
-                    {u"mood_tags"_s, QJsonArray::fromStringList(list.moods)},
-                    {u"sort_order"_s, sort++},
-                });
+                QJsonObject entry = themeEntryOf(demoLumolists().at(position));
+                entry.insert(u"sort_order"_s, sort++);
+                lumolists.append(entry);
             }
             themes.append(QJsonObject{
                 {u"theme_id"_s, QLatin1String(theme.id)},
@@ -146,24 +150,16 @@ void DemoData::installContentRoutes()
         return DevAnswer::data(themes);
     });
 
-    _server.route("GET", DevServer::api(u"/home-themes/personalized"_s), [this, coverOf](const DevRequest &request) {
+    _server.route("GET", DevServer::api(u"/home-themes/personalized"_s), [this, themeEntryOf](const DevRequest &request) {
         const auto user = authorize(request);
         if (const auto *refusal = std::get_if<DevAnswer>(&user))
             return *refusal;
         QJsonArray lumolists;
         double similarity = 0.92;
         for (int position : {3, 2, 5}) {
-            const DemoLumolist &list = demoLumolists().at(position);
-            const QString id = QLatin1String(list.id);
-            lumolists.append(QJsonObject{
-                {u"playlist_id"_s, id},
-                {u"playlist_name"_s, QString::fromUtf8(list.name)},
-                {u"description"_s, QString::fromUtf8(list.description)},
-                {u"cover_image_url"_s, coverOf(id)},
-                {u"song_count"_s, int(list.songs.size())},
-                {u"mood_tags"_s, QJsonArray::fromStringList(list.moods)},
-                {u"similarity"_s, similarity},
-            });
+            QJsonObject entry = themeEntryOf(demoLumolists().at(position));
+            entry.insert(u"similarity"_s, similarity);
+            lumolists.append(entry);
             similarity -= 0.07;
         }
         return DevAnswer::data(QJsonObject{{u"theme_name"_s, u"내 매장 맞춤 추천"_s}, {u"lumolists"_s, lumolists}});
