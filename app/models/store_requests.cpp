@@ -14,6 +14,12 @@ void insertSet(QJsonObject &json, const QString &key, const std::optional<QStrin
 
 } // namespace
 
+std::optional<QString> trimmedOrNone(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
 QJsonObject CreateStoreRequest::toJson() const
 {
     QJsonObject json{

@@ -10,6 +10,10 @@
 // callers put nothing rather than an empty text into them. No body carries
 // the floor area.
 
+// A typed text for an optional member: without its surrounding spaces, and
+// nothing when that leaves nothing.
+std::optional<QString> trimmedOrNone(const QString &text);
+
 // POST /stores
 struct CreateStoreRequest {
     QString storeName;

@@ -1,14 +1,10 @@
 #include "pages/onboarding/onboarding_step2_controller.h"
 
+#include "models/store_requests.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::optional<QString> trimmedOrNone(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
 
 template <typename Signal>
 void assign(OnboardingStep2Controller *controller, QString &field, const QString &value, Signal changed)

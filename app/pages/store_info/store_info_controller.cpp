@@ -10,16 +10,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-std::optional<QString> filledOrNone(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-} // namespace
-
 StoreInfoController::StoreInfoController(QObject *parent)
     : QObject(parent)
 {
@@ -227,10 +217,10 @@ QCoro::Task<> StoreInfoController::handleSave()
     request.storeName = name;
     request.businessType = _businessType;
     request.isUnmanned = _isUnmanned;
-    request.storeAddress = filledOrNone(_storeAddress);
-    request.phoneNumber = filledOrNone(_phoneNumber);
-    request.operatingHours = filledOrNone(_operatingHours);
-    request.snsUrl = filledOrNone(_snsUrl);
+    request.storeAddress = trimmedOrNone(_storeAddress);
+    request.phoneNumber = trimmedOrNone(_phoneNumber);
+    request.operatingHours = trimmedOrNone(_operatingHours);
+    request.snsUrl = trimmedOrNone(_snsUrl);
 
     QPointer<StoreInfoController> self(this);
     const bool saved = co_await store->updateStore(std::move(request));
