@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class AppContainer;
+class AppNotifier;
+class AppRouter;
+class ContentNotifier;
+class OverlayController;
+class PlaybackNotifier;
+
+// Which actions a screen hands the lumolist sheet: the home and theme screens
+// play a lumolist in place of the queue, the mood recommendations append it.
+enum class PlaylistActionSet { Standard, MoodRecommendations };
+
+// "Open a lumolist" for one screen: the detail (from the content state's
+// five-minute cache or the server), then the lumolist sheet with the screen's
+// actions. The screen owns its flow as a child object, so a flow that outlives
+// its wait because the screen went away finds itself gone and stops.
+class PlaylistDetailFlow : public QObject {
+    Q_OBJECT
+
+public:
+    PlaylistDetailFlow(AppContainer &container, PlaylistActionSet actions, QObject *parent = nullptr);
+    PlaylistDetailFlow(ContentNotifier &content, PlaybackNotifier &playback, AppNotifier &toast,
+                       OverlayController &overlay, AppRouter *router, PlaylistActionSet actions,
+                       QObject *parent = nullptr);
+    ~PlaylistDetailFlow() override;
+
+    PlaylistActionSet actionSet() const { return _actions; }
+
+    // Nothing is shown while the detail loads; a failed detail opens no sheet
+    // (the content state holds its error). Never throws.
+    QCoro::Task<> open(QString playlistId);
+
+private:
+    ContentNotifier &_content;
+    PlaybackNotifier &_playback;
+    AppNotifier &_toast;
+    OverlayController &_overlay;
+    QPointer<AppRouter> _router;
+    PlaylistActionSet _actions;
+};
