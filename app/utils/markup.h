@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The text with every markup tag ("<b>", "</b>", "<br/>", ...) removed; what
+// lies between the tags stays.
+QString withoutMarkup(const QString &text);
