@@ -5,6 +5,5 @@
 QString withoutMarkup(const QString &text)
 {
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    QString plain = text;
-    return plain.remove(tag);
+    return QString(text).remove(tag);
 }

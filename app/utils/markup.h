@@ -2,6 +2,6 @@
 
 #include <QString>
 
-// The text with every markup tag ("<b>", "</b>", "<br/>", ...) removed; what
-// lies between the tags stays.
+// The text without its markup: every "<...>" tag is deleted, nothing else is
+// touched (entities stay as they are).
 QString withoutMarkup(const QString &text);
