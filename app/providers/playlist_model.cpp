@@ -1,8 +1,8 @@
 #include "providers/playlist_model.h"
 
-#include <QMap>
+#include "utils/list_splice.h"
 
-#include <algorithm>
+#include <QMap>
 
 namespace {
 
@@ -74,24 +74,16 @@ void PlaylistModel::update(const QList<Song> &songs, int currentIndex)
     if (songs == _songs && currentIndex == _currentIndex)
         return;
 
-    const int oldCount = int(_songs.size());
-    const int newCount = int(songs.size());
-    const int shorter = std::min(oldCount, newCount);
-    int prefix = 0;
-    while (prefix < shorter && _songs.at(prefix).id == songs.at(prefix).id)
-        ++prefix;
-    int suffix = 0;
-    while (suffix < shorter - prefix && _songs.at(oldCount - 1 - suffix).id == songs.at(newCount - 1 - suffix).id)
-        ++suffix;
+    const ListSplice splice = spliceOf(_songs, songs, [](const Song &a, const Song &b) { return a.id == b.id; });
+    const int prefix = splice.prefix;
+    const int removed = splice.removed;
+    const int inserted = splice.inserted;
 
     // Kept rows whose shown data differs, found before the rows move.
-    const int removed = oldCount - prefix - suffix;
-    const int inserted = newCount - prefix - suffix;
     QMap<int, QList<int>> changedRoles; // new row -> roles, empty for all
-    for (int row = 0; row < newCount; ++row) {
-        const bool kept = row < prefix || row >= prefix + inserted;
-        const int oldRow = row < prefix ? row : row + removed - inserted;
-        if (kept && !showsTheSame(_songs.at(oldRow), songs.at(row)))
+    for (int row = 0; row < int(songs.size()); ++row) {
+        const int oldRow = splice.oldRowOf(row);
+        if (oldRow >= 0 && !showsTheSame(_songs.at(oldRow), songs.at(row)))
             changedRoles.insert(row, {});
     }
 
@@ -121,7 +113,7 @@ void PlaylistModel::update(const QList<Song> &songs, int currentIndex)
 
     if (_currentIndex != currentIndex) {
         for (int row : {_currentIndex, currentIndex}) {
-            if (row >= 0 && row < newCount && !changedRoles.contains(row))
+            if (row >= 0 && row < songs.size() && !changedRoles.contains(row))
                 changedRoles.insert(row, {IsCurrentRole});
         }
     }

@@ -1,6 +1,8 @@
 #include "providers/playback_state_model.h"
 #include "providers/playlist_model.h"
 
+#include "model_log.h"
+
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -75,31 +77,6 @@ public:
 
 private:
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> _spies;
-};
-
-// The structural and data signals of a list model, in order, as text.
-class ModelLog : public QObject {
-public:
-    explicit ModelLog(QAbstractItemModel &model)
-    {
-        connect(&model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex &, int first, int last) { add("inserted", first, last); });
-        connect(&model, &QAbstractItemModel::rowsRemoved, this,
-                [this](const QModelIndex &, int first, int last) { add("removed", first, last); });
-        connect(&model, &QAbstractItemModel::rowsMoved, this, [this] { events << u"moved"_s; });
-        connect(&model, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex &from, const QModelIndex &to) { add("changed", from.row(), to.row()); });
-        connect(&model, &QAbstractItemModel::modelReset, this, [this] { events << u"reset"_s; });
-        connect(&model, &QAbstractItemModel::layoutChanged, this, [this] { events << u"layout"_s; });
-    }
-
-    QStringList events;
-
-private:
-    void add(const char *what, int first, int last)
-    {
-        events << u"%1 %2-%3"_s.arg(QLatin1String(what)).arg(first).arg(last);
-    }
 };
 
 } // namespace

@@ -1,0 +1,78 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Lumo
+
+// A lumolist as a cover with its name and song count, exactly `width` wide:
+// the square cover (rounded 12, a soft shadow), the name in at most two
+// lines in a box always two lines high, so one-line names line up with the
+// others, then "{n}곡".
+Item {
+    id: card
+
+    property string title
+    property string imageUrl
+    property int songCount: 0
+
+    signal tapped()
+
+    implicitWidth: 140
+    implicitHeight: column.implicitHeight
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+
+    Column {
+        id: column
+        width: card.width
+
+        Item {
+            width: card.width
+            height: card.width
+
+            RectangularGlow {
+                anchors.fill: cover
+                anchors.topMargin: 2
+                anchors.bottomMargin: -2
+                glowRadius: 3
+                spread: 0
+                cornerRadius: 12 + glowRadius
+                color: Qt.rgba(0, 0, 0, 0.1)
+            }
+
+            ImageWithFallback {
+                id: cover
+                anchors.fill: parent
+                imageUrl: card.imageUrl
+                borderRadius: 12
+            }
+        }
+
+        Item { width: 1; height: 8 }
+
+        Text {
+            objectName: "lumolistCardTitle"
+            width: card.width
+            height: font.pixelSize > 0 ? font.pixelSize * 2.8 : font.pointSize * 2.8
+            text: card.title
+            font: Theme.withWeight(Theme.bodySmall, Font.DemiBold)
+            color: Theme.onSurface
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignTop
+        }
+
+        Item { width: 1; height: 2 }
+
+        Text {
+            text: card.songCount + "곡"
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+            color: Theme.onSurfaceVariant
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: card.tapped()
+    }
+}
