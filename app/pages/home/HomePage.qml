@@ -25,10 +25,12 @@ Item {
     // Loads once the page has drawn its first frame.
     Component.onCompleted: Qt.callLater(() => page.controller.start())
 
-    // A section's heading with an optional "더보기" and chevron at the right.
+    // A section's heading: leading icons, the title on one line, an optional
+    // badge after it, and an optional "더보기" with a chevron at the right.
     component SectionHeader: Item {
         id: header
         property string title
+        property string badge
         property bool more: true
         default property alias leading: lead.data
         signal moreClicked()
@@ -37,24 +39,51 @@ Item {
         height: Math.max(titleText.implicitHeight, 32)
 
         Row {
-            id: lead
+            id: titleRow
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            width: parent.width - (moreButton.visible ? moreButton.width + 12 : 0)
             spacing: 6
-        }
 
-        Text {
-            id: titleText
-            anchors {
-                left: lead.children.length > 0 ? lead.right : parent.left
-                leftMargin: lead.children.length > 0 ? 6 : 0
-                right: moreButton.visible ? moreButton.left : parent.right
-                verticalCenter: parent.verticalCenter
+            Row {
+                id: lead
+                visible: children.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
             }
-            text: header.title
-            color: Theme.onSurface
-            font: Theme.withWeight(Theme.titleMedium, Font.Bold)
-            elide: Text.ElideRight
-            maximumLineCount: 1
+
+            Text {
+                id: titleText
+                objectName: "sectionTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, titleRow.width - (lead.visible ? lead.width + 6 : 0)
+                                - (badgeBox.visible ? badgeBox.width + 6 : 0))
+                text: header.title
+                color: Theme.onSurface
+                font: Theme.withWeight(Theme.titleMedium, Font.Bold)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+
+            Rectangle {
+                id: badgeBox
+                objectName: "sectionBadge"
+                visible: header.badge.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                width: badgeLabel.implicitWidth + 12
+                height: badgeLabel.implicitHeight + 4
+                radius: 4
+                color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.15)
+
+                Text {
+                    id: badgeLabel
+                    anchors.centerIn: parent
+                    text: header.badge
+                    color: Theme.primary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 10
+                    font.weight: Font.Bold
+                }
+            }
         }
 
         Row {
@@ -414,6 +443,7 @@ Item {
                         x: 20
                         width: parent.width - 40
                         title: page.controller.personalizedName
+                        badge: "실험"
                         more: false
 
                         Icon {

@@ -1,7 +1,9 @@
+#include "log_capture.h"
 #include "router_view_fixture.h"
 
 #include <QFontDatabase>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
@@ -40,7 +42,7 @@ struct HomeView : RouterViewFixture {
         const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
         if (dir.isEmpty())
             return;
-        QTest::qWait(500); // the covers
+        QTest::qWait(3000); // the covers, drawn by the loopback server
         view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
     }
 
@@ -112,6 +114,38 @@ private Q_SLOTS:
         f.scrollTo(420);
         f.grab(u"home_featured"_s);
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+
+    // Signing out takes the page, its covers loaded, off the screen.
+    void signingOutLeavesTheHome()
+    {
+        HomeView f;
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(f.shown(u"themeRow2"_s));
+        wait(f.auth().logout());
+        QTRY_VERIFY(f.findShown(u"loginPage"_s));
+        QTRY_VERIFY(!f.find(u"homePage"_s));
+    }
+
+    // A banner image that does not load leaves the dark background and is
+    // logged with its address.
+    void bannerImageFailureIsLogged()
+    {
+        LogCapture log;
+        HomeView f;
+        QUrl missing = f.server.rootUrl();
+        missing.setPath(u"/no-such-banner.png"_s);
+        f.server.enqueue("GET", DevServer::api(u"/banners"_s),
+                         DevAnswer::data(QJsonArray{QJsonObject{{"banner_id", "b"},
+                                                                {"title", "배너"},
+                                                                {"image_url", missing.toString()}}}));
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(log.contains(u"[Home] 배너 이미지 로드 실패: "_s));
+        QVERIFY(log.contains(u"[Home] 배너 이미지 URL: "_s + missing.toString()));
+        QVERIFY(!f.shown(u"bannerImage"_s));
+        QVERIFY(!f.shown(u"bannerDots"_s));
+        QVERIFY(!f.shown(u"bannerBadge"_s));
+        QCOMPARE(f.text(u"bannerSubtitle"_s), u"매장에 어울리는 음악을 AI가 추천해 드립니다."_s);
     }
 
     // While a song is current: the recent section and the mini player, both
