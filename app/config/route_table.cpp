@@ -43,6 +43,8 @@ RouteTable RouteTable::desktop()
     RouteDef playlist = tab(0, u"/playlist"_s, u"playlist"_s);
     playlist.parent = u"player"_s;
     playlist.qml = u"pages/playlist/PlaylistPage.qml"_s;
+    RouteDef home = tab(2, u"/home"_s, u"home"_s);
+    home.qml = u"pages/home/HomePage.qml"_s;
     RouteDef moods{u"/mood-recommendations"_s, u"moodRecommendations"_s, RouteTransition::SlideRight, -1, {}, {}, {}};
 
     return RouteTable(Kind::Desktop, u"/home"_s,
@@ -56,7 +58,7 @@ RouteTable RouteTable::desktop()
                           player,
                           playlist,
                           tab(1, u"/my-albums"_s, u"myAlbums"_s),
-                          tab(2, u"/home"_s, u"home"_s),
+                          home,
                           tab(3, u"/menu"_s, u"menu"_s),
                           slideUp(u"/user-info"_s, u"userInfo"_s),
                           slideUp(u"/store-info"_s, u"storeInfo"_s, u"pages/store_info/StoreInfoPage.qml"_s),

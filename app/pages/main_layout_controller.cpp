@@ -2,7 +2,6 @@
 
 #include "providers/auto_play_notifier.h"
 #include "providers/playback_notifier.h"
-#include "providers/store_notifier.h"
 #include "services/window/background_mode_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
@@ -32,9 +31,6 @@ void MainLayoutController::setContainer(AppContainer *container)
         return;
     _container = container;
     _attach(container->routerProvider(), container->playbackProvider(), container->autoPlayProvider());
-    // The tabs show the store's name; the shell loads it when it appears
-    // (the home screen that will load it with its content is not built yet).
-    fireAndLog(lcStore, container->storeProvider().fetchMyStore(), u"[Store] 매장 조회 실패 (무시): "_s);
 }
 
 void MainLayoutController::_attach(AppRouter &router, PlaybackNotifier &playback,

@@ -57,6 +57,11 @@ struct RootViewFixture {
     {
         view.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Qt Quick keeps the pictures of pages already gone (covers) in its
+        // cache, and frees their textures only at a frame: both now.
+        window.releaseResources();
+        window.update();
+        QTest::qWait(50);
         LoopbackGuard::failOnRefused();
     }
 

@@ -57,7 +57,7 @@ private Q_SLOTS:
         for (const QString &label : {u"플레이어"_s, u"내 앨범"_s, u"홈"_s, u"전체 메뉴"_s})
             QVERIFY2(labels.contains(label), qPrintable(labels.join(u',')));
         QVERIFY(f.findShown(u"backgroundModeButton"_s));
-        QCOMPARE(f.standInLocation(u"tabNavigator2"_s), u"/home");
+        QTRY_VERIFY(f.findShown(u"homePage"_s, f.findShown(u"tabNavigator2"_s)));
 
         f.click(f.findShown(u"mainTab0"_s));
         QCOMPARE(router.location(), u"/");
@@ -81,7 +81,7 @@ private Q_SLOTS:
         // Inside the shell the layout's rules: another tab goes home.
         QTest::keyClick(&f.view, Qt::Key_Back);
         QCOMPARE(router.location(), u"/home");
-        QTRY_COMPARE(f.standInLocation(u"tabNavigator2"_s), u"/home");
+        QTRY_VERIFY(f.findShown(u"homePage"_s, f.findShown(u"tabNavigator2"_s)));
 
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
     }

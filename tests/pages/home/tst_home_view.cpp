@@ -1,0 +1,172 @@
+#include "log_capture.h"
+#include "router_view_fixture.h"
+
+#include <QFontDatabase>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The application's router view signed in as the demo store 1234, which
+// opens on the home tab over the loopback server's demo content.
+struct HomeView : RouterViewFixture {
+    // With songs, the player restores the demo queue, so a song is current.
+    explicit HomeView(bool withSongs = false)
+    {
+        skipWelcome();
+        if (withSongs) {
+            const auto [access, refresh] = server.demo().issueTokens(u"user-1234"_s);
+            wait(TokenManager::instance().saveTokens(access, refresh));
+            wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
+            wait(auth().checkAuthStatus());
+        } else {
+            signInAsStore1234();
+        }
+    }
+
+    QQuickItem *page() const { return findShown(u"homePage"_s); }
+    QQuickItem *shown(const QString &name) const { return page() ? findShown(name, page()) : nullptr; }
+    QString text(const QString &name) const
+    {
+        QQuickItem *item = shown(name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    // With LUMO_SCREENSHOT_DIR set, the window as a PNG there, for a look.
+    void grab(const QString &name)
+    {
+        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(3000); // the covers, drawn by the loopback server
+        view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
+    }
+
+    void scrollTo(qreal y)
+    {
+        QQuickItem *list = shown(u"homeList"_s);
+        list->setProperty("contentY", y);
+        QTest::qWait(50);
+    }
+};
+
+} // namespace
+
+class TestHomeView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // No GPU under CI: the effects (rounded covers) then draw nothing.
+        if (qEnvironmentVariableIsEmpty("LUMO_SCREENSHOT_DIR"))
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QFontDatabase::addApplicationFont(u":/fonts/lucide.ttf"_s);
+    }
+
+    // The front page with the demo content: the first banner, the greeting
+    // with the store's name, one row per theme and the personalised row.
+    void showsTheGreetingAndTheThemeRows()
+    {
+        HomeView f;
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(f.page());
+        QTRY_COMPARE(f.text(u"greetingStore"_s).contains(u"루모 카페 본점"_s), true);
+        QTRY_VERIFY(f.shown(u"themeRow2"_s));
+        QVERIFY(!f.shown(u"themeRow3"_s));
+        QVERIFY(f.shown(u"personalizedRow"_s));
+        QVERIFY(!f.shown(u"featuredSection"_s));
+        QVERIFY(!f.shown(u"themesSpinner"_s));
+        QVERIFY(!f.shown(u"recentSection"_s));
+        QCOMPARE(f.text(u"bannerTitle"_s), u"비 오는 날엔 재즈"_s);
+        QCOMPARE(f.text(u"bannerSubtitle"_s), u"창밖의 빗소리와 어울리는 선곡"_s);
+        QVERIFY(f.shown(u"bannerDots"_s));
+        QVERIFY(f.shown(u"bannerBadge"_s));
+        f.grab(u"home_top"_s);
+
+        f.scrollTo(520);
+        f.grab(u"home_scrolled"_s);
+        QQuickItem *list = f.shown(u"homeList"_s);
+        f.scrollTo(list->property("contentHeight").toReal() - list->height());
+        f.grab(u"home_bottom"_s);
+
+        // A theme's "더보기" opens its screen.
+        QQuickItem *more = f.findShown(u"moreButton"_s, f.shown(u"themeRow2"_s));
+        QVERIFY(more);
+        f.click(more);
+        QCOMPARE(f.router().location(), u"/home/theme/theme-energy"_s);
+        QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+
+    // Without themes the featured grid shows in their place.
+    void showsTheFeaturedGridWithoutThemes()
+    {
+        HomeView f;
+        f.server.enqueue("GET", DevServer::api(u"/home-themes"_s), DevAnswer::data(QJsonArray()));
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(f.shown(u"featuredGrid"_s));
+        QVERIFY(!f.shown(u"themeRow0"_s));
+        QVERIFY(!f.shown(u"personalizedRow"_s));
+        f.scrollTo(420);
+        f.grab(u"home_featured"_s);
+        QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+
+    // Signing out takes the page, its covers loaded, off the screen.
+    void signingOutLeavesTheHome()
+    {
+        HomeView f;
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(f.shown(u"themeRow2"_s));
+        wait(f.auth().logout());
+        QTRY_VERIFY(f.findShown(u"loginPage"_s));
+        QTRY_VERIFY(!f.find(u"homePage"_s));
+    }
+
+    // A banner image that does not load leaves the dark background and is
+    // logged with its address.
+    void bannerImageFailureIsLogged()
+    {
+        LogCapture log;
+        HomeView f;
+        QUrl missing = f.server.rootUrl();
+        missing.setPath(u"/no-such-banner.png"_s);
+        f.server.enqueue("GET", DevServer::api(u"/banners"_s),
+                         DevAnswer::data(QJsonArray{QJsonObject{{"banner_id", "b"},
+                                                                {"title", "배너"},
+                                                                {"image_url", missing.toString()}}}));
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(log.contains(u"[Home] 배너 이미지 로드 실패: "_s));
+        QVERIFY(log.contains(u"[Home] 배너 이미지 URL: "_s + missing.toString()));
+        QVERIFY(!f.shown(u"bannerImage"_s));
+        QVERIFY(!f.shown(u"bannerDots"_s));
+        QVERIFY(!f.shown(u"bannerBadge"_s));
+        QCOMPARE(f.text(u"bannerSubtitle"_s), u"매장에 어울리는 음악을 AI가 추천해 드립니다."_s);
+    }
+
+    // While a song is current: the recent section and the mini player, both
+    // of which lead to the player.
+    void showsTheCurrentSong()
+    {
+        HomeView f(true);
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(f.shown(u"recentSection"_s));
+        QTRY_VERIFY(f.shown(u"homeMiniPlayer"_s));
+        QTRY_VERIFY(f.shown(u"themeRow0"_s));
+        QVERIFY(!f.text(u"recentTitle"_s).isEmpty());
+        f.grab(u"home_with_song"_s);
+        f.click(f.shown(u"resumeButton"_s));
+        QCOMPARE(f.router().location(), u"/"_s);
+        // The demo songs have no covers of their own: the stock cover's
+        // address is a loopback port nobody listens on in tests.
+        f.warnings.removeIf([](const QString &warning) { return warning.contains(u"Connection refused"_s); });
+        QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestHomeView)
+#include "tst_home_view.moc"
