@@ -9,6 +9,7 @@
 #include "providers/notification_notifier.h"
 #include "providers/playback_notifier.h"
 #include "providers/tv_background_notifier.h"
+#include "services/album/album_service.h"
 #include "services/api/api_client.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/auth_service.h"
@@ -208,6 +209,20 @@ ContentNotifier &AppContainer::contentProvider()
     return *_content;
 }
 
+AlbumService &AppContainer::albumServiceProvider()
+{
+    if (!_albumService)
+        _albumService = std::make_unique<AlbumService>(apiClientProvider());
+    return *_albumService;
+}
+
+AlbumNotifier &AppContainer::albumProvider()
+{
+    if (!_albums)
+        _albums = std::make_unique<AlbumNotifier>(albumServiceProvider());
+    return *_albums;
+}
+
 void AppContainer::_resetAccountState()
 {
     // Only what was built has anything to empty.
@@ -217,6 +232,8 @@ void AppContainer::_resetAccountState()
         _onboarding->resetChoices();
     if (_subscription)
         _subscription->reset();
+    if (_albums)
+        _albums->reset();
 }
 
 SubscriptionService &AppContainer::subscriptionServiceProvider()

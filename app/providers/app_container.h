@@ -3,6 +3,7 @@
 #include "config/app_config.h"
 #include "config/app_router.h"
 #include "config/timings.h"
+#include "providers/album_notifier.h"
 #include "providers/app_notifier.h"
 #include "providers/auth_notifier.h"
 #include "providers/onboarding_notifier.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class AlbumService;
 class ApiClient;
 class QNetworkAccessManager;
 class AppSettingsNotifier;
@@ -52,6 +54,7 @@ class AppContainer : public QObject {
     Q_PROPERTY(StoreNotifier *storeProvider READ storeProviderObject CONSTANT)
     Q_PROPERTY(SubscriptionNotifier *subscriptionProvider READ subscriptionProviderObject CONSTANT)
     Q_PROPERTY(ContentNotifier *contentProvider READ contentProviderObject CONSTANT)
+    Q_PROPERTY(AlbumNotifier *albumProvider READ albumProviderObject CONSTANT)
 
 public:
     AppContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
@@ -87,6 +90,9 @@ public:
     ContentService &contentServiceProvider();
     // The home feed; it lives for the whole run (a sign-out keeps it).
     ContentNotifier &contentProvider();
+    AlbumService &albumServiceProvider();
+    // The user's albums; emptied when the account signs out.
+    AlbumNotifier &albumProvider();
     SubscriptionService &subscriptionServiceProvider();
     SubscriptionNotifier &subscriptionProvider();
     MusicService &musicServiceProvider();
@@ -116,6 +122,7 @@ private:
     PlaybackNotifier *playbackProviderObject() { return &playbackProvider(); }
     StoreNotifier *storeProviderObject() { return &storeProvider(); }
     ContentNotifier *contentProviderObject() { return &contentProvider(); }
+    AlbumNotifier *albumProviderObject() { return &albumProvider(); }
     // The one place where a sign-out (logout, expiry, forced logout,
     // deletion) empties what belonged to the account, so that the next
     // account on this computer starts clean.
@@ -145,6 +152,8 @@ private:
     std::unique_ptr<StoreNotifier> _store;
     std::unique_ptr<ContentService> _contentService;
     std::unique_ptr<ContentNotifier> _content;
+    std::unique_ptr<AlbumService> _albumService;
+    std::unique_ptr<AlbumNotifier> _albums;
     std::unique_ptr<SubscriptionService> _subscriptionService;
     std::unique_ptr<MusicService> _musicService;
     std::unique_ptr<PlaybackNotifier> _playback;

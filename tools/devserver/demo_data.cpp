@@ -13,6 +13,7 @@ DemoData::DemoData(DevServer &server)
     installCoverRoutes();
     installSubscriptionRoutes();
     installContentRoutes();
+    installAlbumRoutes();
 }
 
 std::pair<QString, QString> DemoData::issueTokens(const QString &userId)

@@ -4,6 +4,7 @@
 #include "dev_answer.h"
 #include "dev_request.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -32,6 +33,15 @@ struct DemoAccount {
 
     QJsonObject userJson() const;
     QJsonObject storeJson() const;
+};
+
+// One album of a demo account, as the album routes keep it.
+struct DemoAlbum {
+    QString id;
+    QString name;
+    QDateTime createdAt;
+    std::optional<QDateTime> updatedAt; // none until renamed
+    QList<std::pair<QString, QDateTime>> songs; // song id and when it came, in order of adding
 };
 
 // The demo server's state and its routes. Each area of the API registers
@@ -73,6 +83,7 @@ private:
     void installCoverRoutes();    // demo_cover_routes.cpp
     void installSubscriptionRoutes(); // demo_subscription_routes.cpp
     void installContentRoutes();      // demo_content_routes.cpp
+    void installAlbumRoutes();        // demo_album_routes.cpp
 
     // The demo songs as the playlist lists them, in catalogue order
     // (demo_playback_routes.cpp).
@@ -103,5 +114,7 @@ private:
     int _createdStores = 0;
     QHash<QString, QJsonObject> _notificationSettings; // user id -> the switches changed so far
     int _playLogs = 0;
+    QHash<QString, QList<DemoAlbum>> _albums; // user id -> the user's albums, newest first
+    int _createdAlbums = 0;
     DemoMedia _media;
 };

@@ -2,6 +2,7 @@
 #include "fake_platform.h"
 #include "task_wait.h"
 
+#include "providers/album_notifier.h"
 #include "providers/app_container.h"
 #include "providers/auth_notifier.h"
 #include "providers/onboarding_notifier.h"
@@ -123,6 +124,12 @@ private Q_SLOTS:
         onboarding.selectBusinessType(u"bar"_s, u"바/펍"_s);
         onboarding.saveStoreInfo(u"이전 가게"_s, u"서울"_s, std::nullopt, std::nullopt, true);
         onboarding.toggleMood(u"밝은"_s);
+        AlbumNotifier &albums = f.container.albumProvider();
+        QCOMPARE(f.container.property("albumProvider").value<AlbumNotifier *>(), &albums);
+        const std::optional<QString> album = wait(albums.createAlbum(u"이전 계정의 앨범"_s));
+        QVERIFY(album);
+        QVERIFY(wait(albums.addSong(*album, u"demo-song-1"_s)));
+        QVERIFY(albums.state().selectedAlbum.has_value());
 
         if (path == u"logout") {
             wait(f.auth().logout());
@@ -143,6 +150,7 @@ private Q_SLOTS:
         QVERIFY(onboarding.state().selectedMoods.isEmpty());
         QVERIFY(!onboarding.state().isUnmanned);
         QVERIFY(subscription.state() == SubscriptionState{});
+        QCOMPARE(albums.state(), AlbumState{});
 
         // A save on the store screen now has no store to go to.
         QVERIFY(!wait(store.updateStore({{u"새 이름"_s, u"bar"_s, false, {}, {}, {}}, {}})));

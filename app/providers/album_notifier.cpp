@@ -1,0 +1,284 @@
+#include "providers/album_notifier.h"
+
+#include "services/album/album_service.h"
+#include "services/api/api_exception.h"
+#include "utils/async.h"
+#include "utils/log.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text for the user of the exception being handled: an ApiException's
+// own message; anything else is logged after the tag and shows the fixed
+// text. Called inside a catch block only.
+QString failureText(const QString &logTag, const QString &fixedText)
+{
+    try {
+        throw;
+    } catch (const ApiException &error) {
+        return error.message;
+    } catch (...) {
+        qCWarning(lcContent).noquote() << logTag + describeCurrentException();
+        return fixedText;
+    }
+}
+
+} // namespace
+
+AlbumNotifier::AlbumNotifier(AlbumService &service, QObject *parent)
+    : QObject(parent)
+    , _service(service)
+{
+}
+
+template<typename Change>
+void AlbumNotifier::_mutate(Change change)
+{
+    AlbumState next = _state;
+    change(next);
+    _publish(std::move(next));
+}
+
+template<typename Change>
+void AlbumNotifier::_changeListed(const QString &albumId, Change change)
+{
+    _mutate([&](AlbumState &state) {
+        for (AlbumListItem &album : state.albums) {
+            if (album.albumId == albumId)
+                album = change(album);
+        }
+    });
+}
+
+QVariantList AlbumNotifier::albumList() const
+{
+    QVariantList list;
+    for (const AlbumListItem &album : _state.albums)
+        list << album.toVariantMap();
+    return list;
+}
+
+QVariantMap AlbumNotifier::selectedAlbumMap() const
+{
+    return _state.selectedAlbum ? _state.selectedAlbum->toVariantMap() : QVariantMap();
+}
+
+QString AlbumNotifier::selectedAlbumId() const
+{
+    return _state.selectedAlbum ? _state.selectedAlbum->albumId : QString();
+}
+
+QCoro::Task<> AlbumNotifier::fetchAlbums()
+{
+    QPointer self(this);
+    const quint64 generation = _generation;
+    _startLoading();
+
+    std::optional<QList<AlbumListItem>> albums;
+    QString failure;
+    try {
+        albums = co_await _service.listAlbums();
+    } catch (...) {
+        failure = failureText(u"앨범 목록 조회 에러: "_s, u"앨범 목록을 불러올 수 없습니다."_s);
+    }
+    if (_overtaken(self, generation))
+        co_return;
+
+    _mutate([&](AlbumState &state) {
+        state.isLoading = false;
+        if (albums)
+            state.albums = std::move(*albums);
+        else
+            state.errorMessage = failure;
+    });
+}
+
+QCoro::Task<> AlbumNotifier::getAlbumDetail(QString albumId)
+{
+    QPointer self(this);
+    const quint64 generation = _generation;
+    _startLoading();
+
+    std::optional<AlbumDetail> detail;
+    QString failure;
+    try {
+        detail = co_await _service.getAlbum(albumId);
+    } catch (...) {
+        failure = failureText(u"앨범 상세 조회 에러: "_s, u"앨범 정보를 불러올 수 없습니다."_s);
+    }
+    if (_overtaken(self, generation))
+        co_return;
+
+    _mutate([&](AlbumState &state) {
+        state.isLoading = false;
+        if (detail)
+            state.selectedAlbum = std::move(detail);
+        else
+            state.errorMessage = failure;
+    });
+}
+
+QCoro::Task<std::optional<QString>> AlbumNotifier::createAlbum(QString albumName)
+{
+    QPointer self(this);
+    const quint64 generation = _generation;
+    _startLoading();
+
+    std::optional<AlbumListItem> created;
+    QString failure;
+    try {
+        created = co_await _service.createAlbum(albumName);
+    } catch (...) {
+        failure = failureText(u"앨범 생성 에러: "_s, u"앨범 생성에 실패했습니다."_s);
+    }
+    if (_overtaken(self, generation))
+        co_return std::nullopt;
+
+    _mutate([&](AlbumState &state) {
+        state.isLoading = false;
+        if (created)
+            state.albums.prepend(*created);
+        else
+            state.errorMessage = failure;
+    });
+    if (!created)
+        co_return std::nullopt;
+    co_return created->albumId;
+}
+
+QCoro::Task<bool> AlbumNotifier::updateAlbum(QString albumId, QString albumName)
+{
+    QPointer self(this);
+    const quint64 generation = _generation;
+    _startLoading();
+
+    std::optional<AlbumListItem> updated;
+    QString failure;
+    try {
+        updated = co_await _service.updateAlbum(albumId, albumName);
+    } catch (...) {
+        failure = failureText(u"앨범 수정 에러: "_s, u"앨범 수정에 실패했습니다."_s);
+    }
+    if (_overtaken(self, generation))
+        co_return false;
+
+    _mutate([&](AlbumState &state) {
+        state.isLoading = false;
+        if (!updated) {
+            state.errorMessage = failure;
+            return;
+        }
+        for (AlbumListItem &album : state.albums) {
+            if (album.albumId == albumId)
+                album = album.copyWith(updated->albumName);
+        }
+    });
+    co_return updated.has_value();
+}
+
+QCoro::Task<bool> AlbumNotifier::deleteAlbum(QString albumId)
+{
+    QPointer self(this);
+    const quint64 generation = _generation;
+    _startLoading();
+
+    std::optional<QString> failure;
+    try {
+        co_await _service.deleteAlbum(albumId);
+    } catch (...) {
+        failure = failureText(u"앨범 삭제 에러: "_s, u"앨범 삭제에 실패했습니다."_s);
+    }
+    if (_overtaken(self, generation))
+        co_return false;
+
+    _mutate([&](AlbumState &state) {
+        state.isLoading = false;
+        if (failure) {
+            state.errorMessage = failure;
+            return;
+        }
+        state.albums.removeIf([&albumId](const AlbumListItem &album) { return album.albumId == albumId; });
+        state.selectedAlbum.reset();
+    });
+    co_return !failure;
+}
+
+QCoro::Task<bool> AlbumNotifier::addSong(QString albumId, QString songId)
+{
+    QPointer self(this);
+    const quint64 generation = _generation;
+    std::optional<QString> failure;
+    try {
+        co_await _service.addSong(albumId, songId);
+    } catch (...) {
+        failure = failureText(u"곡 추가 에러: "_s, u"곡 추가에 실패했습니다."_s);
+    }
+    if (_overtaken(self, generation))
+        co_return false;
+    if (failure) {
+        _mutate([&](AlbumState &state) { state.errorMessage = failure; });
+        co_return false;
+    }
+
+    co_await getAlbumDetail(albumId);
+    if (_overtaken(self, generation))
+        co_return false;
+    _changeListed(albumId, [](const AlbumListItem &album) { return album.copyWith(std::nullopt, album.songCount + 1); });
+    co_return true;
+}
+
+QCoro::Task<bool> AlbumNotifier::removeSong(QString albumId, QString songId)
+{
+    QPointer self(this);
+    const quint64 generation = _generation;
+    std::optional<QString> failure;
+    try {
+        co_await _service.removeSong(albumId, songId);
+    } catch (...) {
+        failure = failureText(u"곡 제거 에러: "_s, u"곡 제거에 실패했습니다."_s);
+    }
+    if (_overtaken(self, generation))
+        co_return false;
+    if (failure) {
+        _mutate([&](AlbumState &state) { state.errorMessage = failure; });
+        co_return false;
+    }
+
+    co_await getAlbumDetail(albumId);
+    if (_overtaken(self, generation))
+        co_return false;
+    _changeListed(albumId, [](const AlbumListItem &album) {
+        return album.copyWith(std::nullopt, std::max<qint64>(album.songCount - 1, 0));
+    });
+    co_return true;
+}
+
+void AlbumNotifier::reset()
+{
+    ++_generation;
+    _publish(AlbumState{});
+}
+
+bool AlbumNotifier::_overtaken(const QPointer<AlbumNotifier> &self, quint64 generation)
+{
+    return !self || self->_generation != generation;
+}
+
+void AlbumNotifier::_startLoading()
+{
+    _mutate([](AlbumState &state) {
+        state.isLoading = true;
+        state.errorMessage.reset();
+    });
+}
+
+void AlbumNotifier::_publish(AlbumState state)
+{
+    if (state == _state)
+        return;
+    const AlbumState previous = std::exchange(_state, std::move(state));
+    Q_EMIT stateChanged(previous, _state);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "providers/album_state.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class AlbumService;
+
+// Holds the user's albums for the album screens, the album picker and the
+// add-to-album flows. None of its operations throws: a failure ends in the
+// state's error message and the operation's answer (false or none).
+//
+// Every change is made on the state as it is when the change happens, never
+// on a copy taken before a wait, so that calls running together (an add per
+// song of a whole list) all count. The state belongs to the signed-in
+// account: reset() empties it when the account signs out, and a call that
+// was waiting then publishes nothing and answers as failed.
+class AlbumNotifier : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the state container")
+    // The albums as maps of AlbumListItem::toVariantMap, in list order.
+    Q_PROPERTY(QVariantList albums READ albumList NOTIFY stateChanged)
+    // AlbumDetail::toVariantMap of the selected album; empty without one.
+    Q_PROPERTY(QVariantMap selectedAlbum READ selectedAlbumMap NOTIFY stateChanged)
+    // Empty without a selected album.
+    Q_PROPERTY(QString selectedAlbumId READ selectedAlbumId NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY stateChanged)
+
+public:
+    explicit AlbumNotifier(AlbumService &service, QObject *parent = nullptr);
+
+    const AlbumState &state() const { return _state; }
+
+    // Replaces the list; on failure the old list stays.
+    QCoro::Task<> fetchAlbums();
+    // Makes the album the selected one; on failure the selected one stays.
+    QCoro::Task<> getAlbumDetail(QString albumId);
+    // The new album's id as the server gave it, the album put first in the
+    // list; none on failure.
+    QCoro::Task<std::optional<QString>> createAlbum(QString albumName);
+    // Every list entry of the album takes the server's name; the selected
+    // album is left as it is.
+    QCoro::Task<bool> updateAlbum(QString albumId, QString albumName);
+    // Drops the album from the list and empties the selected album.
+    QCoro::Task<bool> deleteAlbum(QString albumId);
+    // Adds the song, refetches the album (whose failure only sets the error
+    // message) and counts one more song in the list. Shows no loading state.
+    QCoro::Task<bool> addSong(QString albumId, QString songId);
+    // The same, one song fewer; a count of 0 stays 0.
+    QCoro::Task<bool> removeSong(QString albumId, QString songId);
+    // The account signed out: back to the initial state.
+    void reset();
+
+    QVariantList albumList() const;
+    QVariantMap selectedAlbumMap() const;
+    QString selectedAlbumId() const;
+    bool isLoading() const { return _state.isLoading; }
+    QString errorMessageText() const { return _state.errorMessage.value_or(QString()); }
+
+Q_SIGNALS:
+    void stateChanged(const AlbumState &previous, const AlbumState &current);
+
+private:
+    // True when the notifier is gone or was reset since the call began.
+    static bool _overtaken(const QPointer<AlbumNotifier> &self, quint64 generation);
+    // Loading on, the error cleared.
+    void _startLoading();
+    // Applies the change to a copy of the current state and publishes it.
+    template<typename Change>
+    void _mutate(Change change);
+    // Every list entry of the album through the change.
+    template<typename Change>
+    void _changeListed(const QString &albumId, Change change);
+    // Stores the state first, then tells the listeners.
+    void _publish(AlbumState state);
+
+    AlbumService &_service;
+    AlbumState _state;
+    // Raised by reset(); a call publishes only while it is unchanged.
+    quint64 _generation = 0;
+};
