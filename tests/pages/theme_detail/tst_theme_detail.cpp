@@ -52,7 +52,14 @@ class TestThemeDetail : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+    void initTestCase()
+    {
+        // Offscreen there is no GPU: the cover effects then draw nothing, the
+        // views still work. Under a display server (xvfb-run, for a look at
+        // the screenshots) the covers show.
+        if (QGuiApplication::platformName() == u"offscreen")
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
 
     // Themes already held (the home tab loaded them) or fetched by the
     // screen itself; the theme listed or not, with or without lumolists.
