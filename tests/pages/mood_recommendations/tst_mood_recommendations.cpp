@@ -246,6 +246,31 @@ private Q_SLOTS:
         QTRY_COMPARE(f.requests(u"/lumolists/lumo-rainy-jazz"_s), 1);
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
     }
+
+    // With no home screen alive to clear it, a failed first fetch leaves
+    // the error view; its "다시 시도" fetches the list again.
+    void screenRetriesFromTheErrorView()
+    {
+        MoodFixture f;
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        f.server.enqueue("GET", DevServer::api(allPath), DevAnswer::error(500, u"INTERNAL"_s));
+        f.router().push(u"/mood-recommendations"_s);
+        QQuickItem *navigator = f.findShown(u"rootNavigator"_s);
+        QTRY_VERIFY(f.findShown(u"moodRecommendationsEmpty"_s, navigator));
+        QTRY_VERIFY(!navigator->property("busy").toBool());
+        QQuickItem *empty = f.findShown(u"moodRecommendationsEmpty"_s, navigator);
+        const QStringList texts = ContentScreenFixture::texts(empty);
+        QVERIFY2(texts.contains(u"플레이리스트를 불러올 수 없습니다"_s), qPrintable(texts.join(u',')));
+        QVERIFY(texts.contains(u"네트워크 연결을 확인하고 다시 시도해주세요."_s));
+        f.grab(u"mood_recommendations_error"_s);
+
+        QQuickItem *retry = f.findShown(u"emptyStateButton"_s, empty);
+        QVERIFY(retry);
+        f.click(retry);
+        QTRY_VERIFY(f.findShown(u"moodRecommendationsGrid"_s, navigator));
+        QCOMPARE(f.requests(allPath), 2);
+        QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
 };
 
 QTEST_MAIN(TestMoodRecommendations)
