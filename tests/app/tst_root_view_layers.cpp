@@ -67,8 +67,16 @@ class TestRootViewLayers : public QObject {
 private Q_SLOTS:
     void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
+    void toastIsDrawnAboveAnOpenSheet_data()
+    {
+        QTest::addColumn<OverlayRequest::SheetHeight>("height");
+        QTest::newRow("as high as its content") << OverlayRequest::SheetHeight::Content;
+        QTest::newRow("full height") << OverlayRequest::SheetHeight::Full;
+    }
+
     void toastIsDrawnAboveAnOpenSheet()
     {
+        QFETCH(OverlayRequest::SheetHeight, height);
         DevServer server;
         QVERIFY(server.start());
         RootViewFixture f(server.baseUrl(), server.rootUrl(), shortToast());
@@ -83,7 +91,7 @@ private Q_SLOTS:
         file.close();
 
         OverlayController &overlay = f.container.overlayProvider();
-        QPointer<OverlayRequest> request = overlay.openSheet(QUrl::fromLocalFile(file.fileName()));
+        QPointer<OverlayRequest> request = overlay.openSheet(QUrl::fromLocalFile(file.fileName()), {}, height);
         QVERIFY(request);
         QTRY_VERIFY(f.find(u"layerSheet"_s));
         QQuickItem *sheet = f.find(u"layerSheet"_s);

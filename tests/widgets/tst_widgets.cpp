@@ -1,6 +1,7 @@
 #include "qml_fixture.h"
 #include "providers/app_notifier.h"
 #include "widgets/overlay/overlay_controller.h"
+#include "widgets/overlay/overlay_request.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -262,6 +263,90 @@ private Q_SLOTS:
         qml.key(Qt::Key_Back);
         QTRY_VERIFY(dismissed->has_value());
         QVERIFY(!dismissed->value().isValid());
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
+    }
+
+    // Pulled down far enough (or flicked), a sheet closes without a result;
+    // a short pull springs back. A tap outside also dismisses it.
+    void sheetDismissedByADragDown_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("dismissed");
+        QTest::newRow("long pull") << "pull:200" << true;
+        QTest::newRow("short pull") << "pull:30" << false;
+        QTest::newRow("pull up") << "pull:-100" << false;
+        QTest::newRow("quick flick") << "flick:60" << true;
+        QTest::newRow("tap outside") << "outside" << true;
+    }
+
+    void sheetDismissedByADragDown()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, dismissed);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("PlainSheet.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nItem { objectName: \"plain\"; implicitHeight: 400 }");
+        file.close();
+        OverlayController controller;
+        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
+                           {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
+        auto result = std::make_shared<std::optional<QVariant>>();
+        awaitSheet(&controller, QUrl::fromLocalFile(file.fileName()), {}, result);
+        QTRY_VERIFY(qml.find(QStringLiteral("plain")));
+        QQuickItem *plain = qml.find(QStringLiteral("plain"));
+        const qreal top = plain->mapToScene(QPointF(0, 0)).y();
+        QCOMPARE(top, 800.0 - 400);
+
+        if (how == u"outside") {
+            QTest::mouseClick(&qml.window, Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
+        } else {
+            const int by = how.section(u':', 1).toInt();
+            const bool flick = how.startsWith(u"flick");
+            const QPoint from(200, 600);
+            QTest::mousePress(&qml.window, Qt::LeftButton, Qt::NoModifier, from);
+            const int step = by > 0 ? 10 : -10;
+            for (int dy = step; std::abs(dy) <= std::abs(by); dy += step)
+                QTest::mouseMove(&qml.window, from + QPoint(0, dy), flick ? 1 : 16);
+            QTest::mouseRelease(&qml.window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, by), flick ? 1 : 16);
+        }
+        if (dismissed) {
+            QTRY_VERIFY(result->has_value());
+            QVERIFY(!result->value().isValid());
+            QTRY_VERIFY(!qml.find(QStringLiteral("plain")));
+        } else {
+            QTest::qWait(300);
+            QVERIFY(!result->has_value());
+            QCOMPARE(controller.openCount(), 1);
+            // Back in its place.
+            QTRY_COMPARE(plain->mapToScene(QPointF(0, 0)).y(), top);
+        }
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
+    }
+
+    // A full-height sheet fills the panel whatever its content's height.
+    void fullHeightSheetFillsThePanel()
+    {
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("TallSheet.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nItem { objectName: \"tall\"; implicitHeight: 100 }");
+        file.close();
+        OverlayController controller;
+        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
+                           {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
+        OverlayRequest *request = controller.openSheet(QUrl::fromLocalFile(file.fileName()), {},
+                                                       OverlayRequest::SheetHeight::Full);
+        QTRY_VERIFY(qml.find(QStringLiteral("tall")));
+        QQuickItem *tall = qml.find(QStringLiteral("tall"));
+        QCOMPARE(tall->mapToScene(QPointF(0, 0)).y(), 0.0);
+        QCOMPARE(tall->height(), 800.0);
+        request->close();
+        QTRY_VERIFY(!qml.find(QStringLiteral("tall")));
         QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
     }
 

@@ -260,9 +260,11 @@ Item {
                     anchors.rightMargin: 4
                     anchors.verticalCenter: parent.verticalCenter
                     IconButton {
+                        objectName: "albumButton"
                         code: Icons.folderPlus
                         toolTip: "내 앨범에 추가"
                         color: Theme.onSurfaceVariant
+                        onClicked: page.controller.addRowToAlbum(row.index)
                     }
                     IconButton {
                         objectName: "playPauseButton"

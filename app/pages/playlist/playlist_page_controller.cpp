@@ -1,6 +1,7 @@
 #include "pages/playlist/playlist_page_controller.h"
 
 #include "config/app_router.h"
+#include "pages/album/add_to_album_flow.h"
 #include "providers/playback_state_model.h"
 #include "utils/async.h"
 #include "utils/log.h"
@@ -35,6 +36,7 @@ void PlaylistPageController::_attach(PlaybackNotifier &playback, OverlayControll
     _playback = &playback;
     _overlay = &overlay;
     _router = router;
+    _albumFlow = new AddToAlbumFlow(router, this);
     // Only the index and the length feed the summary: a position tick
     // changes neither.
     PlaybackStateModel *state = playback.stateModel();
@@ -87,6 +89,17 @@ void PlaylistPageController::removeRow(int row)
         SnackBar bar{.text = title + u" 제거됨"_s, .durationMs = 2000, .floating = true};
         _overlay->showSnackBar(std::move(bar));
     }
+}
+
+void PlaylistPageController::addRowToAlbum(int row)
+{
+    if (!_playback || !_albumFlow)
+        return;
+    const QList<Song> &queue = _playback->state().playlist;
+    if (row < 0 || row >= queue.size())
+        return;
+    QList<Song> songs{queue.at(row)};
+    fireAndLog(lcUi, _albumFlow->addSongs(std::move(songs)), u"[Playlist] 앨범 추가 실패 (무시): "_s);
 }
 
 void PlaylistPageController::goBack()

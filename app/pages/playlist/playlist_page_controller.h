@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class AddToAlbumFlow;
 class AppRouter;
 class OverlayController;
 class PlaybackStateModel;
@@ -53,6 +54,8 @@ public:
     // Removes the row at that position, clears every snack bar and shows
     // "{title} 제거됨" for two seconds.
     Q_INVOKABLE void removeRow(int row);
+    // The row's "내 앨범에 추가": that one song goes to an album.
+    Q_INVOKABLE void addRowToAlbum(int row);
     // Back to the player, or to "/" when there is nothing to go back to.
     Q_INVOKABLE void goBack();
 
@@ -66,4 +69,5 @@ private:
     QPointer<AppContainer> _container;
     QPointer<OverlayController> _overlay;
     QPointer<AppRouter> _router;
+    QPointer<AddToAlbumFlow> _albumFlow;
 };

@@ -1,7 +1,16 @@
 #include "pages/playlist_detail/playlist_detail_flow.h"
 
+#include "models/mood_playlist.h"
+#include "pages/album/add_to_album_flow.h"
+#include "pages/playlist_detail/playlist_sheet_actions.h"
 #include "providers/app_container.h"
 #include "providers/content_notifier.h"
+#include "widgets/overlay/overlay_controller.h"
+
+#include <QQmlEngine>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
 
 PlaylistDetailFlow::PlaylistDetailFlow(AppContainer &container, PlaylistActionSet actions, QObject *parent)
     : PlaylistDetailFlow(container.contentProvider(), container.playbackProvider(), container.appProvider(),
@@ -19,10 +28,22 @@ PlaylistDetailFlow::PlaylistDetailFlow(ContentNotifier &content, PlaybackNotifie
     , _overlay(overlay)
     , _router(router)
     , _actions(actions)
+    , _albumFlow(new AddToAlbumFlow(router, this))
 {
 }
 
 PlaylistDetailFlow::~PlaylistDetailFlow() = default;
+
+QList<PlaylistSheetActions *> PlaylistDetailFlow::openSheets() const
+{
+    QList<PlaylistSheetActions *> open;
+    for (auto *actions : findChildren<PlaylistSheetActions *>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A closed sheet's actions linger until the event loop deletes them.
+        if (actions->request() && !actions->request()->isClosed())
+            open << actions;
+    }
+    return open;
+}
 
 QCoro::Task<> PlaylistDetailFlow::open(QString playlistId)
 {
@@ -30,5 +51,15 @@ QCoro::Task<> PlaylistDetailFlow::open(QString playlistId)
     const auto detail = co_await _content.getPlaylistDetail(playlistId);
     if (!self || !detail)
         co_return;
-    // The sheet itself comes with the sheet's own work.
+    MoodPlaylist playlist = MoodPlaylist::fromDetail(*detail);
+    QList<Song> songs = detail->toSongs();
+    auto *actions = new PlaylistSheetActions(std::move(playlist), std::move(songs), _actions, _playback, _toast,
+                                             _albumFlow, this);
+    // The view only borrows it; it goes once its sheet has closed.
+    QQmlEngine::setObjectOwnership(actions, QQmlEngine::CppOwnership);
+    const QUrl view(u"qrc:/Lumo/pages/playlist_detail/PlaylistDetailModal.qml"_s);
+    const QVariantMap properties{{u"actions"_s, QVariant::fromValue(actions)}};
+    OverlayRequest *request = _overlay.openSheet(view, properties, OverlayRequest::SheetHeight::Full);
+    actions->setRequest(request);
+    connect(request, &OverlayRequest::closed, actions, &QObject::deleteLater);
 }

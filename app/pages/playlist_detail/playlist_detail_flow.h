@@ -5,12 +5,14 @@
 #include <QPointer>
 #include <QString>
 
+class AddToAlbumFlow;
 class AppContainer;
 class AppNotifier;
 class AppRouter;
 class ContentNotifier;
 class OverlayController;
 class PlaybackNotifier;
+class PlaylistSheetActions;
 
 // Which actions a screen hands the lumolist sheet: the home and theme screens
 // play a lumolist in place of the queue, the mood recommendations append it.
@@ -33,8 +35,12 @@ public:
     PlaylistActionSet actionSet() const { return _actions; }
 
     // Nothing is shown while the detail loads; a failed detail opens no sheet
-    // (the content state holds its error). Never throws.
+    // (the content state holds its error). Completes once the sheet is open
+    // (or when none opens); a second call opens a second sheet. Never throws.
     QCoro::Task<> open(QString playlistId);
+
+    // The actions of the sheets this flow has open, the last opened last.
+    QList<PlaylistSheetActions *> openSheets() const;
 
 private:
     ContentNotifier &_content;
@@ -43,4 +49,5 @@ private:
     OverlayController &_overlay;
     QPointer<AppRouter> _router;
     PlaylistActionSet _actions;
+    AddToAlbumFlow *_albumFlow;
 };

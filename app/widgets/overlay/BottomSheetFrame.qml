@@ -1,29 +1,86 @@
 import QtQuick
 import Lumo
 
-// The modal bottom sheet: rounded top corners, a drag handle and the sheet's
-// own view (request.source, a URL or a Component) with request.properties.
-// A sheet view that declares `property OverlayRequest overlayRequest` gets
-// its request and closes itself with overlayRequest.close(result).
+// The modal bottom sheet: a drag handle and the sheet's own view
+// (request.source, a URL or a Component) with request.properties. A sheet
+// view that declares `property OverlayRequest overlayRequest` gets its
+// request and closes itself with overlayRequest.close(result).
+//
+// A content-high sheet has rounded top corners with the handle above the
+// view; a full-height one (OverlayRequest.Full) leaves the whole sheet to the
+// view and draws the handle over it.
+//
+// Dragged down past dismissDistance, or flicked down faster than
+// dismissVelocity, the sheet closes without a result; otherwise it springs
+// back. Drags that start where nothing in the view takes the press move it;
+// a view with its own list declares `property Item sheetFrame` and hands its
+// pull past the list's top to dragTo() and endDrag().
 FocusScope {
     id: sheet
 
     property OverlayRequest request: null
+    readonly property bool fullHeight: request !== null && request.sheetHeight === OverlayRequest.Full
+    // How far the sheet is pulled down from its place.
+    property real dragOffset: 0
+    readonly property real dismissDistance: Math.min(height * 0.3, 240)
+    readonly property real dismissVelocity: 700
 
-    implicitHeight: handleArea.height + (loader.item ? loader.item.implicitHeight : 0)
+    function dragTo(offset) {
+        springBack.stop()
+        dragOffset = Math.max(0, offset)
+    }
+
+    // velocity: px/s, positive downwards.
+    function endDrag(velocity) {
+        if (dragOffset > 0 && (dragOffset >= dismissDistance || velocity >= dismissVelocity)) {
+            if (request)
+                request.dragDismiss()
+            return
+        }
+        springBack.restart()
+    }
+
+    implicitHeight: fullHeight ? 0 : handleArea.height + (loader.item ? loader.item.implicitHeight : 0)
+    transform: Translate { y: sheet.dragOffset }
+
+    NumberAnimation {
+        id: springBack
+        target: sheet
+        property: "dragOffset"
+        to: 0
+        duration: 200
+        easing.type: Easing.OutCubic
+    }
+
+    DragHandler {
+        id: drag
+        objectName: "sheetDragHandler"
+        target: null
+        xAxis.enabled: false
+        property real lastVelocity: 0
+        onTranslationChanged: {
+            if (active) {
+                lastVelocity = centroid.velocity.y
+                sheet.dragTo(translation.y)
+            }
+        }
+        onActiveChanged: if (!active) sheet.endDrag(lastVelocity)
+    }
 
     Rectangle {
         anchors.fill: parent
         // Rounded only at the top: the lower corners run off the bottom edge.
-        anchors.bottomMargin: -radius
-        radius: 28
+        anchors.bottomMargin: sheet.fullHeight ? 0 : -radius
+        radius: sheet.fullHeight ? 0 : 28
         color: Theme.surface
     }
 
     Item {
         id: handleArea
+        objectName: "sheetHandle"
+        z: 1
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 36
+        height: sheet.fullHeight ? 20 : 36
 
         Rectangle {
             anchors.centerIn: parent
@@ -38,7 +95,10 @@ FocusScope {
     Loader {
         id: loader
         focus: true
-        anchors { left: parent.left; right: parent.right; top: handleArea.bottom; bottom: parent.bottom }
+        anchors {
+            left: parent.left; right: parent.right; bottom: parent.bottom
+            top: sheet.fullHeight ? parent.top : handleArea.bottom
+        }
         Component.onCompleted: {
             if (!sheet.request)
                 return
@@ -52,7 +112,14 @@ FocusScope {
                 setSource(String(source), props)
             }
         }
-        onLoaded: if (item && "overlayRequest" in item) item.overlayRequest = sheet.request
+        onLoaded: {
+            if (!item)
+                return
+            if ("overlayRequest" in item)
+                item.overlayRequest = sheet.request
+            if ("sheetFrame" in item)
+                item.sheetFrame = sheet
+        }
     }
 
     MouseArea {

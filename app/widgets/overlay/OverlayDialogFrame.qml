@@ -2,8 +2,9 @@ import QtQuick
 import Lumo
 
 // One open request on the dialog layer: a scrim that takes every pointer
-// event below the dialog, the dialog (centred) or the sheet (at the bottom),
-// and the back key. It removes itself when the request closes and gives the
+// event below the dialog, the dialog (centred) or the sheet (at the bottom;
+// as high as its content up to 90% of the panel, or the panel's full
+// height), and the back key. It removes itself when the request closes and gives the
 // focus back to where it was.
 FocusScope {
     id: frame
@@ -46,8 +47,13 @@ FocusScope {
         anchors.verticalCenter: frame.isSheet ? undefined : parent.verticalCenter
         anchors.bottom: frame.isSheet ? parent.bottom : undefined
         width: frame.isSheet ? parent.width : Math.min(item ? item.implicitWidth : 0, parent.width - 80)
-        height: frame.isSheet ? Math.min(item ? item.implicitHeight : 0, parent.height * 0.9)
-                              : (item ? item.implicitHeight : 0)
+        height: {
+            if (!frame.isSheet)
+                return item ? item.implicitHeight : 0
+            if (frame.request.sheetHeight === OverlayRequest.Full)
+                return parent.height
+            return Math.min(item ? item.implicitHeight : 0, parent.height * 0.9)
+        }
         sourceComponent: {
             if (!frame.request)
                 return null

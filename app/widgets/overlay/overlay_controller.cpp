@@ -64,9 +64,10 @@ QCoro::Task<> OverlayController::tvAlert(QString title, QString message, QList<T
                                                      onBackActionIndex, this)));
 }
 
-QCoro::Task<QVariant> OverlayController::sheet(QVariant source, QVariantMap properties)
+QCoro::Task<QVariant> OverlayController::sheet(QVariant source, QVariantMap properties,
+                                               OverlayRequest::SheetHeight height)
 {
-    co_return co_await _resultOf(openSheet(source, properties));
+    co_return co_await _resultOf(openSheet(source, properties, height));
 }
 
 QCoro::Task<> OverlayController::_answerToQml(QCoro::Task<std::optional<bool>> answer, QJSValue onAnswer,
@@ -114,9 +115,10 @@ OverlayRequest *OverlayController::openTvAlert(const QString &title, const QStri
     return _present(OverlayRequest::tvAlert(title, message, std::move(list), backIndex, this));
 }
 
-OverlayRequest *OverlayController::openSheet(const QVariant &source, const QVariantMap &properties)
+OverlayRequest *OverlayController::openSheet(const QVariant &source, const QVariantMap &properties,
+                                             OverlayRequest::SheetHeight height)
 {
-    return _present(OverlayRequest::sheet(source, properties, this));
+    return _present(OverlayRequest::sheet(source, properties, height, this));
 }
 
 bool OverlayController::closeTopDialog()

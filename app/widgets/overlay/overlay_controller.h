@@ -62,8 +62,10 @@ public:
     QCoro::Task<> tvAlert(QString title, QString message, QList<TvDialogAction> actions,
                           std::optional<int> onBackActionIndex = std::nullopt);
     // A modal bottom sheet: source is a QML URL or a Component; completes with
-    // what the sheet closed with (invalid when dismissed).
-    QCoro::Task<QVariant> sheet(QVariant source, QVariantMap properties = {});
+    // what the sheet closed with (invalid when dismissed by a tap outside, the
+    // back key or a drag down).
+    QCoro::Task<QVariant> sheet(QVariant source, QVariantMap properties = {},
+                                OverlayRequest::SheetHeight height = OverlayRequest::SheetHeight::Content);
 
     // The same for QML. The callbacks receive true, false or undefined.
     Q_INVOKABLE void confirmThen(const QString &title, const QString &message, const QString &confirmLabel,
@@ -71,7 +73,8 @@ public:
     // actions: [{label, isDestructive, onPressed}]; backActionIndex: a number or undefined.
     Q_INVOKABLE OverlayRequest *openTvAlert(const QString &title, const QString &message, const QJSValue &actions,
                                             const QVariant &backActionIndex = QVariant());
-    Q_INVOKABLE OverlayRequest *openSheet(const QVariant &source, const QVariantMap &properties = {});
+    Q_INVOKABLE OverlayRequest *openSheet(const QVariant &source, const QVariantMap &properties = {},
+                                          OverlayRequest::SheetHeight height = OverlayRequest::SheetHeight::Content);
 
     // Closes the top-most dialog or sheet without an answer; false when none is open.
     Q_INVOKABLE bool closeTopDialog();

@@ -31,11 +31,12 @@ OverlayRequest *OverlayRequest::tvAlert(QString title, QString message, QList<Tv
     return request;
 }
 
-OverlayRequest *OverlayRequest::sheet(QVariant source, QVariantMap properties, QObject *parent)
+OverlayRequest *OverlayRequest::sheet(QVariant source, QVariantMap properties, SheetHeight height, QObject *parent)
 {
     auto *request = new OverlayRequest(Kind::Sheet, parent);
     request->_source = std::move(source);
     request->_properties = std::move(properties);
+    request->_sheetHeight = height;
     return request;
 }
 
@@ -76,6 +77,12 @@ void OverlayRequest::back()
 void OverlayRequest::outsideTap()
 {
     if (_kind != Kind::TvAlert)
+        close();
+}
+
+void OverlayRequest::dragDismiss()
+{
+    if (_kind == Kind::Sheet)
         close();
 }
 

@@ -29,17 +29,22 @@ class OverlayRequest : public QObject {
     Q_PROPERTY(QVariantList actions READ actionList CONSTANT)
     Q_PROPERTY(QVariant source READ source CONSTANT)
     Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
+    Q_PROPERTY(SheetHeight sheetHeight READ sheetHeight CONSTANT)
     Q_PROPERTY(bool isClosed READ isClosed NOTIFY closed)
     Q_PROPERTY(QVariant result READ result NOTIFY closed)
 
 public:
     enum class Kind { Confirm, TvAlert, Sheet };
     Q_ENUM(Kind)
+    // A sheet as high as its content (at most 90% of the panel), or one that
+    // fills the panel's height and lays out its own scrolling.
+    enum class SheetHeight { Content, Full };
+    Q_ENUM(SheetHeight)
 
     static OverlayRequest *confirm(QString title, QString message, QString confirmLabel, QObject *parent);
     static OverlayRequest *tvAlert(QString title, QString message, QList<TvDialogAction> actions,
                                    std::optional<int> backActionIndex, QObject *parent);
-    static OverlayRequest *sheet(QVariant source, QVariantMap properties, QObject *parent);
+    static OverlayRequest *sheet(QVariant source, QVariantMap properties, SheetHeight height, QObject *parent);
 
     Kind kind() const { return _kind; }
     QString title() const { return _title; }
@@ -51,6 +56,7 @@ public:
     std::optional<int> backActionIndex() const { return _backActionIndex; }
     QVariant source() const { return _source; }
     QVariantMap properties() const { return _properties; }
+    SheetHeight sheetHeight() const { return _sheetHeight; }
     bool isClosed() const { return _closed; }
     // A confirm answers true, false or nothing (invalid); a sheet whatever it
     // closed with; a TV alert nothing.
@@ -63,6 +69,9 @@ public:
     // The back key (Escape inside dialogs).
     Q_INVOKABLE void back();
     Q_INVOKABLE void outsideTap();
+    // A sheet dragged down past its threshold, or flicked down: closes it
+    // without a result.
+    Q_INVOKABLE void dragDismiss();
     // A TV alert's button at that index.
     Q_INVOKABLE void trigger(int index);
 
@@ -118,6 +127,7 @@ private:
     std::optional<int> _backActionIndex;
     QVariant _source;
     QVariantMap _properties;
+    SheetHeight _sheetHeight = SheetHeight::Content;
     bool _closed = false;
     QVariant _result;
 };

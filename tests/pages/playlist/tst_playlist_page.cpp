@@ -1,6 +1,7 @@
 #include "playback_fixture.h"
 #include "qml_fixture.h"
 
+#include "config/app_router.h"
 #include "pages/playlist/playlist_page_controller.h"
 #include "providers/playback_state_model.h"
 #include "widgets/overlay/overlay_controller.h"
@@ -168,6 +169,25 @@ private Q_SLOTS:
 
         screen.controller->playRow(2);
         QVERIFY(screen.f.settle([&] { return screen.f.state().songIndex == 2 && screen.f.state().isPlaying; }));
+    }
+
+    // A row's "내 앨범에 추가" takes that song to the album flow, which for
+    // now opens "create album".
+    void albumButtonOpensTheAlbumFlow()
+    {
+        QueueScreen screen;
+        screen.play(queueOf(u"a b c"_s), 0);
+        RedirectState signedIn;
+        signedIn.isAuthenticated = true;
+        AppRouter router(RouteTable::forPlatform(false), [&] { return signedIn; });
+        PlaylistPageController controller(*screen.f.engine, screen.overlay, &router);
+        controller.addRowToAlbum(7);
+        QCOMPARE(router.location(), u"/home"_s);
+        controller.addRowToAlbum(1);
+        QCOMPARE(router.location(), u"/create-album"_s);
+        QVERIFY(router.pop());
+        QCOMPARE(router.location(), u"/home"_s);
+        QCOMPARE(idsOf(screen.f.state().playlist), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
     }
 
     // The page over a playing queue: one row per song, the bars on the
