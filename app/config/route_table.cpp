@@ -45,7 +45,8 @@ RouteTable RouteTable::desktop()
     playlist.qml = u"pages/playlist/PlaylistPage.qml"_s;
     RouteDef home = tab(2, u"/home"_s, u"home"_s);
     home.qml = u"pages/home/HomePage.qml"_s;
-    RouteDef moods{u"/mood-recommendations"_s, u"moodRecommendations"_s, RouteTransition::SlideRight, -1, {}, {}, {}};
+    RouteDef moods{u"/mood-recommendations"_s, u"moodRecommendations"_s, RouteTransition::SlideRight, -1, {},
+                   u"pages/mood_recommendations/MoodRecommendationsPage.qml"_s, {}};
 
     return RouteTable(Kind::Desktop, u"/home"_s,
                       {
@@ -71,7 +72,7 @@ RouteTable RouteTable::desktop()
                           slideUp(u"/notification-center"_s, u"notificationCenter"_s),
                           slideUp(u"/notification-settings"_s, u"notificationSettings"_s),
                           moods,
-                          slideUp(u"/home/theme/:themeId"_s, u"themeDetail"_s),
+                          slideUp(u"/home/theme/:themeId"_s, u"themeDetail"_s, u"pages/theme_detail/ThemeDetailPage.qml"_s),
                           slideUp(u"/create-album"_s, u"createAlbum"_s),
                           slideUp(u"/album/:albumId"_s, u"albumDetail"_s),
                           slideUp(u"/edit-album/:albumId"_s, u"editAlbum"_s),

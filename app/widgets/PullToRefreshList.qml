@@ -4,41 +4,22 @@ import Lumo
 // A list that refreshes when pulled down past its top: releasing the pull
 // beyond `threshold` emits refresh() once, and a spinner stays above the
 // first row while `refreshing` is true (the owner sets it while it loads).
+// A grid gets the same pull from PullToRefresh directly.
 ListView {
     id: list
 
-    property bool refreshing: false
-    property real threshold: 64
+    property alias refreshing: pull.refreshing
+    property alias threshold: pull.threshold
     // A pull far enough to refresh on release.
-    readonly property bool armed: -contentY + originY > threshold
+    readonly property alias armed: pull.armed
 
     signal refresh()
 
     boundsBehavior: Flickable.DragOverBounds
 
-    // Decided at release: a pull that went back under the threshold first
-    // refreshes nothing.
-    QtObject {
+    PullToRefresh {
         id: pull
-        property bool armedAtRelease: false
-    }
-    onDraggingChanged: {
-        if (dragging) {
-            pull.armedAtRelease = false
-        } else if (pull.armedAtRelease && !refreshing) {
-            pull.armedAtRelease = false
-            refresh()
-        }
-    }
-    onContentYChanged: if (dragging) pull.armedAtRelease = armed
-
-    Spinner {
-        objectName: "pullSpinner"
-        parent: list
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 16
-        z: 2
-        visible: list.refreshing || (list.dragging && -list.contentY + list.originY > 8)
-        opacity: list.refreshing ? 1 : Math.min(1, (-list.contentY + list.originY) / list.threshold)
+        flickable: list
+        onRefresh: list.refresh()
     }
 }

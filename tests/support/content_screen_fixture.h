@@ -1,0 +1,122 @@
+#pragma once
+
+#include "router_view_fixture.h"
+#include "task_wait.h"
+
+#include "providers/content_notifier.h"
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QQuickItem>
+#include <QFontDatabase>
+#include <QStringList>
+#include <QTest>
+
+#include <algorithm>
+
+// The application's container on the loopback server, signed in as the
+// demo store 1234, for the screens that browse the content state: their
+// controllers over its notifiers, and the router's view when a test shows
+// them. Requests are counted from the end of the sign-in.
+struct ContentScreenFixture : RouterViewFixture {
+    ContentScreenFixture()
+    {
+        skipWelcome();
+        signInAsStore1234();
+        server.clearRequests();
+    }
+
+    // The scene graph hands some resources of removed items to deleteLater;
+    // run those while the window is still there.
+    ~ContentScreenFixture()
+    {
+        view.setSource(QUrl());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    ContentNotifier &content() { return container->contentProvider(); }
+
+    qsizetype requests(const QString &path) const { return server.requestsTo("GET", DevServer::api(path)).size(); }
+
+    // One role of every row, as text.
+    static QStringList column(const QAbstractItemModel &model, const QByteArray &role)
+    {
+        const int key = model.roleNames().key(role, -1);
+        QStringList values;
+        for (int row = 0; row < model.rowCount(); ++row)
+            values << model.data(model.index(row, 0), key).toString();
+        return values;
+    }
+
+    // Every shown item of that name under `under`, in the item tree's order.
+    QList<QQuickItem *> allShown(const QString &objectName, QQuickItem *under) const
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : under->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->objectName() == objectName)
+                found << child;
+            found << allShown(objectName, child);
+        }
+        return found;
+    }
+
+    // The shown cards of that name under a grid, row by row, left to right,
+    // as the grid lays them out.
+    QList<QQuickItem *> cardsOf(QQuickItem *grid, const QString &objectName) const
+    {
+        QList<QQuickItem *> cards = allShown(objectName, grid);
+        std::sort(cards.begin(), cards.end(), [grid](QQuickItem *a, QQuickItem *b) {
+            const QPointF pa = a->mapToItem(grid, QPointF());
+            const QPointF pb = b->mapToItem(grid, QPointF());
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        return cards;
+    }
+
+    // Where an item sits in another.
+    static QRectF rectIn(QQuickItem *item, QQuickItem *in)
+    {
+        return item->mapRectToItem(in, QRectF(0, 0, item->width(), item->height()));
+    }
+
+    // Drags the view by dy from its middle, in steps, holding at the end
+    // while `holding` runs, then lets go.
+    template <typename Holding>
+    void drag(QQuickItem *item, int dy, Holding holding)
+    {
+        const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 3)).toPoint();
+        QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 10; step <= dy; step += 10)
+            QTest::mouseMove(&view, from + QPoint(0, step), 10);
+        holding();
+        QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, dy), 10);
+    }
+
+    // The shown texts under an item.
+    static QStringList texts(QQuickItem *under)
+    {
+        QStringList found;
+        for (QQuickItem *child : under->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->inherits("QQuickText"))
+                found << child->property("text").toString();
+            found << texts(child);
+        }
+        return found;
+    }
+
+    // With LUMO_SCREENSHOT_DIR set, the window as a PNG there, for a look.
+    void grab(const QString &name)
+    {
+        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/lucide.ttf"));
+        QTest::mouseMove(&view, QPoint(440, 790));
+        QTest::qWait(600);
+        view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
+    }
+};
