@@ -21,6 +21,18 @@ struct RouterViewFixture : ServerContainer {
 
     RouterViewFixture() { TokenManager::install(*platform.keyStore); }
 
+    // Qt Quick keeps the pictures of pages already gone (covers) in its
+    // cache and frees their textures only at a frame: the view's items go
+    // first, then one frame runs while the window is still there.
+    ~RouterViewFixture()
+    {
+        view.setSource(QUrl());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view.releaseResources();
+        view.update();
+        QTest::qWait(50);
+    }
+
     // As on a panel that has started before: the welcome screen is not shown.
     void skipWelcome()
     {

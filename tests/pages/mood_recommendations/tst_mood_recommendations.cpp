@@ -247,27 +247,33 @@ private Q_SLOTS:
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
     }
 
-    // With no home screen alive to clear it, a failed first fetch leaves
-    // the error view; its "다시 시도" fetches the list again.
-    void screenRetriesFromTheErrorView()
+    // The home tab stays alive under this screen and clears every new error
+    // at once: a failed first fetch ends in the home's snack bar and this
+    // screen's empty view (the error view needs an error nobody cleared, as
+    // the controller's tests show); opening the screen again fetches the list.
+    void failedFirstFetchUnderTheHome()
     {
         MoodFixture f;
         QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(f.findShown(u"homePage"_s));
         f.server.enqueue("GET", DevServer::api(allPath), DevAnswer::error(500, u"INTERNAL"_s));
         f.router().push(u"/mood-recommendations"_s);
         QQuickItem *navigator = f.findShown(u"rootNavigator"_s);
         QTRY_VERIFY(f.findShown(u"moodRecommendationsEmpty"_s, navigator));
         QTRY_VERIFY(!navigator->property("busy").toBool());
+        QTRY_COMPARE(f.container->overlayProvider().snackBarText(), u"새로고침에 실패했습니다"_s);
+        QVERIFY(f.content().state().errorMessage == std::nullopt);
         QQuickItem *empty = f.findShown(u"moodRecommendationsEmpty"_s, navigator);
         const QStringList texts = ContentScreenFixture::texts(empty);
-        QVERIFY2(texts.contains(u"플레이리스트를 불러올 수 없습니다"_s), qPrintable(texts.join(u',')));
-        QVERIFY(texts.contains(u"네트워크 연결을 확인하고 다시 시도해주세요."_s));
-        f.grab(u"mood_recommendations_error"_s);
+        QVERIFY2(texts.contains(u"추천 플레이리스트가 없습니다"_s), qPrintable(texts.join(u',')));
+        QVERIFY(texts.contains(u"잠시 후 다시 확인해주세요."_s));
+        f.grab(u"mood_recommendations_empty"_s);
 
-        QQuickItem *retry = f.findShown(u"emptyStateButton"_s, empty);
-        QVERIFY(retry);
-        f.click(retry);
-        QTRY_VERIFY(f.findShown(u"moodRecommendationsGrid"_s, navigator));
+        QVERIFY(f.router().pop());
+        QTRY_VERIFY(!navigator->property("busy").toBool());
+        f.router().push(u"/mood-recommendations"_s);
+        QTRY_VERIFY(f.findShown(u"moodRecommendationsGrid"_s, navigator)
+                    && !f.findShown(u"moodRecommendationsEmpty"_s, navigator));
         QCOMPARE(f.requests(allPath), 2);
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
     }
