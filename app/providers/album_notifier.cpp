@@ -208,37 +208,29 @@ QCoro::Task<bool> AlbumNotifier::deleteAlbum(QString albumId)
 
 QCoro::Task<bool> AlbumNotifier::addSong(QString albumId, QString songId)
 {
-    QPointer self(this);
-    const quint64 generation = _generation;
-    std::optional<QString> failure;
-    try {
-        co_await _service.addSong(albumId, songId);
-    } catch (...) {
-        failure = failureText(u"곡 추가 에러: "_s, u"곡 추가에 실패했습니다."_s);
-    }
-    if (_overtaken(self, generation))
-        co_return false;
-    if (failure) {
-        _mutate([&](AlbumState &state) { state.errorMessage = failure; });
-        co_return false;
-    }
-
-    co_await getAlbumDetail(albumId);
-    if (_overtaken(self, generation))
-        co_return false;
-    _changeListed(albumId, [](const AlbumListItem &album) { return album.copyWith(std::nullopt, album.songCount + 1); });
-    co_return true;
+    return _changeSongs(
+        albumId, [this, albumId, songId]() { return _service.addSong(albumId, songId); }, u"곡 추가 에러: "_s,
+        u"곡 추가에 실패했습니다."_s, +1);
 }
 
 QCoro::Task<bool> AlbumNotifier::removeSong(QString albumId, QString songId)
 {
+    return _changeSongs(
+        albumId, [this, albumId, songId]() { return _service.removeSong(albumId, songId); },
+        u"곡 제거 에러: "_s, u"곡 제거에 실패했습니다."_s, -1);
+}
+
+QCoro::Task<bool> AlbumNotifier::_changeSongs(QString albumId, std::function<QCoro::Task<>()> call, QString logTag,
+                                              QString fixedText, int countChange)
+{
     QPointer self(this);
     const quint64 generation = _generation;
     std::optional<QString> failure;
+    // The call starts before the first wait, while the notifier is there.
     try {
-        co_await _service.removeSong(albumId, songId);
+        co_await call();
     } catch (...) {
-        failure = failureText(u"곡 제거 에러: "_s, u"곡 제거에 실패했습니다."_s);
+        failure = failureText(logTag, fixedText);
     }
     if (_overtaken(self, generation))
         co_return false;
@@ -250,8 +242,9 @@ QCoro::Task<bool> AlbumNotifier::removeSong(QString albumId, QString songId)
     co_await getAlbumDetail(albumId);
     if (_overtaken(self, generation))
         co_return false;
-    _changeListed(albumId, [](const AlbumListItem &album) {
-        return album.copyWith(std::nullopt, std::max<qint64>(album.songCount - 1, 0));
+    // The count never goes below 0.
+    _changeListed(albumId, [countChange](const AlbumListItem &album) {
+        return album.copyWith(std::nullopt, std::max<qint64>(album.songCount + countChange, 0));
     });
     co_return true;
 }

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 class AlbumService;
@@ -78,6 +79,10 @@ private:
     // Applies the change to a copy of the current state and publishes it.
     template<typename Change>
     void _mutate(Change change);
+    // Adds or removes a song through `call`, then reloads the album's detail
+    // and moves its listed count by countChange.
+    QCoro::Task<bool> _changeSongs(QString albumId, std::function<QCoro::Task<>()> call, QString logTag,
+                                   QString fixedText, int countChange);
     // Every list entry of the album through the change.
     template<typename Change>
     void _changeListed(const QString &albumId, Change change);
