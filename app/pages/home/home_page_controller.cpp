@@ -52,7 +52,13 @@ HomePageController::HomePageController(ContentNotifier &content, StoreNotifier &
             router);
 }
 
-HomePageController::~HomePageController() = default;
+// A bar that asks to refresh this screen goes with it (a sign-out takes the
+// home away; its "다시 시도" would then refresh nothing).
+HomePageController::~HomePageController()
+{
+    if (_overlay && _errorSnackBar)
+        _overlay->hideSnackBar(*_errorSnackBar);
+}
 
 void HomePageController::setContainer(AppContainer *container)
 {
@@ -152,7 +158,7 @@ void HomePageController::_onContentChanged(const ContentState &previous, const C
                          if (self)
                              self->refresh();
                      }};
-    _overlay->showSnackBar(std::move(bar));
+    _errorSnackBar = _overlay->showSnackBar(std::move(bar));
     _content->clearError();
 }
 

@@ -141,6 +141,8 @@ private:
     QPointer<StoreNotifier> _store;
     QPointer<PlaybackNotifier> _playback;
     QPointer<OverlayController> _overlay;
+    // The number of the last error bar this screen showed.
+    std::optional<quint64> _errorSnackBar;
     QPointer<AppRouter> _router;
     PlaylistDetailFlow *_flow = nullptr;
     RowListModel *_themeRows;

@@ -13,7 +13,7 @@ OverlayController::OverlayController(QObject *parent)
     : QObject(parent)
 {
     _snackBarTimer.setSingleShot(true);
-    connect(&_snackBarTimer, &QTimer::timeout, this, &OverlayController::hideSnackBar);
+    connect(&_snackBarTimer, &QTimer::timeout, this, qOverload<>(&OverlayController::hideSnackBar));
 }
 
 OverlayController::~OverlayController()
@@ -134,13 +134,20 @@ void OverlayController::showSnackBar(const QString &text, int durationMs)
     showSnackBar({.text = text, .durationMs = durationMs});
 }
 
-void OverlayController::showSnackBar(SnackBar bar)
+quint64 OverlayController::showSnackBar(SnackBar bar)
 {
     _snackBarTimer.stop();
     _snackBar = std::move(bar);
     Q_EMIT snackBarChanged();
     if (_snackBar.durationMs > 0)
         _snackBarTimer.start(_snackBar.durationMs);
+    return ++_snackBarNumber;
+}
+
+void OverlayController::hideSnackBar(quint64 number)
+{
+    if (number == _snackBarNumber)
+        hideSnackBar();
 }
 
 void OverlayController::hideSnackBar()

@@ -79,8 +79,11 @@ public:
     // Closes the top-most dialog or sheet without an answer; false when none is open.
     Q_INVOKABLE bool closeTopDialog();
 
-    // One snack bar at a time; a new one replaces the one shown.
-    void showSnackBar(SnackBar bar);
+    // One snack bar at a time; a new one replaces the one shown. Answers the
+    // bar's number, with which its owner can take down that bar only.
+    quint64 showSnackBar(SnackBar bar);
+    // Hides the bar only while it is the one with that number.
+    void hideSnackBar(quint64 number);
     Q_INVOKABLE void showSnackBar(const QString &text, int durationMs);
     Q_INVOKABLE void hideSnackBar();
     Q_INVOKABLE void pressSnackBarAction();
@@ -108,5 +111,6 @@ private:
 
     QList<OverlayRequest *> _open;
     SnackBar _snackBar;
+    quint64 _snackBarNumber = 0;
     QTimer _snackBarTimer;
 };

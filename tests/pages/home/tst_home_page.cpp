@@ -287,6 +287,26 @@ private Q_SLOTS:
         QCOMPARE(shown, 2);
     }
 
+    // The home's error bar goes with the home (a sign-out takes it away);
+    // a bar another screen showed since then stays.
+    void errorBarGoesWithTheHome()
+    {
+        for (const bool replaced : {false, true}) {
+            HomeFixture f;
+            f.open();
+            f.load();
+            OverlayController &overlay = f.overlay();
+            const QString failing = DevServer::api(u"/lumolists/lumo-focus"_s);
+            f.server.enqueue("GET", failing, DevAnswer::error(404, u"PLAYLIST_NOT_FOUND"_s, u"없는 목록"_s));
+            QCOMPARE(wait(f.content().getPlaylistDetail(u"lumo-focus"_s)), std::nullopt);
+            QCOMPARE(overlay.snackBarText(), u"새로고침에 실패했습니다"_s);
+            if (replaced)
+                overlay.showSnackBar(u"다른 화면의 알림"_s, 0);
+            f.home.reset();
+            QCOMPARE(overlay.snackBarText(), replaced ? u"다른 화면의 알림"_s : QString());
+        }
+    }
+
     // The first banner's words, or the welcome words without one.
     void bannerTexts_data()
     {
