@@ -30,6 +30,8 @@ Rectangle {
             anchors.fill: parent
             controller: root.container ? root.container.overlayProvider : null
             appNotifier: root.container ? root.container.appProvider : null
+            // A snack bar stays above the shell's tab bar (56 and its divider).
+            snackBarBottomMargin: root.container && root.container.routerProvider.tabBarShown ? 57 : 0
 
             RouterView {
                 anchors.fill: parent

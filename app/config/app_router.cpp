@@ -40,6 +40,11 @@ bool AppRouter::shellShown() const
     return !_root.isEmpty() && _root.first().shell;
 }
 
+bool AppRouter::tabBarShown() const
+{
+    return _root.depth() == 1 && shellShown();
+}
+
 void AppRouter::go(const QString &location, const QVariant &extra)
 {
     // A screen that leaves for where the redirect has just taken the user

@@ -35,6 +35,8 @@ class AppRouter : public QObject {
     Q_PROPERTY(QString location READ location NOTIFY changed)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY changed)
     Q_PROPERTY(bool shellShown READ shellShown NOTIFY changed)
+    // The shell with nothing of the root navigator above it: its tab bar is seen.
+    Q_PROPERTY(bool tabBarShown READ tabBarShown NOTIFY changed)
     Q_PROPERTY(int tabCount READ tabCount CONSTANT)
     Q_PROPERTY(bool tv READ isTV CONSTANT)
 
@@ -56,6 +58,7 @@ public:
     QString location() const;
     int currentTab() const { return _currentTab; }
     bool shellShown() const;
+    bool tabBarShown() const;
 
     // Replaces the stacks with the location's: the root navigator's, and for
     // a tab screen that tab's (the other tabs keep theirs while the shell

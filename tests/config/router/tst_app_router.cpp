@@ -159,11 +159,16 @@ private Q_SLOTS:
         QCOMPARE(f.tab(homeNavigatorKey).locations(), QStringList{"/home"});
         QCOMPARE(f.tab(homeNavigatorKey).first().key, homeKey);
 
-        // A screen pushed onto the root covers the shell and leaves with a tab switch.
+        // A screen pushed onto the root covers the shell (and its tab bar)
+        // and leaves with a tab switch.
+        QVERIFY(f.router.tabBarShown());
         f.router.push(u"/user-info"_s);
         QCOMPARE(f.router.navigator(rootNavigatorKey).depth(), 2);
+        QVERIFY(f.router.shellShown());
+        QVERIFY(!f.router.tabBarShown());
         f.layout.tapTab(0);
         QCOMPARE(f.router.navigator(rootNavigatorKey).depth(), 1);
+        QVERIFY(f.router.tabBarShown());
         QCOMPARE(f.location(), u"/");
     }
 
@@ -179,6 +184,7 @@ private Q_SLOTS:
         f.router.refresh();
         QCOMPARE(f.router.navigator(rootNavigatorKey).locations(), QStringList{"/login"});
         QVERIFY(!f.router.shellShown());
+        QVERIFY(!f.router.tabBarShown());
         for (int tab = 0; tab < f.router.tabCount(); ++tab)
             QVERIFY(f.tab(NavigatorKey(tab)).isEmpty());
 
