@@ -73,9 +73,9 @@ RouteTable RouteTable::desktop()
                           slideUp(u"/notification-settings"_s, u"notificationSettings"_s),
                           moods,
                           slideUp(u"/home/theme/:themeId"_s, u"themeDetail"_s, u"pages/theme_detail/ThemeDetailPage.qml"_s),
-                          slideUp(u"/create-album"_s, u"createAlbum"_s),
+                          slideUp(u"/create-album"_s, u"createAlbum"_s, u"pages/create_album/CreateAlbumPage.qml"_s),
                           slideUp(u"/album/:albumId"_s, u"albumDetail"_s),
-                          slideUp(u"/edit-album/:albumId"_s, u"editAlbum"_s),
+                          slideUp(u"/edit-album/:albumId"_s, u"editAlbum"_s, u"pages/create_album/CreateAlbumPage.qml"_s),
                       },
                       {u"/"_s, u"/my-albums"_s, u"/home"_s, u"/menu"_s});
 }
