@@ -26,6 +26,19 @@ struct AlbumScreenFixture : ContentScreenFixture {
         return id;
     }
 
+    // As grab(), for tests that add the icons' font before any text is laid
+    // out: a font added while texts are shown drops the engines they use,
+    // and Qt 6.4 then crashes laying out some of them again under xcb.
+    void screenshot(const QString &name)
+    {
+        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::mouseMove(&view, QPoint(440, 790));
+        QTest::qWait(600);
+        view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
+    }
+
     qsizetype listFetches() const { return requests(QStringLiteral("/albums")); }
     qsizetype detailFetches(const QString &albumId) const { return requests(QStringLiteral("/albums/") + albumId); }
     QString albumPath(const QString &albumId) const { return DevServer::api(QStringLiteral("/albums/") + albumId); }

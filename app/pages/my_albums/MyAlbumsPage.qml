@@ -71,7 +71,9 @@ Item {
         Rectangle {
             id: createButton
             objectName: "myAlbumsCreateButton"
-            anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
+            // Left of the shell's background-mode button, which floats over
+            // every tab's top right corner.
+            anchors { right: parent.right; rightMargin: 64; verticalCenter: parent.verticalCenter }
             width: 44
             height: 44
             radius: 22

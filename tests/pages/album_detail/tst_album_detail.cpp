@@ -5,6 +5,7 @@
 #include "widgets/overlay/overlay_controller.h"
 #include "widgets/row_list_model.h"
 
+#include <QFontDatabase>
 #include <QTest>
 
 #include <functional>
@@ -54,6 +55,9 @@ class TestAlbumDetail : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // The icons' font before any text is laid out: added later, Qt drops
+        // the font engines in use.
+        QFontDatabase::addApplicationFont(u":/fonts/lucide.ttf"_s);
         if (QGuiApplication::platformName() == u"offscreen")
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
@@ -323,7 +327,7 @@ private Q_SLOTS:
         const QList<QQuickItem *> rows = f.allShown(u"albumSongRow"_s, page);
         QQuickItem *cover = rows[0]->childItems().value(0);
         QCOMPARE(QSizeF(cover->width(), cover->height()), QSizeF(48, 48));
-        f.grab(u"album_detail"_s);
+        f.screenshot(u"album_detail"_s);
 
         f.click(f.findShown(u"albumSongRemove"_s, rows[0]));
         QTRY_COMPARE(f.toast(), u"곡이 앨범에서 제거되었습니다"_s);
@@ -354,7 +358,7 @@ private Q_SLOTS:
         hold->release(DevAnswer::error(404, u"ALBUM_NOT_FOUND"_s));
         QTRY_VERIFY(f.findShown(u"albumDetailNotFound"_s, page));
         QVERIFY(ContentScreenFixture::texts(page).contains(u"앨범을 찾을 수 없습니다."_s));
-        f.grab(u"album_detail_not_found"_s);
+        f.screenshot(u"album_detail_not_found"_s);
     }
 };
 

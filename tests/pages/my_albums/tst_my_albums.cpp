@@ -4,6 +4,7 @@
 #include "widgets/row_list_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontDatabase>
 #include <QTest>
 
 #include <memory>
@@ -41,6 +42,9 @@ class TestMyAlbums : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // The icons' font before any text is laid out: added later, Qt drops
+        // the font engines in use.
+        QFontDatabase::addApplicationFont(u":/fonts/lucide.ttf"_s);
         // Offscreen there is no GPU: the masked covers draw nothing, the
         // views still work. Under a display server the covers show.
         if (QGuiApplication::platformName() == u"offscreen")
@@ -229,6 +233,11 @@ private Q_SLOTS:
         QTRY_COMPARE(f.allShown(u"albumCard"_s, list).size(), 2);
         const QStringList header = ContentScreenFixture::texts(f.findShown(u"myAlbumsHeader"_s, page));
         QVERIFY2(header.contains(u"내 앨범"_s) && header.contains(u"2개의 앨범"_s), qPrintable(header.join(u',')));
+        // The create button stays clear of the shell's own button above it.
+        QQuickItem *root = f.view.contentItem();
+        const QRectF create = ContentScreenFixture::rectIn(f.findShown(u"myAlbumsCreateButton"_s, page), root);
+        const QRectF backgroundMode = ContentScreenFixture::rectIn(f.findShown(u"backgroundModeButton"_s), root);
+        QVERIFY(!create.intersects(backgroundMode));
 
         const QList<QQuickItem *> cards = f.allShown(u"albumCard"_s, list);
         const QRectF top = ContentScreenFixture::rectIn(cards[0], list);
@@ -243,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(f.findShown(u"albumCoverIcon"_s, cards[0]));
         QQuickItem *longName = f.findShown(u"albumCardName"_s, cards[0]);
         QVERIFY(longName->property("truncated").toBool());
-        f.grab(u"my_albums"_s);
+        f.screenshot(u"my_albums"_s);
 
         f.click(cards[1]);
         QCOMPARE(f.router().location(), u"/album/"_s + first);
@@ -261,7 +270,7 @@ private Q_SLOTS:
         const QStringList texts = ContentScreenFixture::texts(empty);
         QVERIFY2(texts.contains(u"아직 앨범이 없습니다"_s) && texts.contains(u"원하는 곡들을 모아\n나만의 앨범을 만들어보세요"_s),
                  qPrintable(texts.join(u',')));
-        f.grab(u"my_albums_empty"_s);
+        f.screenshot(u"my_albums_empty"_s);
         f.click(f.findShown(u"emptyStateButton"_s, empty));
         QCOMPARE(f.router().location(), u"/create-album"_s);
     }
