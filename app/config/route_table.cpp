@@ -43,6 +43,8 @@ RouteTable RouteTable::desktop()
     RouteDef playlist = tab(0, u"/playlist"_s, u"playlist"_s);
     playlist.parent = u"player"_s;
     playlist.qml = u"pages/playlist/PlaylistPage.qml"_s;
+    RouteDef myAlbums = tab(1, u"/my-albums"_s, u"myAlbums"_s);
+    myAlbums.qml = u"pages/my_albums/MyAlbumsPage.qml"_s;
     RouteDef home = tab(2, u"/home"_s, u"home"_s);
     home.qml = u"pages/home/HomePage.qml"_s;
     RouteDef moods{u"/mood-recommendations"_s, u"moodRecommendations"_s, RouteTransition::SlideRight, -1, {},
@@ -58,7 +60,7 @@ RouteTable RouteTable::desktop()
                           plain(u"/onboarding/complete"_s, u"onboardingComplete"_s, u"pages/onboarding/OnboardingCompletePage.qml"_s),
                           player,
                           playlist,
-                          tab(1, u"/my-albums"_s, u"myAlbums"_s),
+                          myAlbums,
                           home,
                           tab(3, u"/menu"_s, u"menu"_s),
                           slideUp(u"/user-info"_s, u"userInfo"_s),
@@ -74,7 +76,7 @@ RouteTable RouteTable::desktop()
                           moods,
                           slideUp(u"/home/theme/:themeId"_s, u"themeDetail"_s, u"pages/theme_detail/ThemeDetailPage.qml"_s),
                           slideUp(u"/create-album"_s, u"createAlbum"_s, u"pages/create_album/CreateAlbumPage.qml"_s),
-                          slideUp(u"/album/:albumId"_s, u"albumDetail"_s),
+                          slideUp(u"/album/:albumId"_s, u"albumDetail"_s, u"pages/album_detail/AlbumDetailPage.qml"_s),
                           slideUp(u"/edit-album/:albumId"_s, u"editAlbum"_s, u"pages/create_album/CreateAlbumPage.qml"_s),
                       },
                       {u"/"_s, u"/my-albums"_s, u"/home"_s, u"/menu"_s});
