@@ -2,6 +2,7 @@
 
 #include "widgets/overlay/overlay_controller.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -241,6 +242,41 @@ private Q_SLOTS:
         QVERIFY(controller.closeTopDialog());
         QTRY_VERIFY(first->done);
         QVERIFY(!controller.closeTopDialog());
+    }
+
+    // Hiding takes the dialogs open at that moment, not those opened while
+    // it holds; each comes back when the last hold on it goes, and a request
+    // that closed meanwhile is just gone.
+    void hidingTakesTheOpenDialogsOnly()
+    {
+        OverlayController controller;
+        OverlayRequest *sheet = controller.openSheet(QUrl(QStringLiteral("qrc:/none.qml")));
+        QPointer<OverlayRequest> other = controller.openSheet(QUrl(QStringLiteral("qrc:/none.qml")));
+        QSignalSpy hiddenChanges(sheet, &OverlayRequest::hiddenChanged);
+        std::optional<HiddenDialogs> outer = controller.hideOpenDialogs();
+        QVERIFY(sheet->isHidden());
+        QVERIFY(other->isHidden());
+        OverlayRequest *later = controller.openSheet(QUrl(QStringLiteral("qrc:/none.qml")));
+        QVERIFY(!later->isHidden());
+        {
+            HiddenDialogs inner = controller.hideOpenDialogs();
+            QVERIFY(later->isHidden());
+            HiddenDialogs moved = std::move(inner);
+            QVERIFY(later->isHidden());
+        }
+        QVERIFY(!later->isHidden());
+        QVERIFY(sheet->isHidden());
+        other->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!other);
+        outer.reset();
+        QVERIFY(!sheet->isHidden());
+        QCOMPARE(hiddenChanges.count(), 2);
+        // A content-high sheet keeps the usual limit unless it asks for another.
+        QCOMPARE(sheet->maxHeightRatio(), 0.9);
+        QCOMPARE(controller.openSheet(QUrl(QStringLiteral("qrc:/none.qml")), {}, OverlayRequest::SheetHeight::Content,
+                                      0.6)->maxHeightRatio(),
+                 0.6);
     }
 
     void snackBarReplacesAndEnds()

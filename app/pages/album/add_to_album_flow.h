@@ -6,23 +6,49 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
+class AlbumNotifier;
+class AlbumSelector;
+class AppNotifier;
 class AppRouter;
+class OverlayController;
 
 // Puts songs into one of the user's albums, for the screen that owns it (the
 // lumolist sheet's flow, the queue screen): its lifetime is the screen's, so
-// an answer that comes after the screen went away does nothing. Until there
-// is an album picker it goes straight to the "create album" screen.
+// an answer that comes after the screen went away does nothing.
+//
+// It opens the album picker over the screen with the albums the album state
+// holds at that moment. A picked album gets an add per song, in order, none
+// waited for, and the toast "{name}에 추가되었습니다" shows at once, whatever
+// the adds' outcome. "앨범 만들기" opens "/create-album" and waits for the
+// new album's id; the sheets still open stay hidden while that page is on
+// screen. An id that comes back while the screen is still there gets the
+// songs the same way, toasted "새 앨범에 추가되었습니다"; no id, nothing.
 class AddToAlbumFlow : public QObject {
     Q_OBJECT
 
 public:
-    explicit AddToAlbumFlow(AppRouter *router, QObject *parent = nullptr);
+    // Without album state (albums null) the picker offers no album and a new
+    // album gets nothing.
+    AddToAlbumFlow(AlbumNotifier *albums, AppNotifier &toast, OverlayController &overlay, AppRouter *router,
+                   QObject *parent = nullptr);
     ~AddToAlbumFlow() override;
 
-    // Completes when the album screen it opened is gone. Never throws.
+    // Completes when the picker has closed and, after "앨범 만들기", once the
+    // create page has answered and the songs are on their way. Never throws.
     QCoro::Task<> addSongs(QList<Song> songs);
 
+    // The pickers this flow has open, the last opened last.
+    QList<AlbumSelector *> openPickers() const;
+
 private:
+    // Starts one add per song, in order, and waits for none.
+    void _addInto(const QString &albumId, const QList<Song> &songs);
+    QCoro::Task<> _createThenAdd(QList<Song> songs);
+
+    QPointer<AlbumNotifier> _albums;
+    AppNotifier &_toast;
+    OverlayController &_overlay;
     QPointer<AppRouter> _router;
 };

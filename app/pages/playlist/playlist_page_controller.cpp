@@ -14,11 +14,11 @@ PlaylistPageController::PlaylistPageController(QObject *parent)
 {
 }
 
-PlaylistPageController::PlaylistPageController(PlaybackNotifier &playback, OverlayController &overlay,
-                                               AppRouter *router, QObject *parent)
+PlaylistPageController::PlaylistPageController(PlaybackNotifier &playback, AlbumNotifier &albums, AppNotifier &toast,
+                                               OverlayController &overlay, AppRouter *router, QObject *parent)
     : PlaybackControls(u"[Playlist]"_s, parent)
 {
-    _attach(playback, overlay, router);
+    _attach(playback, albums, toast, overlay, router);
 }
 
 PlaylistPageController::~PlaylistPageController() = default;
@@ -28,15 +28,17 @@ void PlaylistPageController::setContainer(AppContainer *container)
     if (!container || _container)
         return;
     _container = container;
-    _attach(container->playbackProvider(), container->overlayProvider(), &container->routerProvider());
+    _attach(container->playbackProvider(), container->albumProvider(), container->appProvider(),
+            container->overlayProvider(), &container->routerProvider());
 }
 
-void PlaylistPageController::_attach(PlaybackNotifier &playback, OverlayController &overlay, AppRouter *router)
+void PlaylistPageController::_attach(PlaybackNotifier &playback, AlbumNotifier &albums, AppNotifier &toast,
+                                     OverlayController &overlay, AppRouter *router)
 {
     _playback = &playback;
     _overlay = &overlay;
     _router = router;
-    _albumFlow = new AddToAlbumFlow(router, this);
+    _albumFlow = new AddToAlbumFlow(&albums, toast, overlay, router, this);
     // Only the index and the length feed the summary: a position tick
     // changes neither.
     PlaybackStateModel *state = playback.stateModel();

@@ -10,6 +10,8 @@
 #include <QtQml/qqmlregistration.h>
 
 class AddToAlbumFlow;
+class AlbumNotifier;
+class AppNotifier;
 class AppRouter;
 class OverlayController;
 class PlaybackStateModel;
@@ -36,8 +38,8 @@ class PlaylistPageController : public PlaybackControls {
 public:
     // For QML: everything comes from the container once it is set.
     explicit PlaylistPageController(QObject *parent = nullptr);
-    PlaylistPageController(PlaybackNotifier &playback, OverlayController &overlay, AppRouter *router,
-                           QObject *parent = nullptr);
+    PlaylistPageController(PlaybackNotifier &playback, AlbumNotifier &albums, AppNotifier &toast,
+                           OverlayController &overlay, AppRouter *router, QObject *parent = nullptr);
     ~PlaylistPageController() override;
 
     AppContainer *container() const { return _container; }
@@ -54,7 +56,8 @@ public:
     // Removes the row at that position, clears every snack bar and shows
     // "{title} 제거됨" for two seconds.
     Q_INVOKABLE void removeRow(int row);
-    // The row's "내 앨범에 추가": that one song goes to an album.
+    // The row's "내 앨범에 추가": that one song goes to an album through the
+    // album picker.
     Q_INVOKABLE void addRowToAlbum(int row);
     // Back to the player, or to "/" when there is nothing to go back to.
     Q_INVOKABLE void goBack();
@@ -64,7 +67,8 @@ Q_SIGNALS:
     void summaryChanged();
 
 private:
-    void _attach(PlaybackNotifier &playback, OverlayController &overlay, AppRouter *router);
+    void _attach(PlaybackNotifier &playback, AlbumNotifier &albums, AppNotifier &toast, OverlayController &overlay,
+                 AppRouter *router);
 
     QPointer<AppContainer> _container;
     QPointer<OverlayController> _overlay;

@@ -14,13 +14,21 @@ using namespace Qt::StringLiterals;
 
 PlaylistDetailFlow::PlaylistDetailFlow(AppContainer &container, PlaylistActionSet actions, QObject *parent)
     : PlaylistDetailFlow(container.contentProvider(), container.playbackProvider(), container.appProvider(),
-                         container.overlayProvider(), &container.routerProvider(), actions, parent)
+                         &container.albumProvider(), container.overlayProvider(), &container.routerProvider(),
+                         actions, parent)
 {
 }
 
 PlaylistDetailFlow::PlaylistDetailFlow(ContentNotifier &content, PlaybackNotifier &playback, AppNotifier &toast,
                                        OverlayController &overlay, AppRouter *router, PlaylistActionSet actions,
                                        QObject *parent)
+    : PlaylistDetailFlow(content, playback, toast, nullptr, overlay, router, actions, parent)
+{
+}
+
+PlaylistDetailFlow::PlaylistDetailFlow(ContentNotifier &content, PlaybackNotifier &playback, AppNotifier &toast,
+                                       AlbumNotifier *albums, OverlayController &overlay, AppRouter *router,
+                                       PlaylistActionSet actions, QObject *parent)
     : QObject(parent)
     , _content(content)
     , _playback(playback)
@@ -28,7 +36,7 @@ PlaylistDetailFlow::PlaylistDetailFlow(ContentNotifier &content, PlaybackNotifie
     , _overlay(overlay)
     , _router(router)
     , _actions(actions)
-    , _albumFlow(new AddToAlbumFlow(router, this))
+    , _albumFlow(new AddToAlbumFlow(albums, toast, overlay, router, this))
 {
 }
 

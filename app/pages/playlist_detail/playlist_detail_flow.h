@@ -6,6 +6,7 @@
 #include <QString>
 
 class AddToAlbumFlow;
+class AlbumNotifier;
 class AppContainer;
 class AppNotifier;
 class AppRouter;
@@ -27,6 +28,10 @@ class PlaylistDetailFlow : public QObject {
 
 public:
     PlaylistDetailFlow(AppContainer &container, PlaylistActionSet actions, QObject *parent = nullptr);
+    PlaylistDetailFlow(ContentNotifier &content, PlaybackNotifier &playback, AppNotifier &toast,
+                       AlbumNotifier *albums, OverlayController &overlay, AppRouter *router,
+                       PlaylistActionSet actions, QObject *parent = nullptr);
+    // Without album state: the sheets' album pickers offer no album.
     PlaylistDetailFlow(ContentNotifier &content, PlaybackNotifier &playback, AppNotifier &toast,
                        OverlayController &overlay, AppRouter *router, PlaylistActionSet actions,
                        QObject *parent = nullptr);

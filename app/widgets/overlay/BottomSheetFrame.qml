@@ -8,7 +8,9 @@ import Lumo
 //
 // A content-high sheet has rounded top corners with the handle above the
 // view; a full-height one (OverlayRequest.Full) leaves the whole sheet to the
-// view and draws the handle over it.
+// view and draws the handle over it. A content-high view that declares
+// `readonly property bool drawsOwnFrame: true` draws its own background and
+// handle: the frame then gives it its whole area and draws neither.
 //
 // Dragged down past dismissDistance, or flicked down faster than
 // dismissVelocity, the sheet closes without a result; otherwise it springs
@@ -20,6 +22,7 @@ FocusScope {
 
     property OverlayRequest request: null
     readonly property bool fullHeight: request !== null && request.sheetHeight === OverlayRequest.Full
+    readonly property bool viewFramed: loader.item !== null && loader.item.drawsOwnFrame === true
     // How far the sheet is pulled down from its place.
     property real dragOffset: 0
     readonly property real dismissDistance: Math.min(height * 0.3, 240)
@@ -40,7 +43,7 @@ FocusScope {
         springBack.restart()
     }
 
-    implicitHeight: fullHeight ? 0 : handleArea.height + (loader.item ? loader.item.implicitHeight : 0)
+    implicitHeight: fullHeight ? 0 : (viewFramed ? 0 : handleArea.height) + (loader.item ? loader.item.implicitHeight : 0)
     transform: Translate { y: sheet.dragOffset }
 
     NumberAnimation {
@@ -68,6 +71,7 @@ FocusScope {
     }
 
     Rectangle {
+        visible: !sheet.viewFramed
         anchors.fill: parent
         // Rounded only at the top: the lower corners run off the bottom edge.
         anchors.bottomMargin: sheet.fullHeight ? 0 : -radius
@@ -79,6 +83,7 @@ FocusScope {
         id: handleArea
         objectName: "sheetHandle"
         z: 1
+        visible: !sheet.viewFramed
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: sheet.fullHeight ? 20 : 36
 
@@ -97,7 +102,7 @@ FocusScope {
         focus: true
         anchors {
             left: parent.left; right: parent.right; bottom: parent.bottom
-            top: sheet.fullHeight ? parent.top : handleArea.bottom
+            top: sheet.fullHeight || sheet.viewFramed ? parent.top : handleArea.bottom
         }
         Component.onCompleted: {
             if (!sheet.request)

@@ -3,9 +3,11 @@ import Lumo
 
 // One open request on the dialog layer: a scrim that takes every pointer
 // event below the dialog, the dialog (centred) or the sheet (at the bottom;
-// as high as its content up to 90% of the panel, or the panel's full
-// height), and the back key. It removes itself when the request closes and gives the
-// focus back to where it was.
+// as high as its content up to the request's share of the panel, 90% unless
+// it says otherwise, or the panel's full height), and the back key. It
+// removes itself when the request closes and gives the focus back to where it
+// was. While its request is hidden (a page pushed from a sheet is on screen)
+// it draws nothing and takes no input, keys included.
 FocusScope {
     id: frame
 
@@ -17,6 +19,8 @@ FocusScope {
 
     anchors.fill: parent
     DirectionalFocus.scope: true
+    visible: !(request !== null && request.hidden)
+    enabled: visible
 
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Back || event.key === Qt.Key_Escape) {
@@ -52,7 +56,7 @@ FocusScope {
                 return item ? item.implicitHeight : 0
             if (frame.request.sheetHeight === OverlayRequest.Full)
                 return parent.height
-            return Math.min(item ? item.implicitHeight : 0, parent.height * 0.9)
+            return Math.min(item ? item.implicitHeight : 0, parent.height * frame.request.maxHeightRatio)
         }
         sourceComponent: {
             if (!frame.request)
@@ -105,6 +109,12 @@ FocusScope {
 
     Connections {
         target: frame.request
+        // Shown again: the top-most frame takes the keys back.
+        function onHiddenChanged() {
+            const layer = frame.parent
+            if (!frame.request.hidden && layer && layer.children[layer.children.length - 1] === frame)
+                frame.forceActiveFocus()
+        }
         function onClosed() {
             const target = frame.returnFocus
             frame.request = null

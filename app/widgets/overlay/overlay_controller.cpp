@@ -65,9 +65,9 @@ QCoro::Task<> OverlayController::tvAlert(QString title, QString message, QList<T
 }
 
 QCoro::Task<QVariant> OverlayController::sheet(QVariant source, QVariantMap properties,
-                                               OverlayRequest::SheetHeight height)
+                                               OverlayRequest::SheetHeight height, qreal maxHeightRatio)
 {
-    co_return co_await _resultOf(openSheet(source, properties, height));
+    co_return co_await _resultOf(openSheet(source, properties, height, maxHeightRatio));
 }
 
 QCoro::Task<> OverlayController::_answerToQml(QCoro::Task<std::optional<bool>> answer, QJSValue onAnswer,
@@ -116,9 +116,9 @@ OverlayRequest *OverlayController::openTvAlert(const QString &title, const QStri
 }
 
 OverlayRequest *OverlayController::openSheet(const QVariant &source, const QVariantMap &properties,
-                                             OverlayRequest::SheetHeight height)
+                                             OverlayRequest::SheetHeight height, qreal maxHeightRatio)
 {
-    return _present(OverlayRequest::sheet(source, properties, height, this));
+    return _present(OverlayRequest::sheet(source, properties, height, maxHeightRatio, this));
 }
 
 bool OverlayController::closeTopDialog()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/overlay/hidden_dialogs.h"
 #include "widgets/overlay/overlay_request.h"
 #include "widgets/tv_dialog_action.h"
 
@@ -63,9 +64,11 @@ public:
                           std::optional<int> onBackActionIndex = std::nullopt);
     // A modal bottom sheet: source is a QML URL or a Component; completes with
     // what the sheet closed with (invalid when dismissed by a tap outside, the
-    // back key or a drag down).
+    // back key or a drag down). A content-high sheet grows up to
+    // maxHeightRatio of the panel.
     QCoro::Task<QVariant> sheet(QVariant source, QVariantMap properties = {},
-                                OverlayRequest::SheetHeight height = OverlayRequest::SheetHeight::Content);
+                                OverlayRequest::SheetHeight height = OverlayRequest::SheetHeight::Content,
+                                qreal maxHeightRatio = OverlayRequest::defaultMaxHeightRatio);
 
     // The same for QML. The callbacks receive true, false or undefined.
     Q_INVOKABLE void confirmThen(const QString &title, const QString &message, const QString &confirmLabel,
@@ -74,7 +77,13 @@ public:
     Q_INVOKABLE OverlayRequest *openTvAlert(const QString &title, const QString &message, const QJSValue &actions,
                                             const QVariant &backActionIndex = QVariant());
     Q_INVOKABLE OverlayRequest *openSheet(const QVariant &source, const QVariantMap &properties = {},
-                                          OverlayRequest::SheetHeight height = OverlayRequest::SheetHeight::Content);
+                                          OverlayRequest::SheetHeight height = OverlayRequest::SheetHeight::Content,
+                                          qreal maxHeightRatio = OverlayRequest::defaultMaxHeightRatio);
+
+    // Hides the dialogs and sheets open now (not those opened later) while
+    // the answer lives: pages lie under the dialog layer, so a flow that
+    // pushes a page from a sheet holds this until the page is gone.
+    [[nodiscard]] HiddenDialogs hideOpenDialogs() const { return HiddenDialogs(_open); }
 
     // Closes the top-most dialog or sheet without an answer; false when none is open.
     Q_INVOKABLE bool closeTopDialog();

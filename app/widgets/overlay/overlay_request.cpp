@@ -31,12 +31,14 @@ OverlayRequest *OverlayRequest::tvAlert(QString title, QString message, QList<Tv
     return request;
 }
 
-OverlayRequest *OverlayRequest::sheet(QVariant source, QVariantMap properties, SheetHeight height, QObject *parent)
+OverlayRequest *OverlayRequest::sheet(QVariant source, QVariantMap properties, SheetHeight height,
+                                      qreal maxHeightRatio, QObject *parent)
 {
     auto *request = new OverlayRequest(Kind::Sheet, parent);
     request->_source = std::move(source);
     request->_properties = std::move(properties);
     request->_sheetHeight = height;
+    request->_maxHeightRatio = maxHeightRatio;
     return request;
 }
 
@@ -47,6 +49,14 @@ QVariantList OverlayRequest::actionList() const
         list.append(QVariantMap{{QStringLiteral("label"), action.label},
                                 {QStringLiteral("isDestructive"), action.isDestructive}});
     return list;
+}
+
+void OverlayRequest::_hide(int step)
+{
+    const bool wasHidden = isHidden();
+    _hiddenBy += step;
+    if (isHidden() != wasHidden)
+        Q_EMIT hiddenChanged();
 }
 
 void OverlayRequest::answer(bool value)

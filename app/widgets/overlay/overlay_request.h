@@ -30,21 +30,28 @@ class OverlayRequest : public QObject {
     Q_PROPERTY(QVariant source READ source CONSTANT)
     Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
     Q_PROPERTY(SheetHeight sheetHeight READ sheetHeight CONSTANT)
+    // A content-high sheet grows up to this share of the panel's height.
+    Q_PROPERTY(qreal maxHeightRatio READ maxHeightRatio CONSTANT)
+    // Set while a page pushed from above the dialogs is on screen: the view
+    // draws nothing of the request and takes no input until it is shown again.
+    Q_PROPERTY(bool hidden READ isHidden NOTIFY hiddenChanged)
     Q_PROPERTY(bool isClosed READ isClosed NOTIFY closed)
     Q_PROPERTY(QVariant result READ result NOTIFY closed)
 
 public:
     enum class Kind { Confirm, TvAlert, Sheet };
     Q_ENUM(Kind)
-    // A sheet as high as its content (at most 90% of the panel), or one that
-    // fills the panel's height and lays out its own scrolling.
+    // A sheet as high as its content (at most maxHeightRatio of the panel),
+    // or one that fills the panel's height and lays out its own scrolling.
     enum class SheetHeight { Content, Full };
     Q_ENUM(SheetHeight)
+    static constexpr qreal defaultMaxHeightRatio = 0.9;
 
     static OverlayRequest *confirm(QString title, QString message, QString confirmLabel, QObject *parent);
     static OverlayRequest *tvAlert(QString title, QString message, QList<TvDialogAction> actions,
                                    std::optional<int> backActionIndex, QObject *parent);
-    static OverlayRequest *sheet(QVariant source, QVariantMap properties, SheetHeight height, QObject *parent);
+    static OverlayRequest *sheet(QVariant source, QVariantMap properties, SheetHeight height, qreal maxHeightRatio,
+                                 QObject *parent);
 
     Kind kind() const { return _kind; }
     QString title() const { return _title; }
@@ -57,6 +64,8 @@ public:
     QVariant source() const { return _source; }
     QVariantMap properties() const { return _properties; }
     SheetHeight sheetHeight() const { return _sheetHeight; }
+    qreal maxHeightRatio() const { return _maxHeightRatio; }
+    bool isHidden() const { return _hiddenBy > 0; }
     bool isClosed() const { return _closed; }
     // A confirm answers true, false or nothing (invalid); a sheet whatever it
     // closed with; a TV alert nothing.
@@ -113,9 +122,14 @@ public:
 
 Q_SIGNALS:
     void closed();
+    void hiddenChanged();
 
 private:
+    friend class HiddenDialogs;
+
     OverlayRequest(Kind kind, QObject *parent);
+    // Hidden while at least one HiddenDialogs holds it.
+    void _hide(int step);
     // A request that goes away unanswered still releases its waiters.
     ~OverlayRequest() override;
 
@@ -128,6 +142,8 @@ private:
     QVariant _source;
     QVariantMap _properties;
     SheetHeight _sheetHeight = SheetHeight::Content;
+    qreal _maxHeightRatio = defaultMaxHeightRatio;
+    int _hiddenBy = 0;
     bool _closed = false;
     QVariant _result;
 };

@@ -2,9 +2,15 @@
 #include "qml_fixture.h"
 
 #include "config/app_router.h"
+#include "config/timings.h"
+#include "pages/album/album_selector.h"
 #include "pages/playlist/playlist_page_controller.h"
+#include "providers/album_notifier.h"
+#include "providers/app_notifier.h"
 #include "providers/playback_state_model.h"
+#include "services/album/album_service.h"
 #include "widgets/overlay/overlay_controller.h"
+#include "widgets/overlay/overlay_request.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -36,6 +42,10 @@ QStringList idsOf(const QList<Song> &songs)
 // controller over it.
 struct QueueScreen {
     PlaybackFixture f;
+    AlbumService albumService{f.api};
+    AlbumNotifier albums{albumService};
+    Timings timings;
+    AppNotifier toast{timings, f.clock};
     OverlayController overlay;
     std::unique_ptr<PlaylistPageController> controller;
 
@@ -46,7 +56,7 @@ struct QueueScreen {
         if (!f.settle([this] { return f.state().isPlaying; }))
             throw std::runtime_error("the restored queue did not start");
         f.idle();
-        controller = std::make_unique<PlaylistPageController>(*f.engine, overlay, nullptr);
+        controller = std::make_unique<PlaylistPageController>(*f.engine, albums, toast, overlay, nullptr);
     }
 };
 
@@ -94,8 +104,12 @@ private Q_SLOTS:
         f.start();
         QVERIFY(f.settle([&] { return f.state().errorMessage.has_value(); }));
         f.idle();
+        AlbumService albumService{f.api};
+        AlbumNotifier albums{albumService};
+        Timings timings;
+        AppNotifier toast{timings, f.clock};
         OverlayController overlay;
-        PlaylistPageController controller(*f.engine, overlay, nullptr);
+        PlaylistPageController controller(*f.engine, albums, toast, overlay, nullptr);
         QCOMPARE(controller.position(), 0);
         QCOMPARE(controller.queueLength(), 0);
         QCOMPARE(controller.positionText(), u"0 / 0곡"_s);
@@ -171,23 +185,37 @@ private Q_SLOTS:
         QVERIFY(screen.f.settle([&] { return screen.f.state().songIndex == 2 && screen.f.state().isPlaying; }));
     }
 
-    // A row's "내 앨범에 추가" takes that song to the album flow, which for
-    // now opens "create album".
-    void albumButtonOpensTheAlbumFlow()
+    // A row's "내 앨범에 추가" opens the album picker for that song; the
+    // picked album gets it, and the toast names the album.
+    void albumButtonOpensTheAlbumPicker()
     {
         QueueScreen screen;
-        screen.play(queueOf(u"a b c"_s), 0);
+        screen.play(queueOf(u"demo-song-1 demo-song-2 demo-song-3"_s), 0);
+        const std::optional<QString> albumId = wait(screen.albums.createAlbum(u"드라이브"_s));
+        QVERIFY(albumId);
         RedirectState signedIn;
         signedIn.isAuthenticated = true;
         AppRouter router(RouteTable::forPlatform(false), [&] { return signedIn; });
-        PlaylistPageController controller(*screen.f.engine, screen.overlay, &router);
+        PlaylistPageController controller(*screen.f.engine, screen.albums, screen.toast, screen.overlay, &router);
         controller.addRowToAlbum(7);
-        QCOMPARE(router.location(), u"/home"_s);
+        QCOMPARE(screen.overlay.openCount(), 0);
         controller.addRowToAlbum(1);
-        QCOMPARE(router.location(), u"/create-album"_s);
-        QVERIFY(router.pop());
+        QCOMPARE(screen.overlay.openCount(), 1);
+        OverlayRequest *request = screen.overlay.topRequest();
+        auto *picker = request->properties().value(u"selector"_s).value<AlbumSelector *>();
+        QVERIFY(picker);
+        QCOMPARE(picker->albumList().size(), 1);
+        picker->select(0);
+        QCOMPARE(screen.toast.toastMessage(), u"드라이브에 추가되었습니다"_s);
+        QCOMPARE(screen.overlay.openCount(), 0);
+        const QString songs = DevServer::api(u"/albums/"_s + *albumId + u"/songs"_s);
+        QTRY_COMPARE(screen.f.server.requestsTo("POST", songs).size(), 1);
+        QCOMPARE(screen.f.server.requestsTo("POST", songs).first().json().toObject().value(u"song_id"_s),
+                 u"demo-song-2"_s);
+        QTRY_COMPARE(screen.albums.state().albums.first().songCount, 1);
         QCOMPARE(router.location(), u"/home"_s);
-        QCOMPARE(idsOf(screen.f.state().playlist), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        QCOMPARE(idsOf(screen.f.state().playlist),
+                 (QStringList{u"demo-song-1"_s, u"demo-song-2"_s, u"demo-song-3"_s}));
     }
 
     // The page over a playing queue: one row per song, the bars on the

@@ -2,10 +2,14 @@
 #include "qml_fixture.h"
 
 #include "config/app_router.h"
+#include "config/timings.h"
+#include "pages/album/album_selector.h"
 #include "pages/playlist_detail/playlist_detail_flow.h"
 #include "pages/playlist_detail/playlist_sheet_actions.h"
+#include "providers/album_notifier.h"
 #include "providers/app_notifier.h"
 #include "providers/content_notifier.h"
+#include "services/album/album_service.h"
 #include "services/content/content_service.h"
 #include "widgets/overlay/overlay_controller.h"
 #include "widgets/overlay/overlay_request.h"
@@ -40,19 +44,23 @@ RedirectState signedIn()
     return state;
 }
 
-// A screen's flow over a playing engine, the content state, the toast and
-// the overlay, all on the loopback server and virtual time.
+// A screen's flow over a playing engine, the content state, the album
+// state, the toast and the overlay, all on the loopback server and virtual
+// time.
 struct SheetFixture {
     explicit SheetFixture(PlaylistActionSet set = PlaylistActionSet::Standard)
     {
         f.playRestoredQueue(testSongs(3));
-        flow = std::make_unique<PlaylistDetailFlow>(content, *f.engine, toast, overlay, &router, set);
+        flow = std::make_unique<PlaylistDetailFlow>(content, *f.engine, toast, &albums, overlay, &router, set);
     }
 
     PlaybackFixture f;
     ContentService service{f.api};
     ContentNotifier content{service, f.clock};
-    AppNotifier toast{Timings{}, f.clock};
+    AlbumService albumService{f.api};
+    AlbumNotifier albums{albumService};
+    Timings timings;
+    AppNotifier toast{timings, f.clock};
     OverlayController overlay;
     AppRouter router{RouteTable::forPlatform(false), [] { return signedIn(); }};
     std::unique_ptr<PlaylistDetailFlow> flow;
@@ -72,6 +80,20 @@ struct SheetFixture {
     }
 
     QStringList queue() const { return idsOf(f.state().playlist); }
+
+    // The album picker on top of the sheet, or null.
+    AlbumSelector *picker() const
+    {
+        OverlayRequest *top = overlay.topRequest();
+        return top ? top->properties().value(u"selector"_s).value<AlbumSelector *>() : nullptr;
+    }
+    QStringList posted(const QString &albumId) const
+    {
+        QStringList ids;
+        for (const DevRequest &request : f.server.requestsTo("POST", DevServer::api(u"/albums/"_s + albumId + u"/songs"_s)))
+            ids << request.json().toObject().value(u"song_id"_s).toString();
+        return ids;
+    }
 
     // The server's detail of the lumolist with the loopback server's covers
     // (a song's stock cover would come from elsewhere), or with none.
@@ -129,7 +151,8 @@ private Q_SLOTS:
     }
 
     // What each action does to the queue, what it toasts, and whether the
-    // sheet closes with it; in both sets.
+    // sheet closes with it; in both sets. The album actions open the album
+    // picker above the sheet.
     void actions_data()
     {
         QTest::addColumn<PlaylistActionSet>("set");
@@ -153,9 +176,9 @@ private Q_SLOTS:
             QTest::addRow("%s song to queue", name) << set << "addSongToQueue" << "queue+row1" << queued << false
                                                     << "/home";
             QTest::addRow("%s all to album", name) << set << "addAllToAlbum" << "queue" << QString() << false
-                                                   << "/create-album";
+                                                   << "/home";
             QTest::addRow("%s song to album", name) << set << "addSongToAlbum" << "queue" << QString() << false
-                                                    << "/create-album";
+                                                    << "/home";
             QTest::addRow("%s row tap", name) << set << "tapRow" << "queue" << QString() << true << "/home";
             QTest::addRow("%s close", name) << set << "close" << "queue" << QString() << true << "/home";
         }
@@ -198,7 +221,9 @@ private Q_SLOTS:
         QCOMPARE(s.toast.toastMessage(), toast);
         QCOMPARE(closed, closes);
         QCOMPARE(!request || request->isClosed(), closes);
-        QCOMPARE(s.overlay.openCount(), closes ? 0 : 1);
+        const bool toAlbum = action.endsWith(u"ToAlbum");
+        QCOMPARE(s.overlay.openCount(), closes ? 0 : toAlbum ? 2 : 1);
+        QCOMPARE(s.picker() != nullptr, toAlbum);
 
         QStringList expected = before;
         if (queue == u"list")
@@ -215,6 +240,44 @@ private Q_SLOTS:
             QCOMPARE(s.f.state().currentLumolistName, std::optional<QString>(u"아침 카페"_s));
         }
         QCOMPARE(s.router.location(), location);
+    }
+
+    // The sheet's album buttons hand the picker all its songs or the row's
+    // song; the picked album gets an add for each, in one toast.
+    void albumButtonsAddThroughThePicker_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("all songs") << true;
+        QTest::newRow("one song") << false;
+    }
+
+    void albumButtonsAddThroughThePicker()
+    {
+        QFETCH(bool, all);
+        SheetFixture s;
+        const std::optional<QString> albumId = wait(s.albums.createAlbum(u"아침"_s));
+        QVERIFY(albumId);
+        PlaylistSheetActions *sheet = s.open(morningCafe);
+        QVERIFY(sheet);
+        const QStringList songs = idsOf(sheet->songList());
+        QVERIFY(songs.size() > 1);
+        if (all)
+            sheet->addAllToAlbum();
+        else
+            sheet->addSongToAlbum(1);
+        QVERIFY(s.picker());
+        s.picker()->select(0);
+        QCOMPARE(s.toast.toastMessage(), u"아침에 추가되었습니다"_s);
+        // The lumolist sheet stays.
+        QCOMPARE(s.overlay.openCount(), 1);
+        QVERIFY(!sheet->request()->isClosed());
+        const QStringList expected = all ? songs : QStringList{songs.at(1)};
+        QTRY_COMPARE(s.posted(*albumId).size(), expected.size());
+        QStringList posted = s.posted(*albumId);
+        posted.sort();
+        QStringList sorted = expected;
+        sorted.sort();
+        QCOMPARE(posted, sorted);
     }
 
     // The queue icon of a song already queued changes nothing, and says the same.
@@ -381,11 +444,23 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(theme, "setDark", Q_ARG(QVariant, true));
         }
 
-        // A row's album icon leaves the sheet open; a tap on the row closes it.
+        // A row's album icon opens the album picker above the sheet; without
+        // albums its "앨범 만들기" opens the create page, which the sheet
+        // does not cover, and back from it the sheet is there again.
         qml.click(qml.find(u"songAlbumButton1"_s));
-        QCOMPARE(s.router.location(), u"/create-album"_s);
+        QTRY_VERIFY(qml.find(u"albumSelectorModal"_s));
+        QCOMPARE(s.overlay.openCount(), 2);
+        QTRY_VERIFY(qml.find(u"albumSelectorCreate"_s)->isVisible());
+        qml.click(qml.find(u"albumSelectorCreate"_s));
+        QTRY_COMPARE(s.router.location(), u"/create-album"_s);
+        QTRY_VERIFY(!qml.find(u"albumSelectorModal"_s));
         QCOMPARE(s.overlay.openCount(), 1);
+        QVERIFY(!modal->isVisible());
+        QVERIFY(!qml.find(u"overlayScrim"_s)->isVisible());
         s.router.pop();
+        QTRY_VERIFY(modal->isVisible());
+        QVERIFY(qml.find(u"overlayScrim"_s)->isVisible());
+        QCOMPARE(s.toast.toastMessage(), QString());
         QQuickItem *row = qml.find(u"songRow0"_s);
         QTest::mouseClick(&qml.window, Qt::LeftButton, {}, row->mapToScene(QPointF(100, 24)).toPoint());
         QTRY_COMPARE(s.overlay.openCount(), 0);

@@ -1,0 +1,78 @@
+#include "pages/album/album_selector.h"
+
+#include "widgets/overlay/overlay_request.h"
+
+#include <QVariantMap>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+AlbumSelector::AlbumSelector(QList<AlbumListItem> albums, OnSelect onSelect, OnCreateNew onCreateNew,
+                             QObject *parent)
+    : QObject(parent)
+    , _albums(std::move(albums))
+    , _onSelect(std::move(onSelect))
+    , _onCreateNew(std::move(onCreateNew))
+{
+}
+
+AlbumSelector::~AlbumSelector()
+{
+    if (_request)
+        _request->close();
+}
+
+void AlbumSelector::setRequest(OverlayRequest *request)
+{
+    _request = request;
+}
+
+QVariantList AlbumSelector::albumRows() const
+{
+    QVariantList rows;
+    rows.reserve(_albums.size());
+    for (const AlbumListItem &album : _albums) {
+        rows.append(QVariantMap{
+            {u"albumName"_s, album.albumName},
+            {u"countText"_s, u"%1곡"_s.arg(album.songCount)},
+        });
+    }
+    return rows;
+}
+
+bool AlbumSelector::_open() const
+{
+    return !_chosen && _request && !_request->isClosed();
+}
+
+void AlbumSelector::select(int row)
+{
+    if (!_open() || row < 0 || row >= _albums.size())
+        return;
+    _chosen = true;
+    // Taken first: closing the sheet lets its owner delete this object.
+    const AlbumListItem album = _albums.at(row);
+    QPointer<OverlayRequest> request = _request;
+    if (_onSelect)
+        _onSelect(album);
+    if (request)
+        request->close();
+}
+
+void AlbumSelector::createNew()
+{
+    if (!_open() || !_albums.isEmpty())
+        return;
+    _chosen = true;
+    const OnCreateNew onCreateNew = _onCreateNew;
+    _request->close();
+    if (onCreateNew)
+        onCreateNew();
+}
+
+void AlbumSelector::close()
+{
+    if (_request)
+        _request->close();
+}
