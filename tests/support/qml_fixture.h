@@ -3,6 +3,8 @@
 #include "loopback_guard.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -12,6 +14,19 @@
 
 #include <memory>
 #include <vector>
+
+// For a test's initTestCase, before any text is laid out: the icons' font
+// (added later, Qt drops the font engines in use), and offscreen, where there
+// is no GPU, the software renderer: covers' masks then draw nothing and the
+// views still work; under a display server (xvfb-run, for a look at the
+// screenshots) the covers show.
+inline void prepareScreenTests(bool withIconFont = true)
+{
+    if (withIconFont)
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/lucide.ttf"));
+    if (QGuiApplication::platformName() == u"offscreen")
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
 
 // One window and engine per test, with the library's QML module: build views
 // from inline QML, find items by object name, and drive them with the mouse

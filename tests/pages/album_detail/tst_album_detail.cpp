@@ -53,14 +53,7 @@ class TestAlbumDetail : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        // The icons' font before any text is laid out: added later, Qt drops
-        // the font engines in use.
-        QFontDatabase::addApplicationFont(u":/fonts/lucide.ttf"_s);
-        if (QGuiApplication::platformName() == u"offscreen")
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    }
+    void initTestCase() { prepareScreenTests(); }
 
     // After its own fetch: the album with songs, without songs, or one the
     // server does not know, whose text is the server's.

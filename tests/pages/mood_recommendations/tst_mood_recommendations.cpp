@@ -59,14 +59,7 @@ class TestMoodRecommendations : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        // Offscreen there is no GPU: the cover effects then draw nothing, the
-        // views still work. Under a display server (xvfb-run, for a look at
-        // the screenshots) the covers show.
-        if (QGuiApplication::platformName() == u"offscreen")
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    }
+    void initTestCase() { prepareScreenTests(false); }
 
     // The checks in their order: a loading empty list, an error over an
     // empty list, an empty list, anything shown.

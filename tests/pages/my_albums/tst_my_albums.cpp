@@ -40,16 +40,7 @@ class TestMyAlbums : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        // The icons' font before any text is laid out: added later, Qt drops
-        // the font engines in use.
-        QFontDatabase::addApplicationFont(u":/fonts/lucide.ttf"_s);
-        // Offscreen there is no GPU: the masked covers draw nothing, the
-        // views still work. Under a display server the covers show.
-        if (QGuiApplication::platformName() == u"offscreen")
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    }
+    void initTestCase() { prepareScreenTests(); }
 
     // What the tab shows after its fetch: with or without albums on the
     // server, the fetch failing, over a list already held or not.

@@ -52,14 +52,7 @@ class TestThemeDetail : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        // Offscreen there is no GPU: the cover effects then draw nothing, the
-        // views still work. Under a display server (xvfb-run, for a look at
-        // the screenshots) the covers show.
-        if (QGuiApplication::platformName() == u"offscreen")
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    }
+    void initTestCase() { prepareScreenTests(false); }
 
     // Themes already held (the home tab loaded them) or fetched by the
     // screen itself; the theme listed or not, with or without lumolists.
