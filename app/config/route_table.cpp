@@ -1,5 +1,7 @@
 #include "config/route_table.h"
 
+#include <QUrl>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -106,8 +108,10 @@ std::optional<RouteMatch> RouteTable::match(const QString &path) const
         RouteMatch found{&route, {}};
         bool same = true;
         for (qsizetype i = 0; same && i < pattern.size(); ++i) {
+            // A parameter travels percent-encoded as one segment; its
+            // screen gets it decoded.
             if (pattern[i].startsWith(u':'))
-                found.params.insert(pattern[i].mid(1), given[i]);
+                found.params.insert(pattern[i].mid(1), QUrl::fromPercentEncoding(given[i].toUtf8()));
             else
                 same = pattern[i] == given[i];
         }

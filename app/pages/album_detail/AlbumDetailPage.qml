@@ -43,7 +43,7 @@ AppScaffold {
     AlbumDetailController {
         id: ownController
         container: page.container
-        routeAlbumId: page.albumId
+        albumId: page.albumId
     }
 
     // The album is loaded once the page has drawn its first frame.

@@ -44,10 +44,10 @@ AlbumDetailController::AlbumDetailController(QObject *parent)
 }
 
 AlbumDetailController::AlbumDetailController(AlbumNotifier &albums, AppNotifier &toast, OverlayController &overlay,
-                                             AppRouter *router, QString routeAlbumId, QObject *parent)
+                                             AppRouter *router, QString albumId, QObject *parent)
     : AlbumDetailController(parent)
 {
-    setRouteAlbumId(routeAlbumId);
+    setAlbumId(albumId);
     _attach(albums, toast, overlay, router);
 }
 
@@ -80,13 +80,11 @@ void AlbumDetailController::_attach(AlbumNotifier &albums, AppNotifier &toast, O
     Q_EMIT attached();
 }
 
-void AlbumDetailController::setRouteAlbumId(const QString &routeAlbumId)
+void AlbumDetailController::setAlbumId(const QString &albumId)
 {
-    if (_routeAlbumId == routeAlbumId)
+    if (_albumId == albumId)
         return;
-    // The router hands path parameters over as they stand in the path.
-    _routeAlbumId = routeAlbumId;
-    _albumId = QUrl::fromPercentEncoding(routeAlbumId.toUtf8());
+    _albumId = albumId;
     _held.reset();
     Q_EMIT albumIdChanged();
     if (_albums)
@@ -177,7 +175,7 @@ void AlbumDetailController::_setRefreshing(bool refreshing)
 
 QString AlbumDetailController::_location() const
 {
-    return u"/album/"_s + _routeAlbumId;
+    return u"/album/"_s + encodedSegment(_albumId);
 }
 
 void AlbumDetailController::editAlbum()

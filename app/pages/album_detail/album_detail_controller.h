@@ -33,9 +33,8 @@ class AlbumDetailController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(AppContainer *container READ container WRITE setContainer NOTIFY attached)
     // The album's id as the route's path carries it, percent-encoded.
-    Q_PROPERTY(QString routeAlbumId READ routeAlbumId WRITE setRouteAlbumId NOTIFY albumIdChanged)
     // The same, decoded: the album's id.
-    Q_PROPERTY(QString albumId READ albumId NOTIFY albumIdChanged)
+    Q_PROPERTY(QString albumId READ albumId WRITE setAlbumId NOTIFY albumIdChanged)
     Q_PROPERTY(View view READ view NOTIFY viewChanged)
     // "앨범" until the album is held, then its name.
     Q_PROPERTY(QString title READ title NOTIFY viewChanged)
@@ -53,7 +52,7 @@ public:
     // For QML: everything comes from the container once it is set.
     explicit AlbumDetailController(QObject *parent = nullptr);
     AlbumDetailController(AlbumNotifier &albums, AppNotifier &toast, OverlayController &overlay, AppRouter *router,
-                          QString routeAlbumId, QObject *parent = nullptr);
+                          QString albumId, QObject *parent = nullptr);
     // Closes the delete confirmation it opened.
     ~AlbumDetailController() override;
 
@@ -64,9 +63,8 @@ public:
 
     AppContainer *container() const { return _container; }
     void setContainer(AppContainer *container);
-    QString routeAlbumId() const { return _routeAlbumId; }
-    void setRouteAlbumId(const QString &routeAlbumId);
     QString albumId() const { return _albumId; }
+    void setAlbumId(const QString &albumId);
 
     View view() const { return _view; }
     QString title() const { return _title; }
@@ -111,7 +109,6 @@ private:
     QPointer<AppRouter> _router;
     QPointer<OverlayRequest> _confirmDialog;
     RowListModel *_rows;
-    QString _routeAlbumId;
     QString _albumId;
     std::optional<AlbumDetail> _held;
     // The screen's own detail requests still running.

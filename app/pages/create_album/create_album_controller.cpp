@@ -6,7 +6,6 @@
 #include "utils/async.h"
 #include "utils/log.h"
 
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -56,11 +55,9 @@ QString CreateAlbumController::listedName(const AlbumNotifier &albums, const QSt
 
 void CreateAlbumController::setAlbumId(const QString &albumId)
 {
-    // The router hands path parameters on as they stand in the location.
-    const QString decoded = QUrl::fromPercentEncoding(albumId.toUtf8());
-    if (_albumId == decoded)
+    if (_albumId == albumId)
         return;
-    _albumId = decoded;
+    _albumId = albumId;
     Q_EMIT albumIdChanged();
     _fillInitialName();
 }

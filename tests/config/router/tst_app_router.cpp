@@ -283,6 +283,29 @@ private Q_SLOTS:
         QCOMPARE(wait(std::move(refused)), QVariant());
     }
 
+    // Ids travel percent-encoded as one path segment; the screen gets them
+    // decoded, whichever route carries them.
+    void pathParametersArriveDecoded_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("album") << "/album/%EC%95%A8%EB%B2%94%201%2F2" << "albumId";
+        QTest::newRow("rename") << "/edit-album/%EC%95%A8%EB%B2%94%201%2F2" << "albumId";
+        QTest::newRow("theme") << "/home/theme/%EC%95%A8%EB%B2%94%201%2F2" << "themeId";
+    }
+
+    void pathParametersArriveDecoded()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, name);
+        Shell f;
+        f.router.go(u"/home"_s);
+        f.router.push(location);
+        QCOMPARE(f.location(), location);
+        const QVariantMap page = f.router.pages(-1).last().toMap();
+        QCOMPARE(page.value(u"params"_s).toMap().value(name).toString(), u"앨범 1/2"_s);
+    }
+
     void pushForResultOutlivesTheRouter()
     {
         auto f = std::make_unique<Shell>();

@@ -22,10 +22,10 @@ struct DetailFixture : AlbumScreenFixture {
 
     // The detail's controller as the page builds it with the route's
     // parameter, started after its first frame.
-    AlbumDetailController &openScreen(const QString &routeAlbumId, bool started = true)
+    AlbumDetailController &openScreen(const QString &albumId, bool started = true)
     {
         controller = std::make_unique<AlbumDetailController>(albums(), container->appProvider(),
-                                                             container->overlayProvider(), &router(), routeAlbumId);
+                                                             container->overlayProvider(), &router(), albumId);
         if (started)
             controller->start();
         return *controller;
@@ -93,11 +93,11 @@ private Q_SLOTS:
         QCOMPARE(ContentScreenFixture::column(*screen.songs(), "songId"), songs);
     }
 
-    // The route hands the id over as it stands in the path.
-    void routeIdIsDecoded()
+    // An id with a slash and spaces, as the route hands it over decoded.
+    void idThatNeedsEncoding()
     {
         DetailFixture f;
-        AlbumDetailController &screen = f.openScreen(u"%EC%95%A8%EB%B2%94%201%2F2"_s);
+        AlbumDetailController &screen = f.openScreen(u"앨범 1/2"_s);
         QCOMPARE(screen.albumId(), u"앨범 1/2"_s);
         QVERIFY(f.settled());
         QCOMPARE(screen.view(), View::NotFound);

@@ -227,12 +227,11 @@ private Q_SLOTS:
     // in the list in memory starts empty, as does the create screen.
     void initialName_data()
     {
-        QTest::addColumn<QString>("route");     // the id as the location holds it; empty: create
+        QTest::addColumn<QString>("route");     // the id as the route hands it over; empty: create
         QTest::addColumn<bool>("listFetched");
         QTest::addColumn<QString>("expected");
         QTest::newRow("create") << "" << true << "";
         QTest::newRow("listed") << "album-2" << true << "둘째";
-        QTest::newRow("listed, percent-encoded id") << "album%2D2" << true << "둘째";
         QTest::newRow("not listed") << "album-9" << true << "";
         QTest::newRow("list never fetched") << "album-2" << false << "";
     }
@@ -251,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(screen.editMode(), !route.isEmpty());
         QCOMPARE(screen.name(), expected);
         if (!route.isEmpty())
-            QCOMPARE(screen.albumId(), QUrl::fromPercentEncoding(route.toUtf8()));
+            QCOMPARE(screen.albumId(), route);
     }
 
     // The id may come after the album state, as QML may set it; the name

@@ -168,7 +168,7 @@ private Q_SLOTS:
         screen.openAlbum(u"앨범 1/2"_s);
         QCOMPARE(router.location(), u"/album/%EC%95%A8%EB%B2%94%201%2F2"_s);
         const QVariantMap page = router.pages(-1).last().toMap();
-        QCOMPARE(page.value(u"params"_s).toMap().value(u"albumId"_s).toString(), u"%EC%95%A8%EB%B2%94%201%2F2"_s);
+        QCOMPARE(page.value(u"params"_s).toMap().value(u"albumId"_s).toString(), u"앨범 1/2"_s);
         QVERIFY(router.pop());
 
         screen.createAlbum();
