@@ -7,6 +7,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/auto_play_notifier.h"
 #include "providers/notification_notifier.h"
+#include "services/notification/notification_api.h"
 #include "providers/playback_notifier.h"
 #include "providers/tv_background_notifier.h"
 #include "services/album/album_service.h"
@@ -279,8 +280,15 @@ TvBackgroundNotifier &AppContainer::tvBackgroundProvider()
 NotificationNotifier &AppContainer::notificationProvider()
 {
     if (!_notifications)
-        _notifications = std::make_unique<NotificationNotifier>();
+        _notifications = std::make_unique<NotificationNotifier>(notificationApiProvider());
     return *_notifications;
+}
+
+NotificationApi &AppContainer::notificationApiProvider()
+{
+    if (!_notificationApi)
+        _notificationApi = std::make_unique<NotificationApi>(apiClientProvider());
+    return *_notificationApi;
 }
 
 OnboardingNotifier &AppContainer::onboardingProvider()

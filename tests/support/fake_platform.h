@@ -28,6 +28,7 @@ public:
             throw FakeFailure("push core down");
         co_return;
     }
+    PushMessaging *messaging() override { throw FakeFailure("no push messaging"); }
 };
 
 class FakeAudioSession : public AudioSession {
@@ -175,7 +176,6 @@ struct FakePlatform {
     {
         // The application's one token store is this platform's keychain.
         TokenManager::install(*keyStore);
-        registry.add<PushMessaging>(std::make_unique<StandInPushMessaging>(), "StandInPushMessaging");
         registry.add<VideoPlayer>(std::make_unique<StandInVideoPlayer>(), "StandInVideoPlayer");
     }
 
