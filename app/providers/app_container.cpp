@@ -17,6 +17,7 @@
 #include "services/auth/device_api.h"
 #include "services/auth/token_manager.h"
 #include "services/music/music_service.h"
+#include "services/push/notification_handler.h"
 #include "services/push/push_service.h"
 #include "services/schedule/play_schedule_service.h"
 #include "services/content/content_service.h"
