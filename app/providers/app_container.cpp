@@ -89,7 +89,8 @@ AuthService &AppContainer::authServiceProvider()
 PushService &AppContainer::pushServiceProvider()
 {
     if (!_pushService)
-        _pushService = std::make_unique<PushService>(deviceApiProvider(), _platform.localNotifications());
+        _pushService = std::make_unique<PushService>(deviceApiProvider(), _platform.pushPlatform(),
+                                                     _platform.localNotifications());
     return *_pushService;
 }
 
@@ -283,6 +284,14 @@ NotificationNotifier &AppContainer::notificationProvider()
     if (!_notifications)
         _notifications = std::make_unique<NotificationNotifier>(notificationApiProvider());
     return *_notifications;
+}
+
+NotificationHandler &AppContainer::notificationHandlerProvider()
+{
+    if (!_notificationHandler)
+        _notificationHandler =
+            std::make_unique<NotificationHandler>(routerProvider(), _platform.urlOpener(), _config.webBaseUrl);
+    return *_notificationHandler;
 }
 
 NotificationApi &AppContainer::notificationApiProvider()
