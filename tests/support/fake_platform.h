@@ -7,9 +7,9 @@
 #include "services/auth/token_manager.h"
 #include "plugins/stand_in_plugins.h"
 
-#include <QCoroSignal>
+#include <QCoroFuture>
+#include <QPromise>
 #include <QStringList>
-#include <QTimer>
 
 #include <optional>
 
@@ -36,30 +36,40 @@ public:
     int tokenRequests = 0;
     int initialMessageRequests = 0;
 
-    FakePushMessaging() { _permissionGate.setSingleShot(true); }
-
     QCoro::Task<QString> requestPermission() override
     {
         ++permissionRequests;
-        if (holdPermission)
-            co_await qCoro(&_permissionGate, &QTimer::timeout);
+        if (holdPermission) {
+            _permissionGate.emplace();
+            _permissionGate->start();
+            QFuture<void> released = _permissionGate->future();
+            co_await released;
+        }
         if (failPermission)
             throw FakeFailure("permission request failed");
-        co_return permission;
+        // A copy: GCC 12 moves a member named in co_return.
+        QString answer = permission;
+        co_return answer;
     }
-    void releasePermission() { _permissionGate.start(0); }
+    void releasePermission()
+    {
+        if (_permissionGate)
+            _permissionGate->finish();
+    }
 
     QCoro::Task<QString> getToken() override
     {
         ++tokenRequests;
         if (failToken)
             throw FakeFailure("no token");
-        co_return token;
+        QString answer = token;
+        co_return answer;
     }
     QCoro::Task<std::optional<PushMessage>> getInitialMessage() override
     {
         ++initialMessageRequests;
-        co_return initialMessage;
+        std::optional<PushMessage> answer = initialMessage;
+        co_return answer;
     }
 
     // How many receivers each of the three messages has: one per live subscription.
@@ -70,7 +80,7 @@ public:
     }
 
 private:
-    QTimer _permissionGate;
+    std::optional<QPromise<void>> _permissionGate;
 };
 
 // Without withMessaging the platform has no messaging client, as on Linux.
