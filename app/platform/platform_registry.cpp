@@ -29,7 +29,6 @@ QStringList PlatformRegistry::missing() const
     check(updater(), "Updater");
     check(connectivity(), "Connectivity");
     check(pushPlatform(), "PushPlatform");
-    check(pushMessaging(), "PushMessaging");
     check(localNotifications(), "LocalNotifications");
     check(secureKeyStore(), "SecureKeyStore");
     check(audioPlayer(), "AudioPlayer");

@@ -67,7 +67,6 @@ public:
     Updater *updater() const { return get<Updater>(); }
     Connectivity *connectivity() const { return get<Connectivity>(); }
     PushPlatform *pushPlatform() const { return get<PushPlatform>(); }
-    PushMessaging *pushMessaging() const { return get<PushMessaging>(); }
     LocalNotifications *localNotifications() const { return get<LocalNotifications>(); }
     SecureKeyStore *secureKeyStore() const { return get<SecureKeyStore>(); }
     AudioPlayer *audioPlayer() const { return get<AudioPlayer>(); }

@@ -7,6 +7,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/auto_play_notifier.h"
 #include "providers/notification_notifier.h"
+#include "services/notification/notification_api.h"
 #include "providers/playback_notifier.h"
 #include "providers/tv_background_notifier.h"
 #include "services/album/album_service.h"
@@ -16,6 +17,7 @@
 #include "services/auth/device_api.h"
 #include "services/auth/token_manager.h"
 #include "services/music/music_service.h"
+#include "services/push/notification_handler.h"
 #include "services/push/push_service.h"
 #include "services/schedule/play_schedule_service.h"
 #include "services/content/content_service.h"
@@ -87,7 +89,8 @@ AuthService &AppContainer::authServiceProvider()
 PushService &AppContainer::pushServiceProvider()
 {
     if (!_pushService)
-        _pushService = std::make_unique<PushService>(deviceApiProvider(), _platform.localNotifications());
+        _pushService = std::make_unique<PushService>(deviceApiProvider(), _platform.pushPlatform(),
+                                                     _platform.localNotifications());
     return *_pushService;
 }
 
@@ -279,8 +282,23 @@ TvBackgroundNotifier &AppContainer::tvBackgroundProvider()
 NotificationNotifier &AppContainer::notificationProvider()
 {
     if (!_notifications)
-        _notifications = std::make_unique<NotificationNotifier>();
+        _notifications = std::make_unique<NotificationNotifier>(notificationApiProvider());
     return *_notifications;
+}
+
+NotificationHandler &AppContainer::notificationHandlerProvider()
+{
+    if (!_notificationHandler)
+        _notificationHandler =
+            std::make_unique<NotificationHandler>(routerProvider(), _platform.urlOpener(), _config.webBaseUrl);
+    return *_notificationHandler;
+}
+
+NotificationApi &AppContainer::notificationApiProvider()
+{
+    if (!_notificationApi)
+        _notificationApi = std::make_unique<NotificationApi>(apiClientProvider());
+    return *_notificationApi;
 }
 
 OnboardingNotifier &AppContainer::onboardingProvider()

@@ -30,6 +30,8 @@ class Clock;
 class DeviceApi;
 class LumoAudioHandler;
 class MusicService;
+class NotificationApi;
+class NotificationHandler;
 class NotificationNotifier;
 class PlatformRegistry;
 class PushService;
@@ -98,7 +100,12 @@ public:
     MusicService &musicServiceProvider();
     AppSettingsNotifier &appSettingsProvider();
     TvBackgroundNotifier &tvBackgroundProvider();
+    NotificationApi &notificationApiProvider();
+    // The notification centre's list, the unread count and the server's
+    // switches; emptied when the account signs out.
     NotificationNotifier &notificationProvider();
+    // Where a tapped notification leads, over the router and the URL opener.
+    NotificationHandler &notificationHandlerProvider();
 
     OnboardingNotifier &onboardingProvider();
     // The one router, built on first use from the TV flag of that moment.
@@ -166,5 +173,7 @@ private:
     std::weak_ptr<AutoPlayNotifier> _autoPlay;
     std::unique_ptr<AppSettingsNotifier> _appSettings;
     std::unique_ptr<TvBackgroundNotifier> _tvBackground;
+    std::unique_ptr<NotificationApi> _notificationApi;
     std::unique_ptr<NotificationNotifier> _notifications;
+    std::unique_ptr<NotificationHandler> _notificationHandler;
 };

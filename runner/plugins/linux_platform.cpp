@@ -27,7 +27,6 @@ void registerPlatformPlugins(PlatformRegistry &registry, QQuickWindow &window)
     registry.add<Updater>(std::make_unique<AppcastUpdater>(), QStringLiteral("AppcastUpdater"));
     registry.add<Connectivity>(std::make_unique<NetworkManagerConnectivity>(), QStringLiteral("NetworkManagerConnectivity"));
     registry.add<PushPlatform>(std::make_unique<LinuxPushPlatform>(), QStringLiteral("LinuxPushPlatform"));
-    registry.add<PushMessaging>(std::make_unique<StandInPushMessaging>(), QStringLiteral("StandInPushMessaging"));
     auto *notifications = registry.add<LocalNotifications>(std::make_unique<FreedesktopNotifications>(),
                                                            QStringLiteral("FreedesktopNotifications"));
     // After the notifications it shows: the registry lets later entries go first.

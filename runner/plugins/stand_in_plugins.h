@@ -2,17 +2,9 @@
 
 // Facilities whose Linux implementation comes with the feature that uses
 // them. Each does nothing and says so once in the log.
-#include "platform/push_messaging.h"
 #include "platform/video_player.h"
 
 class StandInVideoPlayer : public VideoPlayer {
 public:
     bool isAvailable() const override { return false; }
-};
-
-class StandInPushMessaging : public PushMessaging {
-    Q_OBJECT
-public:
-    QCoro::Task<bool> requestPermission() override;
-    QCoro::Task<std::optional<QString>> token() override;
 };

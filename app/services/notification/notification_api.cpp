@@ -1,0 +1,6 @@
+#include "services/notification/notification_api.h"
+
+NotificationApi::NotificationApi(ApiClient &api)
+    : _api(api)
+{
+}
