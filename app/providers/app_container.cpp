@@ -10,6 +10,7 @@
 #include "providers/playback_notifier.h"
 #include "providers/tv_background_notifier.h"
 #include "services/album/album_service.h"
+#include "services/support/support_service.h"
 #include "services/api/api_client.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/auth_service.h"
@@ -223,6 +224,20 @@ AlbumNotifier &AppContainer::albumProvider()
     return *_albums;
 }
 
+SupportService &AppContainer::supportServiceProvider()
+{
+    if (!_supportService)
+        _supportService = std::make_unique<SupportService>(apiClientProvider());
+    return *_supportService;
+}
+
+SupportNotifier &AppContainer::supportProvider()
+{
+    if (!_support)
+        _support = std::make_unique<SupportNotifier>(supportServiceProvider());
+    return *_support;
+}
+
 void AppContainer::_resetAccountState()
 {
     // Only what was built has anything to empty.
@@ -234,6 +249,8 @@ void AppContainer::_resetAccountState()
         _subscription->reset();
     if (_albums)
         _albums->reset();
+    if (_support)
+        _support->reset();
 }
 
 SubscriptionService &AppContainer::subscriptionServiceProvider()

@@ -130,6 +130,12 @@ private Q_SLOTS:
         QVERIFY(album);
         QVERIFY(wait(albums.addSong(*album, u"demo-song-1"_s)));
         QVERIFY(albums.state().selectedAlbum.has_value());
+        SupportNotifier &support = f.container.supportProvider();
+        QCOMPARE(f.container.property("supportProvider").value<SupportNotifier *>(), &support);
+        wait(support.fetchInquiries());
+        wait(support.fetchNotices());
+        QVERIFY(wait(support.getInquiry(support.state().inquiries.first().inquiryId)));
+        QVERIFY(!support.state().inquiries.isEmpty() && !support.state().notices.isEmpty());
 
         if (path == u"logout") {
             wait(f.auth().logout());
@@ -151,6 +157,7 @@ private Q_SLOTS:
         QVERIFY(!onboarding.state().isUnmanned);
         QVERIFY(subscription.state() == SubscriptionState{});
         QCOMPARE(albums.state(), AlbumState{});
+        QCOMPARE(support.state(), SupportState{});
 
         // A save on the store screen now has no store to go to.
         QVERIFY(!wait(store.updateStore({{u"새 이름"_s, u"bar"_s, false, {}, {}, {}}, {}})));
