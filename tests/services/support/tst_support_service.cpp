@@ -132,7 +132,7 @@ private Q_SLOTS:
             QFAIL("no failure");
         } catch (const ApiException &error) {
             QCOMPARE(error.message, emptyBody);
-            QCOMPARE(error.type, ApiExceptionType::unknown);
+            QVERIFY(error.type == ApiExceptionType::unknown);
         }
         f.server.enqueue("GET", DevServer::api(call), DevAnswer::json(200, QJsonArray{}));
         QVERIFY_THROWS_EXCEPTION(FormatError, run());
@@ -171,7 +171,7 @@ private Q_SLOTS:
                 QFAIL("no failure");
             } catch (const ApiException &error) {
                 QCOMPARE(error.message, message);
-                QCOMPARE(error.type, ApiExceptionType::unknown);
+                QVERIFY(error.type == ApiExceptionType::unknown);
             }
         }
         f.server.enqueue(method, DevServer::api(path), DevAnswer::data(QJsonObject{{u"title"_s, u"t"_s}}));
@@ -217,7 +217,10 @@ private Q_SLOTS:
         QCOMPARE(wait(f.support.getNotices(u"크리스마스"_s)).data.size(), 1);
         QVERIFY(wait(f.support.getNotices(u"없는 말"_s)).data.isEmpty());
 
-        const NoticeDetailResponse detail = wait(f.support.getNotice(list.data.first().noticeId));
+        const QList<NoticeItem> terms = wait(f.support.getNotices(u"이용약관"_s)).data;
+        QCOMPARE(terms.size(), 1);
+        QVERIFY(terms.first().isPinned);
+        const NoticeDetailResponse detail = wait(f.support.getNotice(terms.first().noticeId));
         QVERIFY(detail.content.contains(u"<ul><li>"_s));
         QVERIFY(detail.content.contains(u"<b>"_s));
         QVERIFY(detail.content.contains(u"<a href=\"https://"_s));
@@ -225,7 +228,7 @@ private Q_SLOTS:
             wait(f.support.getNotice(u"notice-404"_s));
             QFAIL("no failure");
         } catch (const ApiException &error) {
-            QCOMPARE(error.type, ApiExceptionType::notFound);
+            QVERIFY(error.type == ApiExceptionType::notFound);
         }
     }
 
@@ -287,7 +290,7 @@ private Q_SLOTS:
             wait(f.support.getInquiry(u"inquiry-user-5678-1"_s));
             QFAIL("no failure");
         } catch (const ApiException &error) {
-            QCOMPARE(error.type, ApiExceptionType::notFound);
+            QVERIFY(error.type == ApiExceptionType::notFound);
         }
     }
 };
