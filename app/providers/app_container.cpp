@@ -11,6 +11,7 @@
 #include "providers/playback_notifier.h"
 #include "providers/tv_background_notifier.h"
 #include "services/album/album_service.h"
+#include "services/support/support_service.h"
 #include "services/api/api_client.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/auth_service.h"
@@ -226,6 +227,20 @@ AlbumNotifier &AppContainer::albumProvider()
     return *_albums;
 }
 
+SupportService &AppContainer::supportServiceProvider()
+{
+    if (!_supportService)
+        _supportService = std::make_unique<SupportService>(apiClientProvider());
+    return *_supportService;
+}
+
+SupportNotifier &AppContainer::supportProvider()
+{
+    if (!_support)
+        _support = std::make_unique<SupportNotifier>(supportServiceProvider());
+    return *_support;
+}
+
 void AppContainer::_resetAccountState()
 {
     // Only what was built has anything to empty.
@@ -239,6 +254,8 @@ void AppContainer::_resetAccountState()
         _albums->reset();
     if (_notifications)
         _notifications->reset();
+    if (_support)
+        _support->reset();
 }
 
 SubscriptionService &AppContainer::subscriptionServiceProvider()

@@ -12,6 +12,7 @@
 #include "providers/content_notifier.h"
 #include "providers/store_notifier.h"
 #include "providers/subscription_notifier.h"
+#include "providers/support_notifier.h"
 #include "widgets/overlay/overlay_controller.h"
 
 #include <QObject>
@@ -38,6 +39,7 @@ class PushService;
 class StoreService;
 class ContentService;
 class SubscriptionService;
+class SupportService;
 class TvBackgroundNotifier;
 
 // The application's one state container: it builds every shared service and
@@ -57,6 +59,7 @@ class AppContainer : public QObject {
     Q_PROPERTY(SubscriptionNotifier *subscriptionProvider READ subscriptionProviderObject CONSTANT)
     Q_PROPERTY(ContentNotifier *contentProvider READ contentProviderObject CONSTANT)
     Q_PROPERTY(AlbumNotifier *albumProvider READ albumProviderObject CONSTANT)
+    Q_PROPERTY(SupportNotifier *supportProvider READ supportProviderObject CONSTANT)
 
 public:
     AppContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
@@ -106,6 +109,9 @@ public:
     NotificationNotifier &notificationProvider();
     // Where a tapped notification leads, over the router and the URL opener.
     NotificationHandler &notificationHandlerProvider();
+    SupportService &supportServiceProvider();
+    // FAQ, notices and inquiries; emptied when the account signs out.
+    SupportNotifier &supportProvider();
 
     OnboardingNotifier &onboardingProvider();
     // The one router, built on first use from the TV flag of that moment.
@@ -130,6 +136,7 @@ private:
     StoreNotifier *storeProviderObject() { return &storeProvider(); }
     ContentNotifier *contentProviderObject() { return &contentProvider(); }
     AlbumNotifier *albumProviderObject() { return &albumProvider(); }
+    SupportNotifier *supportProviderObject() { return &supportProvider(); }
     // The one place where a sign-out (logout, expiry, forced logout,
     // deletion) empties what belonged to the account, so that the next
     // account on this computer starts clean.
@@ -161,6 +168,8 @@ private:
     std::unique_ptr<ContentNotifier> _content;
     std::unique_ptr<AlbumService> _albumService;
     std::unique_ptr<AlbumNotifier> _albums;
+    std::unique_ptr<SupportService> _supportService;
+    std::unique_ptr<SupportNotifier> _support;
     std::unique_ptr<SubscriptionService> _subscriptionService;
     std::unique_ptr<MusicService> _musicService;
     std::unique_ptr<PlaybackNotifier> _playback;

@@ -14,6 +14,7 @@ DemoData::DemoData(DevServer &server)
     installSubscriptionRoutes();
     installContentRoutes();
     installAlbumRoutes();
+    installSupportRoutes();
 }
 
 std::pair<QString, QString> DemoData::issueTokens(const QString &userId)

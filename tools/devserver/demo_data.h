@@ -99,6 +99,7 @@ private:
     void installSubscriptionRoutes(); // demo_subscription_routes.cpp
     void installContentRoutes();      // demo_content_routes.cpp
     void installAlbumRoutes();        // demo_album_routes.cpp
+    void installSupportRoutes();      // demo_support_routes.cpp
 
     // The demo songs as the playlist lists them, in catalogue order
     // (demo_playback_routes.cpp).
@@ -135,5 +136,10 @@ private:
     int _playLogs = 0;
     QHash<QString, QList<DemoAlbum>> _albums; // user id -> the user's albums, newest first
     int _createdAlbums = 0;
+    // The account's inquiries, newest first, the two demo ones made on first use
+    // (demo_support_routes.cpp).
+    QList<QJsonObject> &inquiriesOf(const QString &userId);
+    QHash<QString, QList<QJsonObject>> _inquiries; // user id -> the inquiries as their detail
+    int _createdInquiries = 0;
     DemoMedia _media;
 };

@@ -136,6 +136,12 @@ private Q_SLOTS:
         wait(notifications.fetchUnreadCount());
         QVERIFY(!notifications.state().notifications.isEmpty());
         QVERIFY(notifications.state().unreadCount > 0);
+        SupportNotifier &support = f.container.supportProvider();
+        QCOMPARE(f.container.property("supportProvider").value<SupportNotifier *>(), &support);
+        wait(support.fetchInquiries());
+        wait(support.fetchNotices());
+        QVERIFY(wait(support.getInquiry(support.state().inquiries.first().inquiryId)));
+        QVERIFY(!support.state().inquiries.isEmpty() && !support.state().notices.isEmpty());
 
         if (path == u"logout") {
             wait(f.auth().logout());
@@ -160,6 +166,7 @@ private Q_SLOTS:
         QVERIFY(notifications.state().notifications.isEmpty());
         QCOMPARE(notifications.state().unreadCount, 0);
         QVERIFY(notifications.state() == NotificationState{});
+        QCOMPARE(support.state(), SupportState{});
 
         // A save on the store screen now has no store to go to.
         QVERIFY(!wait(store.updateStore({{u"새 이름"_s, u"bar"_s, false, {}, {}, {}}, {}})));
