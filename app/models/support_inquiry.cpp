@@ -1,7 +1,6 @@
 #include "models/support_inquiry.h"
 
 #include "utils/json_reader.h"
-#include "utils/json_writer.h"
 
 #include <QStringList>
 
@@ -87,20 +86,6 @@ QJsonObject CreateInquiryRequest::toJson() const
     if (replyEmail && !replyEmail->isEmpty())
         json.insert(u"reply_email"_s, *replyEmail);
     return json;
-}
-
-QString CreateInquiryRequest::toJsonText() const
-{
-    QStringList members;
-    const auto add = [&members](const char *key, const QString &value) {
-        members << compactJsonText(QLatin1String(key)) + u':' + compactJsonText(value);
-    };
-    add("category", category);
-    add("title", title);
-    add("content", content);
-    if (replyEmail && !replyEmail->isEmpty())
-        add("reply_email", *replyEmail);
-    return u'{' + members.join(u',') + u'}';
 }
 
 CreateInquiryResponse CreateInquiryResponse::fromJson(const QJsonObject &json)

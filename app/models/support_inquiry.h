@@ -68,12 +68,9 @@ struct CreateInquiryRequest {
     QString content;
     std::optional<QString> replyEmail;
 
-    // category, title and content, then reply_email only when one is given
-    // and not empty.
+    // category, title and content, and reply_email only when one is given
+    // and not empty (a JSON object keeps no member order).
     QJsonObject toJson() const;
-    // The compact JSON text of toJson() with the members in that order,
-    // which a QJsonObject cannot keep.
-    QString toJsonText() const;
 
     bool operator==(const CreateInquiryRequest &) const = default;
 };

@@ -164,7 +164,6 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, replyEmail);
         QFETCH(QString, text);
         const CreateInquiryRequest request{u"usage"_s, u"제목"_s, u"내용"_s, replyEmail};
-        QCOMPARE(request.toJsonText(), text);
         QCOMPARE(request.toJson(), QJsonDocument::fromJson(text.toUtf8()).object());
     }
 };
