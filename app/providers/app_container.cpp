@@ -236,6 +236,8 @@ void AppContainer::_resetAccountState()
         _subscription->reset();
     if (_albums)
         _albums->reset();
+    if (_notifications)
+        _notifications->reset();
 }
 
 SubscriptionService &AppContainer::subscriptionServiceProvider()
@@ -281,7 +283,7 @@ TvBackgroundNotifier &AppContainer::tvBackgroundProvider()
 NotificationNotifier &AppContainer::notificationProvider()
 {
     if (!_notifications)
-        _notifications = std::make_unique<NotificationNotifier>(notificationApiProvider());
+        _notifications = std::make_unique<NotificationNotifier>(notificationApiProvider(), clock());
     return *_notifications;
 }
 

@@ -2,10 +2,9 @@
 
 #include "platform/preferences.h"
 #include "services/auth/token_manager.h"
-#include "services/notification/notification_settings_api.h"
+#include "services/notification/notification_api.h"
 #include "services/schedule/play_schedule_service.h"
 #include "utils/async.h"
-#include "utils/json_reader.h"
 #include "utils/log.h"
 
 #include <QJsonDocument>
@@ -16,7 +15,7 @@ using namespace Qt::StringLiterals;
 AppSettingsNotifier::AppSettingsNotifier(ApiClient &api, TokenManager &tokens, Preferences *preferences,
                                          std::shared_ptr<PlayScheduleService> schedule, QObject *parent)
     : QObject(parent)
-    , _api(std::make_unique<NotificationSettingsApi>(api))
+    , _api(std::make_unique<NotificationApi>(api))
     , _tokens(tokens)
     , _store(preferences)
     , _schedule(schedule ? std::move(schedule) : std::make_shared<PlayScheduleService>())
@@ -166,17 +165,17 @@ QCoro::Task<bool> AppSettingsNotifier::_isLoggedIn()
 QCoro::Task<> AppSettingsNotifier::_loadServerNotificationSettings()
 {
     QPointer<AppSettingsNotifier> self(this);
-    NotificationSettingsApi &api = *_api;
+    NotificationApi &api = *_api;
     try {
         const bool loggedIn = co_await _isLoggedIn();
         if (!self || !loggedIn)
             co_return;
-        const JsonReader server(co_await api.getSettings(), u"notification settings"_s);
+        const NotificationSettings server = co_await api.getSettings();
         if (!self)
             co_return;
-        const bool enabled = server.lenientBoolean(u"notification_enabled"_s).value_or(true);
-        const bool content = server.lenientBoolean(u"content_notification"_s).value_or(true);
-        const bool notice = server.lenientBoolean(u"notice_notification"_s).value_or(true);
+        const bool enabled = server.notificationEnabled;
+        const bool content = server.contentNotification;
+        const bool notice = server.noticeNotification;
         _replace(_state.copyWith({.notificationsEnabled = enabled, .notifyNewSongs = content, .notifyUpdates = notice}));
         _saveBool(u"notifications_enabled"_s, enabled);
         _saveBool(u"notify_new_songs"_s, content);
@@ -198,7 +197,7 @@ void AppSettingsNotifier::_syncNotificationSettings(QJsonObject changes)
 QCoro::Task<> AppSettingsNotifier::_sendQueuedSyncs()
 {
     QPointer<AppSettingsNotifier> self(this);
-    NotificationSettingsApi &api = *_api;
+    NotificationApi &api = *_api;
     _syncing = true;
     while (!_pendingSyncs.empty()) {
         const QJsonObject changes = _pendingSyncs.front();

@@ -10,7 +10,7 @@
 #include <memory>
 
 class ApiClient;
-class NotificationSettingsApi;
+class NotificationApi;
 class PlayScheduleService;
 class Preferences;
 class TokenManager;
@@ -67,7 +67,7 @@ private:
     QCoro::Task<> _runScheduleUpdates();
     QCoro::Task<> _updateSchedule();
 
-    std::unique_ptr<NotificationSettingsApi> _api;
+    std::unique_ptr<NotificationApi> _api;
     TokenManager &_tokens;
     Preferences *_store;
     // The handle loadSettings obtains from _store; empty until then.

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class Clock;
 class NotificationApi;
 
 // Holds the notification centre's list, the unread count and the server's
@@ -16,15 +18,20 @@ class NotificationApi;
 // in a log line.
 //
 // The latest first-page request wins: a page (first or following) that
-// answers after another first page was asked for publishes nothing, so
-// another filter's items never mix into the list. The state belongs to the
-// signed-in account: reset() empties it, and a call that was waiting then
-// publishes nothing.
+// answers after another first page was asked for publishes nothing and
+// leaves the loading flags to the latest request, so another filter's items
+// never mix into the list; no following page is asked for while a first page
+// loads. The state belongs to the signed-in account: reset() empties it, and
+// a call that was waiting then publishes nothing.
 class NotificationNotifier : public QObject {
     Q_OBJECT
 
 public:
+    // Read times ("readAt") come from the clock.
+    NotificationNotifier(NotificationApi &api, Clock &clock, QObject *parent = nullptr);
+    // The same on the system clock.
     explicit NotificationNotifier(NotificationApi &api, QObject *parent = nullptr);
+    ~NotificationNotifier() override;
 
     const NotificationState &state() const { return _state; }
 
@@ -48,9 +55,18 @@ Q_SIGNALS:
 
 private:
     void _publish(NotificationState state);
+    void _change(const NotificationState::Changes &changes) { _publish(_state.copyWith(changes)); }
+    // The current local time as ISO-8601 text.
+    QString _nowText() const;
 
     NotificationApi &_api;
+    std::unique_ptr<Clock> _ownClock; // only without a given clock
+    Clock *_clock;
     NotificationState _state;
-    // Raised by reset() and by each first-page fetch.
+    // Raised by reset() and by each first-page fetch: a page answering for
+    // an older one is dropped.
     quint64 _generation = 0;
+    // Raised by reset() only: any other answer for an earlier account is
+    // dropped.
+    quint64 _accountGeneration = 0;
 };
