@@ -5,6 +5,7 @@
 #include "providers/app_settings_notifier.h"
 #include "providers/notification_notifier.h"
 #include "providers/playback_notifier.h"
+#include "services/push/notification_handler.h"
 #include "services/push/push_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
@@ -41,7 +42,7 @@ RootViewController::~RootViewController()
         return;
     // The push service outlives the view; leave it no callback into us.
     PushService &push = _container->pushServiceProvider();
-    push.onNotificationTap = nullptr;
+    push.setOnNotificationTap(nullptr);
     push.onForegroundNotification = nullptr;
 }
 
@@ -60,11 +61,11 @@ void RootViewController::_setupPushCallbacks()
     try {
         PushService &push = _container->pushServiceProvider();
         QPointer<RootViewController> self(this);
-        push.onNotificationTap = [self](const QVariantMap &data) {
-            if (self)
-                Q_EMIT self->notificationTapped(data);
-        };
-        push.onForegroundNotification = [self](const QVariantMap &) {
+        push.setOnNotificationTap([self](const QVariantMap &data) {
+            if (self && self->_container)
+                self->_container->notificationHandlerProvider().handleNotificationTap(data);
+        });
+        push.onForegroundNotification = [self] {
             if (self && self->_container)
                 fireAndLog(lcPush, self->_container->notificationProvider().fetchUnreadCount(),
                            u"읽지 않은 알림 수 갱신 실패 (무시): "_s);

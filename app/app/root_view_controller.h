@@ -13,8 +13,8 @@
 
 // The root view's application-wide rules, installed once when the view gets
 // its container and dropped with the view:
-// - the push callbacks (a tap routes the message; a message in front
-//   refreshes the unread count);
+// - the push callbacks (a tapped notification opens its target through the
+//   tap routing; a message in front refreshes the unread count);
 // - the Wi-Fi-only guard: when streaming is limited to Wi-Fi and the network
 //   changes to anything without Wi-Fi (a wired one included) while music
 //   plays, playback pauses and the snack bar says why;
@@ -38,8 +38,6 @@ public:
 
 Q_SIGNALS:
     void containerChanged();
-    // A notification tap, for the router's notification handler.
-    void notificationTapped(const QVariantMap &data);
 
 private:
     void _setupPushCallbacks();

@@ -89,7 +89,8 @@ AuthService &AppContainer::authServiceProvider()
 PushService &AppContainer::pushServiceProvider()
 {
     if (!_pushService)
-        _pushService = std::make_unique<PushService>(deviceApiProvider(), _platform.localNotifications());
+        _pushService = std::make_unique<PushService>(deviceApiProvider(), _platform.pushPlatform(),
+                                                     _platform.localNotifications());
     return *_pushService;
 }
 
@@ -285,6 +286,14 @@ NotificationNotifier &AppContainer::notificationProvider()
     if (!_notifications)
         _notifications = std::make_unique<NotificationNotifier>(notificationApiProvider(), clock());
     return *_notifications;
+}
+
+NotificationHandler &AppContainer::notificationHandlerProvider()
+{
+    if (!_notificationHandler)
+        _notificationHandler =
+            std::make_unique<NotificationHandler>(routerProvider(), _platform.urlOpener(), _config.webBaseUrl);
+    return *_notificationHandler;
 }
 
 NotificationApi &AppContainer::notificationApiProvider()

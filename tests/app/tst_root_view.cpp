@@ -22,6 +22,16 @@ namespace {
 
 const QString wifiLost = QStringLiteral("Wi-Fi 연결이 끊어져 재생을 일시정지했습니다.");
 
+class RecordingUrlOpener : public UrlOpener {
+public:
+    QList<QUrl> opened;
+    bool open(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+};
+
 struct RootFixture {
     FakePlatform platform;
     FakeConnectivity *connectivity = platform.connectivity;
@@ -32,8 +42,10 @@ struct RootFixture {
     // Each pause of playback, as the playing flag turning off.
     int pauses = 0;
 
-    RootFixture()
+    explicit RootFixture(const std::function<void(PlatformRegistry &)> &addToPlatform = {})
     {
+        if (addToPlatform)
+            addToPlatform(platform.registry);
         TokenManager::install(*platform.keyStore);
         // The root view listens to the network before the engine does, as
         // in the application, where the engine comes with the main layout.
@@ -126,19 +138,24 @@ private Q_SLOTS:
 
     void pushCallbacksLiveAsLongAsTheView()
     {
-        RootFixture fixture;
+        // The opener is read when the tap routing is first built.
+        auto *opener = new RecordingUrlOpener;
+        RootFixture fixture([&](PlatformRegistry &registry) {
+            registry.add<UrlOpener>(std::unique_ptr<RecordingUrlOpener>(opener), "RecordingUrlOpener");
+        });
         PushService &push = fixture.container.pushServiceProvider();
-        QSignalSpy taps(fixture.root.get(), &RootViewController::notificationTapped);
-        QVERIFY(push.onNotificationTap && push.onForegroundNotification);
+        QVERIFY(push.onForegroundNotification);
 
-        const QVariantMap data{{QStringLiteral("type"), QStringLiteral("notice")}};
-        push.onNotificationTap(data);
-        QCOMPARE(taps.count(), 1);
-        QCOMPARE(taps.first().first().toMap(), data);
+        // A click on a message's desktop notification goes through the tap routing.
+        const QString payload = QStringLiteral("{\"notification_type\":\"notice\",\"deep_link_value\":\"https://127.0.0.1/n/1\"}");
+        Q_EMIT fixture.platform.notifications->tapped(payload);
+        QCOMPARE(opener->opened, QList<QUrl>{QUrl(QStringLiteral("https://127.0.0.1/n/1"))});
 
         fixture.root.reset();
-        QVERIFY(!push.onNotificationTap);
         QVERIFY(!push.onForegroundNotification);
+        // Without the view the tap waits for the next one.
+        Q_EMIT fixture.platform.notifications->tapped(payload);
+        QCOMPARE(opener->opened.size(), 1);
     }
 };
 

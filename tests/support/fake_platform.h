@@ -7,7 +7,11 @@
 #include "services/auth/token_manager.h"
 #include "plugins/stand_in_plugins.h"
 
+#include <QCoroFuture>
+#include <QPromise>
 #include <QStringList>
+
+#include <optional>
 
 #include <stdexcept>
 
@@ -17,10 +21,75 @@ struct FakeFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A push-messaging client the test drives: answers it gives (or throws),
+// and the messages it sends through the base class's signals.
+class FakePushMessaging : public PushMessaging {
+public:
+    QString permission = QStringLiteral("authorized");
+    bool failPermission = false;
+    // While set, the permission request waits until releasePermission().
+    bool holdPermission = false;
+    QString token = QStringLiteral("push-token-1");
+    bool failToken = false;
+    std::optional<PushMessage> initialMessage;
+    int permissionRequests = 0;
+    int tokenRequests = 0;
+    int initialMessageRequests = 0;
+
+    QCoro::Task<QString> requestPermission() override
+    {
+        ++permissionRequests;
+        if (holdPermission) {
+            _permissionGate.emplace();
+            _permissionGate->start();
+            QFuture<void> released = _permissionGate->future();
+            co_await released;
+        }
+        if (failPermission)
+            throw FakeFailure("permission request failed");
+        // A copy: GCC 12 moves a member named in co_return.
+        QString answer = permission;
+        co_return answer;
+    }
+    void releasePermission()
+    {
+        if (_permissionGate)
+            _permissionGate->finish();
+    }
+
+    QCoro::Task<QString> getToken() override
+    {
+        ++tokenRequests;
+        if (failToken)
+            throw FakeFailure("no token");
+        QString answer = token;
+        co_return answer;
+    }
+    QCoro::Task<std::optional<PushMessage>> getInitialMessage() override
+    {
+        ++initialMessageRequests;
+        std::optional<PushMessage> answer = initialMessage;
+        co_return answer;
+    }
+
+    // How many receivers each of the three messages has: one per live subscription.
+    int subscriptions() const
+    {
+        return receivers(SIGNAL(tokenRefreshed(QString))) + receivers(SIGNAL(foregroundMessage(PushMessage)))
+            + receivers(SIGNAL(messageOpenedApp(PushMessage)));
+    }
+
+private:
+    std::optional<QPromise<void>> _permissionGate;
+};
+
+// Without withMessaging the platform has no messaging client, as on Linux.
 class FakePushPlatform : public PushPlatform {
 public:
     bool fail = false;
+    bool withMessaging = false;
     int initializeCalls = 0;
+    FakePushMessaging client;
     QCoro::Task<> initialize() override
     {
         ++initializeCalls;
@@ -28,7 +97,12 @@ public:
             throw FakeFailure("push core down");
         co_return;
     }
-    PushMessaging *messaging() override { throw FakeFailure("no push messaging"); }
+    PushMessaging *messaging() override
+    {
+        if (!withMessaging)
+            throw FakeFailure("no push messaging");
+        return &client;
+    }
 };
 
 class FakeAudioSession : public AudioSession {
@@ -95,14 +169,22 @@ public:
     bool isEnabled() const override { return enabled; }
 };
 
-// Records every notification shown, as "id:title:body".
+// Records every notification shown, as "id:title:body", and its payload.
 class FakeLocalNotifications : public LocalNotifications {
 public:
     QStringList shown;
-    QCoro::Task<> initialize() override { co_return; }
-    QCoro::Task<> show(int id, QString title, QString body, QString) override
+    QStringList payloads;
+    bool failInitialize = false;
+    QCoro::Task<> initialize() override
+    {
+        if (failInitialize)
+            throw FakeFailure("notifications down");
+        co_return;
+    }
+    QCoro::Task<> show(int id, QString title, QString body, QString payload) override
     {
         shown << QString::number(id) + u':' + title + u':' + body;
+        payloads << payload;
         co_return;
     }
 };

@@ -49,7 +49,7 @@ struct NotifierFixture : AuthFixture {
     }
 
     DeviceApi devices{api};
-    FakePushService push{devices, nullptr};
+    FakePushService push{devices, nullptr, nullptr};
     AuthNotifier notifier{service};
 
     const AuthState &state() const { return notifier.state(); }
