@@ -101,7 +101,7 @@ AppScaffold {
             }
 
             footer: Item {
-                width: ListView.view ? ListView.view.width : 0
+                width: list.width
                 height: page.controller.isLoadingMore ? 56 : 0
 
                 Spinner {

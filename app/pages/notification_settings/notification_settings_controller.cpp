@@ -168,7 +168,8 @@ bool NotificationSettingsController::busy() const
 
 bool NotificationSettingsController::showSpinner() const
 {
-    return busy() && !_local;
+    // An earlier visit's settings show while this visit's fetch runs.
+    return busy() && !_local && !_notifications->state().settings;
 }
 
 void NotificationSettingsController::open()

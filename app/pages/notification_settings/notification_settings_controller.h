@@ -37,7 +37,8 @@ class NotificationSettingsController : public QObject {
     // switch's shown value, and whether it can be changed.
     Q_PROPERTY(QVariantMap shown READ shownMap NOTIFY settingsChanged)
     Q_PROPERTY(QVariantMap enabledRows READ enabledMap NOTIFY settingsChanged)
-    // The spinner in place of the sections: loading with nothing copied yet.
+    // The spinner in place of the sections: loading with nothing to show
+    // but the defaults.
     Q_PROPERTY(bool showSpinner READ showSpinner NOTIFY settingsChanged)
     // Loading or saving: the save button reads "저장 중..." and is disabled.
     Q_PROPERTY(bool busy READ busy NOTIFY settingsChanged)

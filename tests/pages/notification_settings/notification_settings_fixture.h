@@ -26,9 +26,9 @@ struct NotificationSettingsFixture : AuthFixture {
         server.clearRequests();
     }
 
-    NotificationApi notificationApi{api};
-    NotificationNotifier notifications{notificationApi};
     VirtualClock clock;
+    NotificationApi notificationApi{api};
+    NotificationNotifier notifications{notificationApi, clock};
     AppNotifier toast{Timings{}, clock};
     std::unique_ptr<NotificationSettingsController> controller;
 
