@@ -44,6 +44,21 @@ struct DemoAlbum {
     QList<std::pair<QString, QDateTime>> songs; // song id and when it came, in order of adding
 };
 
+// One notification of a demo account's list.
+struct DemoNotification {
+    QString id;
+    QString type; // notice, content_update, subscription, inquiry_reply, marketing, app_update
+    QString title;
+    QString message;
+    QString deepLinkType; // none, app or link
+    std::optional<QString> deepLinkValue;
+    std::optional<QString> relatedId;
+    QDateTime createdAt;
+    std::optional<QDateTime> readAt; // none while unread
+
+    QJsonObject toJson() const;
+};
+
 // The demo server's state and its routes. Each area of the API registers
 // its routes in its own file (demo_<area>_routes.cpp, one install method
 // here, called from the constructor); they share the state below.
@@ -99,6 +114,9 @@ private:
     // The store of the request's user whose id is the path segment, or the
     // refusal (401, or 404 STORE_NOT_FOUND for another user's or no store).
     std::variant<QJsonObject *, DevAnswer> ownStore(const DevRequest &request, const QString &storeId);
+    // The user's notifications, newest first; the demo set is made on first
+    // use, its times counted back from that moment (demo_notification_routes.cpp).
+    QList<DemoNotification> &notificationsOf(const QString &userId);
 
     DevServer &_server;
     QSet<QString> _accessTokens;
@@ -113,6 +131,7 @@ private:
     QHash<QString, QJsonObject> _stores; // user id -> the user's store, as the server returns it
     int _createdStores = 0;
     QHash<QString, QJsonObject> _notificationSettings; // user id -> the switches changed so far
+    QHash<QString, QList<DemoNotification>> _notifications; // user id -> the user's notifications
     int _playLogs = 0;
     QHash<QString, QList<DemoAlbum>> _albums; // user id -> the user's albums, newest first
     int _createdAlbums = 0;

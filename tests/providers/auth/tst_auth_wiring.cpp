@@ -5,6 +5,7 @@
 #include "providers/album_notifier.h"
 #include "providers/app_container.h"
 #include "providers/auth_notifier.h"
+#include "providers/notification_notifier.h"
 #include "providers/onboarding_notifier.h"
 #include "providers/store_notifier.h"
 #include "providers/subscription_notifier.h"
@@ -130,6 +131,11 @@ private Q_SLOTS:
         QVERIFY(album);
         QVERIFY(wait(albums.addSong(*album, u"demo-song-1"_s)));
         QVERIFY(albums.state().selectedAlbum.has_value());
+        NotificationNotifier &notifications = f.container.notificationProvider();
+        wait(notifications.fetchNotifications());
+        wait(notifications.fetchUnreadCount());
+        QVERIFY(!notifications.state().notifications.isEmpty());
+        QVERIFY(notifications.state().unreadCount > 0);
 
         if (path == u"logout") {
             wait(f.auth().logout());
@@ -151,6 +157,9 @@ private Q_SLOTS:
         QVERIFY(!onboarding.state().isUnmanned);
         QVERIFY(subscription.state() == SubscriptionState{});
         QCOMPARE(albums.state(), AlbumState{});
+        QVERIFY(notifications.state().notifications.isEmpty());
+        QCOMPARE(notifications.state().unreadCount, 0);
+        QVERIFY(notifications.state() == NotificationState{});
 
         // A save on the store screen now has no store to go to.
         QVERIFY(!wait(store.updateStore({{u"새 이름"_s, u"bar"_s, false, {}, {}, {}}, {}})));
