@@ -47,6 +47,16 @@ QCoro::Task<> FreedesktopNotifications::show(int id, QString title, QString body
         co_return;
     }
 
+    QPointer<FreedesktopNotifications> self(this);
+    const bool bodyMarkup = co_await _serverInterpretsBodyMarkup();
+    if (!self)
+        co_return;
+    // The summary is plain text for every server; the body is markup for
+    // those that say so, where a "<" or "&" from a message would otherwise
+    // be read as a tag or an entity.
+    if (bodyMarkup)
+        body = body.toHtmlEscaped();
+
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, u"Notify"_s);
     const QStringList actions = payload.isEmpty() ? QStringList() : QStringList{defaultAction, u"열기"_s};
     QVariantMap hints;
@@ -54,7 +64,6 @@ QCoro::Task<> FreedesktopNotifications::show(int id, QString title, QString body
     call << u"루모뮤직"_s << _serverIds.value(id, 0u) << QString() << title << body << actions << hints
          << int(-1);
 
-    QPointer<FreedesktopNotifications> self(this);
     QDBusPendingCallWatcher watcher(_bus.asyncCall(call));
     if (!watcher.isFinished())
         co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
@@ -81,6 +90,26 @@ QCoro::Task<> FreedesktopNotifications::show(int id, QString title, QString body
         _payloads.remove(serverId);
     else
         _payloads.insert(serverId, payload);
+}
+
+QCoro::Task<bool> FreedesktopNotifications::_serverInterpretsBodyMarkup()
+{
+    if (!_capabilities) {
+        QPointer<FreedesktopNotifications> self(this);
+        const QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, u"GetCapabilities"_s);
+        QDBusPendingCallWatcher watcher(_bus.asyncCall(call));
+        if (!watcher.isFinished())
+            co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
+        if (!self)
+            co_return false;
+        const QDBusPendingReply<QStringList> reply = watcher;
+        // Without an answer nothing is kept: the next notification asks again
+        // (the server may start later); Notify then says what went wrong.
+        if (reply.isError())
+            co_return false;
+        _capabilities = reply.value();
+    }
+    co_return _capabilities->contains(u"body-markup"_s);
 }
 
 void FreedesktopNotifications::_onActionInvoked(uint serverId, const QString &action)

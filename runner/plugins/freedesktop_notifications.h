@@ -4,10 +4,14 @@
 
 #include <QDBusConnection>
 #include <QHash>
+#include <QStringList>
+
+#include <optional>
 
 // Notifications through the desktop's notification server
 // (org.freedesktop.Notifications on the session bus). Without a bus or a
-// server a notification becomes a log line; showing never fails.
+// server a notification becomes a log line; showing never fails. A body is
+// escaped for a server that reads markup in it ("body-markup").
 class FreedesktopNotifications : public LocalNotifications {
     Q_OBJECT
 public:
@@ -27,7 +31,11 @@ private Q_SLOTS:
     void _onClosed(uint serverId, uint reason);
 
 private:
+    // Asks the server's capabilities once, at the first notification it answers.
+    QCoro::Task<bool> _serverInterpretsBodyMarkup();
+
     QDBusConnection _bus;
+    std::optional<QStringList> _capabilities;
     // The server numbers notifications itself; these map ours to its.
     QHash<int, uint> _serverIds;
     QHash<uint, QString> _payloads;

@@ -1,7 +1,11 @@
+#include "auth_fixture.h"
+#include "fake_platform.h"
 #include "log_capture.h"
 #include "task_wait.h"
 
 #include "plugins/freedesktop_notifications.h"
+#include "services/auth/device_api.h"
+#include "services/push/push_service.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -33,6 +37,8 @@ public:
         int expireTimeout;
     };
     QList<Call> calls;
+    QStringList capabilities{u"actions"_s, u"body"_s};
+    int capabilityQueries = 0;
 
     FakeNotificationServer()
         : _bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"fake-notification-server"_s))
@@ -57,6 +63,12 @@ public:
     }
 
 public Q_SLOTS:
+    QStringList GetCapabilities()
+    {
+        ++capabilityQueries;
+        return capabilities;
+    }
+
     uint Notify(const QString &appName, uint replacesId, const QString &, const QString &summary,
                 const QString &body, const QStringList &actions, const QVariantMap &hints, int expireTimeout)
     {
@@ -136,6 +148,64 @@ private Q_SLOTS:
         QVERIFY(tapped.wait());
         QCOMPARE(tapped.size(), 1);
         QCOMPARE(tapped[0][0].toString(), u"song:12"_s);
+    }
+
+    void bodyIsEscapedWhereTheServerReadsMarkup_data()
+    {
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("body-markup") << true << u"&lt;b&gt;할인&lt;/b&gt; &amp; 신곡"_s;
+        QTest::newRow("plain server") << false << u"<b>할인</b> & 신곡"_s;
+    }
+
+    void bodyIsEscapedWhereTheServerReadsMarkup()
+    {
+        QFETCH(bool, markup);
+        QFETCH(QString, body);
+        FakeNotificationServer server;
+        QVERIFY(server.isRegistered());
+        if (markup)
+            server.capabilities << u"body-markup"_s;
+        FreedesktopNotifications notifications;
+
+        wait(notifications.show(1, u"<i>공지</i>"_s, u"<b>할인</b> & 신곡"_s, QString()));
+        wait(notifications.show(2, u"a"_s, u"b"_s, QString()));
+
+        QCOMPARE(server.calls.size(), 2);
+        QCOMPARE(server.calls[0].body, body);
+        // The summary is plain text by the protocol: never escaped.
+        QCOMPARE(server.calls[0].summary, u"<i>공지</i>"_s);
+        QCOMPARE(server.capabilityQueries, 1);
+    }
+
+    // A message shown while the application is in front, clicked on the
+    // desktop, reaches the tap routing with the message's data.
+    void clickOnAMessageReachesTheTapRouting()
+    {
+        FakeNotificationServer server;
+        QVERIFY(server.isRegistered());
+        server.capabilities << u"body-markup"_s;
+        AuthFixture auth;
+        wait(auth.service.verifyDeviceCode(u"1234"_s));
+        DeviceApi devices(auth.api);
+        FakePushPlatform platform;
+        platform.withMessaging = true;
+        FreedesktopNotifications notifications;
+        PushService push(devices, &platform, &notifications);
+        QList<QVariantMap> taps;
+        push.setOnNotificationTap([&](const QVariantMap &data) { taps << data; });
+        wait(push.initialize());
+
+        const QVariantMap data{{u"notification_type"_s, u"notice"_s}, {u"deep_link_value"_s, u"lumomusic://notices/7"_s}};
+        Q_EMIT platform.client.foregroundMessage(
+            PushMessage{data, PushNotification{u"새 공지"_s, u"점검 <안내>"_s}, u"m-7"_s});
+        QTRY_COMPARE(server.calls.size(), 1);
+        QCOMPARE(server.calls[0].body, u"점검 &lt;안내&gt;"_s);
+        QCOMPARE(server.calls[0].actions.value(0), u"default"_s);
+
+        server.emitActionInvoked(41, u"default"_s);
+        QTRY_COMPARE(taps.size(), 1);
+        QCOMPARE(taps[0], data);
     }
 
     void withoutServerOnlyLogs()
