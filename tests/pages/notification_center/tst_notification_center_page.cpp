@@ -1,3 +1,4 @@
+#include "content_screen_fixture.h"
 #include "notification_center_fixture.h"
 #include "qml_fixture.h"
 
@@ -199,6 +200,36 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server.requestsTo("DELETE", NotificationCenterFixture::path(u"/n1"_s)).size(), 1);
         QCOMPARE(f.stateIds().first(), u"n2"_s);
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
+    }
+
+    // The route as the application shows it, over the container and the
+    // demo server's notifications of 1234: the first page of 20 with
+    // "모두 읽음", their times on the clock set to now.
+    void routeShowsTheDemoNotifications()
+    {
+        ContentScreenFixture f;
+        // Half a minute ahead of the server's clock, which dates the demo
+        // list when it is first asked: the times of the page then read as
+        // they would a moment after.
+        const QDateTime soon = QDateTime::currentDateTimeUtc().addSecs(30);
+        f.clock.shiftWallClock(std::chrono::milliseconds(f.clock.now().msecsTo(soon)));
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(f.findShown(u"homePage"_s));
+        f.router().push(u"/notification-center"_s);
+        QTRY_VERIFY(f.findShown(u"notificationCenterPage"_s));
+        QQuickItem *page = f.findShown(u"notificationCenterPage"_s);
+        QTRY_VERIFY(!f.find(u"rootNavigator"_s)->property("busy").toBool());
+        QTRY_VERIFY(f.findShown(u"notificationList"_s, page));
+        QQuickItem *list = f.findShown(u"notificationList"_s, page);
+        QTRY_COMPARE(list->property("count").toInt(), 20);
+        QTRY_VERIFY(f.findShown(u"markAllReadButton"_s, page));
+        const QStringList shown = ContentScreenFixture::texts(page);
+        QVERIFY2(shown.contains(u"3분 전"_s) && shown.contains(u"서비스 점검 안내"_s), qPrintable(shown.join(u',')));
+        f.grab(u"notification_center_demo"_s);
+
+        f.click(f.find(u"appScaffoldBack"_s, page));
+        QTRY_COMPARE(f.router().location(), u"/home"_s);
+        QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "content_screen_fixture.h"
 #include "notification_settings_fixture.h"
 #include "qml_fixture.h"
 
@@ -97,6 +98,32 @@ private Q_SLOTS:
         QCOMPARE(f.toast.toastMessage(), u"알림 설정이 저장되었습니다"_s);
         QCOMPARE(f.lastPut().value(u"marketing_notification"_s), QJsonValue(false));
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
+    }
+
+    // The route as the application shows it: the demo server's switches,
+    // and a save that toasts over the screen.
+    void routeShowsAndSavesTheSwitches()
+    {
+        ContentScreenFixture f;
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(f.findShown(u"homePage"_s));
+        f.router().push(u"/notification-settings"_s);
+        QTRY_VERIFY(f.findShown(u"notificationSettingsPage"_s));
+        QQuickItem *page = f.findShown(u"notificationSettingsPage"_s);
+        QTRY_VERIFY(!f.find(u"rootNavigator"_s)->property("busy").toBool());
+        QTRY_VERIFY(f.findShown(u"settingsSections"_s, page));
+        QTRY_VERIFY(f.find(u"saveButton"_s, page) && f.find(u"saveButton"_s, page)->isEnabled());
+        QVERIFY(f.find(u"saveButton"_s, page)->isVisible());
+        f.click(QmlFixture::find(f.find(u"marketingNotificationTile"_s, page), u"settingSwitch"_s));
+        QTRY_COMPARE(f.find(u"nightNotificationEnabledTile"_s, page)->opacity(), 0.4);
+        f.click(f.find(u"saveButton"_s, page));
+        QTRY_COMPARE(f.container->appProvider().toastMessage(), u"알림 설정이 저장되었습니다"_s);
+        const QList<DevRequest> puts = f.server.requestsTo("PUT", NotificationSettingsFixture::path());
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(puts[0].json().toObject().value(u"marketing_notification"_s), QJsonValue(false));
+        QCOMPARE(puts[0].json().toObject().size(), 6);
+        f.grab(u"notification_settings_demo"_s);
+        QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
     }
 };
 
