@@ -31,12 +31,7 @@ struct AlbumScreenFixture : ContentScreenFixture {
     // and Qt 6.4 then crashes laying out some of them again under xcb.
     void screenshot(const QString &name)
     {
-        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QTest::mouseMove(&view, QPoint(440, 790));
-        QTest::qWait(600);
-        view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
+        saveScreenshot(view, name, 600);
     }
 
     qsizetype listFetches() const { return requests(QStringLiteral("/albums")); }

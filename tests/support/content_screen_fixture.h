@@ -48,18 +48,9 @@ struct ContentScreenFixture : RouterViewFixture {
         return values;
     }
 
-    // Every shown item of that name under `under`, in the item tree's order.
     QList<QQuickItem *> allShown(const QString &objectName, QQuickItem *under) const
     {
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : under->childItems()) {
-            if (!child->isVisible())
-                continue;
-            if (child->objectName() == objectName)
-                found << child;
-            found << allShown(objectName, child);
-        }
-        return found;
+        return ::allShown(under, objectName);
     }
 
     // The shown cards of that name under a grid, row by row, left to right,
@@ -94,29 +85,11 @@ struct ContentScreenFixture : RouterViewFixture {
         QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, dy), 10);
     }
 
-    // The shown texts under an item.
-    static QStringList texts(QQuickItem *under)
-    {
-        QStringList found;
-        for (QQuickItem *child : under->childItems()) {
-            if (!child->isVisible())
-                continue;
-            if (child->inherits("QQuickText"))
-                found << child->property("text").toString();
-            found << texts(child);
-        }
-        return found;
-    }
-
     // With LUMO_SCREENSHOT_DIR set, the window as a PNG there, for a look.
     void grab(const QString &name)
     {
-        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/lucide.ttf"));
-        QTest::mouseMove(&view, QPoint(440, 790));
-        QTest::qWait(600);
-        view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
+        if (qEnvironmentVariableIsSet("LUMO_SCREENSHOT_DIR"))
+            QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/lucide.ttf"));
+        saveScreenshot(view, name, 600);
     }
 };

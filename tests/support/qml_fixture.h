@@ -28,6 +28,49 @@ inline void prepareScreenTests(bool withIconFont = true)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
+// With LUMO_SCREENSHOT_DIR set, the window as <name>.png there, for a look
+// beside the layout's words: the pointer first goes to `pointer` (off what it
+// would light up) and the view settles for settleMs (covers from the
+// loopback server, animations).
+inline void saveScreenshot(QQuickWindow &window, const QString &name, int settleMs = 400,
+                           QPoint pointer = QPoint(440, 790))
+{
+    const QString dir = qEnvironmentVariable("LUMO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::mouseMove(&window, pointer);
+    QTest::qWait(settleMs);
+    window.grabWindow().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
+// Every shown item of that name under `under`, in the item tree's order.
+inline QList<QQuickItem *> allShown(QQuickItem *under, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : under->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == objectName)
+            found << child;
+        found << allShown(child, objectName);
+    }
+    return found;
+}
+
+// Every shown text under an item, in the item tree's order.
+inline QStringList shownTexts(QQuickItem *under)
+{
+    QStringList found;
+    for (QQuickItem *child : under->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickText"))
+            found << child->property("text").toString();
+        found << shownTexts(child);
+    }
+    return found;
+}
+
 // One window and engine per test, with the library's QML module: build views
 // from inline QML, find items by object name, and drive them with the mouse
 // and keys. A request of the view for a host other than loopback (an image's

@@ -12,17 +12,6 @@ namespace {
 struct ViewFixture : RouterViewFixture {
     ViewFixture() { skipWelcome(); }
 
-    static QStringList texts(QQuickItem *under)
-    {
-        QStringList found;
-        for (QQuickItem *child : under->childItems()) {
-            if (child->isVisible() && child->metaObject()->indexOfProperty("text") >= 0 && child->inherits("QQuickText"))
-                found << child->property("text").toString();
-            found << texts(child);
-        }
-        return found;
-    }
-
     // The location the stand-in page on top of a navigator shows.
     QString standInLocation(const QString &navigator) const
     {
@@ -53,7 +42,7 @@ private Q_SLOTS:
 
         QQuickItem *tabBar = f.findShown(u"mainTabBar"_s);
         QVERIFY(tabBar);
-        const QStringList labels = ViewFixture::texts(tabBar);
+        const QStringList labels = shownTexts(tabBar);
         for (const QString &label : {u"플레이어"_s, u"내 앨범"_s, u"홈"_s, u"전체 메뉴"_s})
             QVERIFY2(labels.contains(label), qPrintable(labels.join(u',')));
         QVERIFY(f.findShown(u"backgroundModeButton"_s));

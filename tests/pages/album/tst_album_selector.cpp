@@ -238,12 +238,7 @@ private Q_SLOTS:
             QVERIFY(!qml.find(u"albumSelectorList"_s)->isVisible());
         }
 
-        const QString shot = qEnvironmentVariable("LUMO_SHOT_DIR");
-        if (!shot.isEmpty()) {
-            QTest::qWait(100);
-            qml.window.grabWindow().save(
-                shot + u"/album_picker_%1_%2.png"_s.arg(count).arg(dark ? u"dark"_s : u"light"_s));
-        }
+        saveScreenshot(qml.window, u"album_picker_%1_%2"_s.arg(count).arg(dark ? u"dark"_s : u"light"_s), 100);
 
         if (count > 0) {
             // Under the offscreen platform a list's rows miss a press that

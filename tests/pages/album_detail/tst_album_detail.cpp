@@ -312,7 +312,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!navigator->property("busy").toBool());
         QQuickItem *page = f.findShown(u"albumDetailPage"_s, navigator);
         QTRY_COMPARE(f.allShown(u"albumSongRow"_s, page).size(), 2);
-        const QStringList texts = ContentScreenFixture::texts(page);
+        const QStringList texts = shownTexts(page);
         for (const QString &text : {u"비 오는 날의 카페"_s, u"비 오는 오후의 재즈"_s, u"3:34"_s, u"저녁 라운지"_s, u"4:01"_s})
             QVERIFY2(texts.contains(text), qPrintable(texts.join(u',')));
         QVERIFY(f.findShown(u"albumEditButton"_s, page));
@@ -347,10 +347,10 @@ private Q_SLOTS:
         QVERIFY(f.findShown(u"albumDetailSpinner"_s, page));
         QVERIFY(!f.findShown(u"albumDetailNotFound"_s, page));
         QVERIFY(!f.findShown(u"albumDeleteButton"_s, page));
-        QVERIFY(ContentScreenFixture::texts(page).contains(u"앨범"_s));
+        QVERIFY(shownTexts(page).contains(u"앨범"_s));
         hold->release(DevAnswer::error(404, u"ALBUM_NOT_FOUND"_s));
         QTRY_VERIFY(f.findShown(u"albumDetailNotFound"_s, page));
-        QVERIFY(ContentScreenFixture::texts(page).contains(u"앨범을 찾을 수 없습니다."_s));
+        QVERIFY(shownTexts(page).contains(u"앨범을 찾을 수 없습니다."_s));
         f.screenshot(u"album_detail_not_found"_s);
     }
 };

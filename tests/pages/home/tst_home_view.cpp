@@ -39,11 +39,7 @@ struct HomeView : RouterViewFixture {
     // With LUMO_SCREENSHOT_DIR set, the window as a PNG there, for a look.
     void grab(const QString &name)
     {
-        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(3000); // the covers, drawn by the loopback server
-        view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
+        saveScreenshot(view, name, 3000); // the covers, drawn by the loopback server
     }
 
     void scrollTo(qreal y)

@@ -213,14 +213,14 @@ private Q_SLOTS:
         QTRY_VERIFY(f.findShown(u"moodRecommendationsPage"_s, navigator));
         QTRY_VERIFY(!navigator->property("busy").toBool());
         QQuickItem *page = f.findShown(u"moodRecommendationsPage"_s, navigator);
-        QVERIFY(ContentScreenFixture::texts(page).contains(u"분위기별 추천 전체보기"_s));
+        QVERIFY(shownTexts(page).contains(u"분위기별 추천 전체보기"_s));
         QQuickItem *grid = nullptr;
         QTRY_VERIFY((grid = f.findShown(u"moodRecommendationsGrid"_s, page)));
         QTRY_VERIFY(f.cardsOf(grid, u"moodPlaylistCard"_s).size() >= 4);
         const QList<QQuickItem *> cards = f.cardsOf(grid, u"moodPlaylistCard"_s);
-        QVERIFY(ContentScreenFixture::texts(cards[0]).contains(u"아침 카페"_s));
-        QVERIFY(ContentScreenFixture::texts(cards[0]).contains(u"하루를 여는 따뜻한 어쿠스틱"_s));
-        QVERIFY(ContentScreenFixture::texts(cards[0]).contains(u"총 3곡"_s));
+        QVERIFY(shownTexts(cards[0]).contains(u"아침 카페"_s));
+        QVERIFY(shownTexts(cards[0]).contains(u"하루를 여는 따뜻한 어쿠스틱"_s));
+        QVERIFY(shownTexts(cards[0]).contains(u"총 3곡"_s));
 
         const QRectF first = ContentScreenFixture::rectIn(cards[0], grid);
         const QRectF second = ContentScreenFixture::rectIn(cards[1], grid);
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.container->overlayProvider().snackBarText(), u"새로고침에 실패했습니다"_s);
         QVERIFY(f.content().state().errorMessage == std::nullopt);
         QQuickItem *empty = f.findShown(u"moodRecommendationsEmpty"_s, navigator);
-        const QStringList texts = ContentScreenFixture::texts(empty);
+        const QStringList texts = shownTexts(empty);
         QVERIFY2(texts.contains(u"추천 플레이리스트가 없습니다"_s), qPrintable(texts.join(u',')));
         QVERIFY(texts.contains(u"잠시 후 다시 확인해주세요."_s));
         f.grab(u"mood_recommendations_empty"_s);

@@ -222,7 +222,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.findShown(u"myAlbumsList"_s, page));
         QQuickItem *list = f.findShown(u"myAlbumsList"_s, page);
         QTRY_COMPARE(f.allShown(u"albumCard"_s, list).size(), 2);
-        const QStringList header = ContentScreenFixture::texts(f.findShown(u"myAlbumsHeader"_s, page));
+        const QStringList header = shownTexts(f.findShown(u"myAlbumsHeader"_s, page));
         QVERIFY2(header.contains(u"내 앨범"_s) && header.contains(u"2개의 앨범"_s), qPrintable(header.join(u',')));
         // The create button stays clear of the shell's own button above it.
         QQuickItem *root = f.view.contentItem();
@@ -237,8 +237,8 @@ private Q_SLOTS:
         QCOMPARE(cards[0]->property("radius").toReal(), 16.0);
         QQuickItem *thumbnail = f.findShown(u"albumThumbnail"_s, cards[0]);
         QCOMPARE(QSizeF(thumbnail->width(), thumbnail->height()), QSizeF(64, 64));
-        QVERIFY(ContentScreenFixture::texts(cards[1]).contains(u"1곡"_s));
-        QVERIFY(ContentScreenFixture::texts(cards[0]).contains(u"0곡"_s));
+        QVERIFY(shownTexts(cards[1]).contains(u"1곡"_s));
+        QVERIFY(shownTexts(cards[0]).contains(u"0곡"_s));
         // Without a picture the gradient shows the music icon.
         QVERIFY(f.findShown(u"albumCoverIcon"_s, cards[0]));
         QQuickItem *longName = f.findShown(u"albumCardName"_s, cards[0]);
@@ -258,7 +258,7 @@ private Q_SLOTS:
         f.router().goBranch(1);
         QTRY_VERIFY(f.findShown(u"myAlbumsEmpty"_s));
         QQuickItem *empty = f.findShown(u"myAlbumsEmpty"_s);
-        const QStringList texts = ContentScreenFixture::texts(empty);
+        const QStringList texts = shownTexts(empty);
         QVERIFY2(texts.contains(u"아직 앨범이 없습니다"_s) && texts.contains(u"원하는 곡들을 모아\n나만의 앨범을 만들어보세요"_s),
                  qPrintable(texts.join(u',')));
         f.screenshot(u"my_albums_empty"_s);

@@ -9,41 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<QQuickItem *> allShown(QQuickItem *under, const QString &objectName)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == objectName)
-            found << child;
-        found << allShown(child, objectName);
-    }
-    return found;
-}
-
-QStringList texts(QQuickItem *under)
-{
-    QStringList found;
-    for (QQuickItem *child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->inherits("QQuickText"))
-            found << child->property("text").toString();
-        found << texts(child);
-    }
-    return found;
-}
-
-void screenshot(QmlFixture &view, const QString &name)
-{
-    const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(300);
-    view.window.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
-}
-
 // A few notifications of every kind, as a user's list looks.
 void addSamples(NotificationCenterFixture &f)
 {
@@ -99,7 +64,7 @@ private Q_SLOTS:
         QVERIFY(!chipItems[1]->property("selected").toBool());
 
         const QList<QQuickItem *> rows = allShown(page, u"notificationRow"_s);
-        const QStringList first = texts(rows[0]);
+        const QStringList first = shownTexts(rows[0]);
         for (const QString &text : {u"공지"_s, u"서비스 점검 안내"_s, u"3분 전"_s})
             QVERIFY2(first.contains(text), qPrintable(first.join(u',')));
         QVERIFY(QmlFixture::find(rows[0], u"unreadDot"_s)->isVisible());
@@ -109,8 +74,8 @@ private Q_SLOTS:
         QVERIFY(!QmlFixture::find(rows[2], u"unreadDot"_s)->isVisible());
         QVERIFY(!QmlFixture::find(rows[2], u"notificationForward"_s)->isVisible());
         QCOMPARE(QmlFixture::find(rows[0], u"notificationMessage"_s)->property("maximumLineCount").toInt(), 2);
-        QVERIFY(texts(rows[4]).contains(u"2월 28일"_s));
-        screenshot(view, u"notification_center"_s);
+        QVERIFY(shownTexts(rows[4]).contains(u"2월 28일"_s));
+        saveScreenshot(view.window, u"notification_center"_s);
 
         // A tap on the unread content row: read, nowhere else to go.
         view.click(QmlFixture::find(rows[1], u"notificationTitle"_s));
@@ -144,10 +109,10 @@ private Q_SLOTS:
         QTRY_COMPARE(f.listRequests().size(), 1);
         QVERIFY(f.settled());
         QTRY_VERIFY(view.find(u"notificationEmpty"_s)->isVisible());
-        QVERIFY(texts(view.find(u"notificationEmpty"_s)).contains(u"알림이 없습니다"_s));
+        QVERIFY(shownTexts(view.find(u"notificationEmpty"_s)).contains(u"알림이 없습니다"_s));
         QVERIFY(!view.find(u"markAllReadButton"_s)->isVisible());
         QVERIFY(!view.find(u"notificationList"_s)->isVisible());
-        screenshot(view, u"notification_center_empty"_s);
+        saveScreenshot(view.window, u"notification_center_empty"_s);
     }
 
     // Scrolling to the end of a page of 20 asks page 2, whose rows follow;
@@ -188,7 +153,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QQuickItem *first = nullptr;
         for (QQuickItem *row : allShown(list, u"notificationRow"_s)) {
-            if (texts(row).contains(u"notice 알림 n1"_s))
+            if (shownTexts(row).contains(u"notice 알림 n1"_s))
                 first = row;
         }
         QVERIFY(first);
@@ -223,7 +188,7 @@ private Q_SLOTS:
         QQuickItem *list = f.findShown(u"notificationList"_s, page);
         QTRY_COMPARE(list->property("count").toInt(), 20);
         QTRY_VERIFY(f.findShown(u"markAllReadButton"_s, page));
-        const QStringList shown = ContentScreenFixture::texts(page);
+        const QStringList shown = shownTexts(page);
         QVERIFY2(shown.contains(u"3분 전"_s) && shown.contains(u"서비스 점검 안내"_s), qPrintable(shown.join(u',')));
         f.grab(u"notification_center_demo"_s);
 

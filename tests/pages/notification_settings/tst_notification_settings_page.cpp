@@ -9,29 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The shown texts under an item.
-QStringList texts(QQuickItem *under)
-{
-    QStringList found;
-    for (QQuickItem *child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->inherits("QQuickText"))
-            found << child->property("text").toString();
-        found << texts(child);
-    }
-    return found;
-}
-
-void screenshot(QmlFixture &view, const QString &name)
-{
-    const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(300);
-    view.window.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
-}
-
 } // namespace
 
 class TestNotificationSettingsPage : public QObject {
@@ -58,7 +35,7 @@ private Q_SLOTS:
         QTRY_VERIFY(view.find(u"settingsSections"_s)->isVisible());
         QVERIFY(!view.find(u"settingsSpinner"_s)->isVisible());
 
-        const QStringList shown = texts(page);
+        const QStringList shown = shownTexts(page);
         for (const QString &text :
              {u"알림 설정"_s, u"전체 알림"_s, u"유형별 알림"_s, u"야간 알림"_s, u"알림 수신"_s,
               u"모든 푸시 알림의 마스터 스위치"_s, u"공지/서비스 알림"_s, u"콘텐츠 업데이트"_s, u"구독/결제 알림"_s,
@@ -85,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(screen.localCopy()->noticeNotification);
         view.click(QmlFixture::find(view.find(u"notificationEnabledTile"_s), u"settingSwitch"_s));
         QTRY_COMPARE(view.find(u"noticeNotificationTile"_s)->opacity(), 1.0);
-        screenshot(view, u"notification_settings"_s);
+        saveScreenshot(view.window, u"notification_settings"_s);
 
         DevHold *hold = f.server.holdNext("PUT", NotificationSettingsFixture::path());
         view.click(view.find(u"saveButton"_s));

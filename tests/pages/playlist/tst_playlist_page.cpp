@@ -238,8 +238,7 @@ private Q_SLOTS:
         QVERIFY(QmlFixture::find(qml.find(u"queueRow0"_s), u"equalizer"_s)->property("item").value<QObject *>());
         QVERIFY(!QmlFixture::find(qml.find(u"queueRow2"_s), u"equalizer"_s)->property("item").value<QObject *>());
 
-        if (const QString shot = qEnvironmentVariable("LUMO_SHOT_DIR"); !shot.isEmpty())
-            qml.window.grabWindow().save(shot + u"/playlist_page.png"_s);
+        saveScreenshot(qml.window, u"playlist_page"_s, 0, QPoint(440, 400));
 
         QQuickItem *third = qml.find(u"queueRow2"_s);
         QTest::mouseClick(&qml.window, Qt::LeftButton, {}, third->mapToScene(QPointF(100, 40)).toPoint());

@@ -406,8 +406,8 @@ private Q_SLOTS:
         SheetFixture s;
         // Covers only for a picture: the software renderer, taken down with
         // the window right after, may keep a cover's texture past the end.
-        const QString shot = qEnvironmentVariable("LUMO_SHOT_DIR");
-        const QJsonObject detail = s.detailWithCovers(morningCafe, !shot.isEmpty());
+        const bool shots = qEnvironmentVariableIsSet("LUMO_SCREENSHOT_DIR");
+        const QJsonObject detail = s.detailWithCovers(morningCafe, shots);
         s.f.server.enqueue("GET", DevServer::api(u"/lumolists/"_s + morningCafe), DevAnswer::data(detail));
         s.f.server.enqueue("GET", DevServer::api(u"/lumolists/"_s + morningCafe), DevAnswer::data(detail));
         QmlFixture qml;
@@ -433,14 +433,12 @@ private Q_SLOTS:
         QCOMPARE(close->mapToScene(QPointF(close->width(), 0)), QPointF(450 - 24, 12));
         QCOMPARE(close->width(), 32.0);
 
-        if (!shot.isEmpty()) {
+        if (shots) {
             QTRY_VERIFY(!qml.find(u"headerCover"_s)->property("loading").toBool());
-            QTest::qWait(100);
-            qml.window.grabWindow().save(shot + u"/playlist_sheet_dark.png"_s);
+            saveScreenshot(qml.window, u"playlist_sheet_dark"_s, 100, QPoint(440, 400));
             QQuickItem *theme = qml.create("Item { function setDark(dark) { Theme.dark = dark } }");
             QMetaObject::invokeMethod(theme, "setDark", Q_ARG(QVariant, false));
-            QTest::qWait(300);
-            qml.window.grabWindow().save(shot + u"/playlist_sheet_light.png"_s);
+            saveScreenshot(qml.window, u"playlist_sheet_light"_s, 300, QPoint(440, 400));
             QMetaObject::invokeMethod(theme, "setDark", Q_ARG(QVariant, true));
         }
 

@@ -42,14 +42,11 @@ struct PageFixture : StoreInfoFixture {
     // With LUMO_SCREENSHOT_DIR set, the panel as a PNG there, for a look.
     void grab(const QString &name)
     {
-        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
+        if (!qEnvironmentVariableIsSet("LUMO_SCREENSHOT_DIR"))
             return;
         // The icons as the application draws them; the pointer off the page.
         QFontDatabase::addApplicationFont(u":/fonts/lucide.ttf"_s);
-        QTest::mouseMove(&qml.window, QPoint(440, 400));
-        QTest::qWait(400);
-        qml.window.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
+        saveScreenshot(qml.window, name, 400, QPoint(440, 400));
     }
 
     void setDark(bool dark) { QMetaObject::invokeMethod(root, "setDark", Q_ARG(QVariant, dark)); }

@@ -169,7 +169,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.findShown(u"themeDetailPage"_s, navigator));
         QTRY_VERIFY(!navigator->property("busy").toBool());
         QQuickItem *page = f.findShown(u"themeDetailPage"_s, navigator);
-        QTRY_VERIFY(ContentScreenFixture::texts(page).contains(u"카페에 어울리는 음악"_s));
+        QTRY_VERIFY(shownTexts(page).contains(u"카페에 어울리는 음악"_s));
         QQuickItem *grid = f.findShown(u"themeDetailGrid"_s, page);
         QVERIFY(grid);
         QTRY_COMPARE(f.cardsOf(grid, u"themeLumolistCard"_s).size(), 3);
