@@ -131,11 +131,22 @@ private Q_SLOTS:
         QCOMPARE(body.family(), QStringLiteral("Noto Sans CJK KR"));
         QCOMPARE(body.pixelSize(), 14);
 
+        // The colours fade to the light ones over 200 ms and land on them.
         QMetaObject::invokeMethod(probe, "setDark", Q_ARG(QVariant, false));
-        QCOMPARE(probe->property("page").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(probe->property("page").value<QColor>(), QColor(Qt::black));
+        QTRY_COMPARE(probe->property("page").value<QColor>(), QColor(Qt::white));
         QCOMPARE(probe->property("muted").value<QColor>(), QColor(0x73, 0x73, 0x73));
         QCOMPARE(probe->property("error").value<QColor>(), QColor(0xB0, 0x00, 0x20));
         QCOMPARE(probe->property("primary").value<QColor>(), QColor(0x1E, 0x9D, 0x8C));
+
+        // Back halfway through: from where the fade was, to the dark ones.
+        QMetaObject::invokeMethod(probe, "setDark", Q_ARG(QVariant, true));
+        QTest::qWait(100);
+        QMetaObject::invokeMethod(probe, "setDark", Q_ARG(QVariant, false));
+        QTRY_COMPARE(probe->property("page").value<QColor>(), QColor(Qt::white));
+        QMetaObject::invokeMethod(probe, "setDark", Q_ARG(QVariant, true));
+        QTRY_COMPARE(probe->property("page").value<QColor>(), QColor(Qt::black));
+        QCOMPARE(probe->property("muted").value<QColor>(), QColor(0xA3, 0xA3, 0xA3));
     }
 
     void confirmDialogAnswers_data()
