@@ -37,6 +37,12 @@ QCoro::Task<> awaitSheet(OverlayController *controller, QUrl source, QVariantMap
     *out = co_await controller->sheet(source, properties);
 }
 
+QCoro::Task<> awaitDialog(OverlayController *controller, QUrl source, QVariantMap properties,
+                          std::shared_ptr<std::optional<QVariant>> out)
+{
+    *out = co_await controller->dialog(source, properties);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<bool>)
@@ -338,6 +344,56 @@ private Q_SLOTS:
     }
 
     // A full-height sheet fills the panel whatever its content's height.
+    void dialogShowsTheCallersView_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("closed with a result") << "choose" << QVariant(QStringLiteral("07:30!"));
+        QTest::newRow("tap outside") << "outside" << QVariant();
+        QTest::newRow("back key") << "back" << QVariant();
+    }
+
+    // A view of the caller's, centred as the confirmation is, with its
+    // properties and request; a tap outside or the back key closes it
+    // without a result.
+    void dialogShowsTheCallersView()
+    {
+        QFETCH(QString, how);
+        QFETCH(QVariant, expected);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("AskDialog.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nimport Lumo\n"
+                   "Rectangle { objectName: \"ask\"; property OverlayRequest overlayRequest; property string first\n"
+                   "  implicitWidth: 300; implicitHeight: 200\n"
+                   "  function choose() { overlayRequest.close(first + \"!\") } }");
+        file.close();
+        OverlayController controller;
+        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
+                           {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
+
+        auto result = std::make_shared<std::optional<QVariant>>();
+        awaitDialog(&controller, QUrl::fromLocalFile(file.fileName()),
+                    {{QStringLiteral("first"), QStringLiteral("07:30")}}, result);
+        QTRY_VERIFY(qml.find(QStringLiteral("ask")));
+        QQuickItem *ask = qml.find(QStringLiteral("ask"));
+        QCOMPARE(controller.topRequest()->kind(), OverlayRequest::Kind::Dialog);
+        QCOMPARE(ask->size(), QSizeF(300, 200));
+        QCOMPARE(ask->mapToScene(QPointF(150, 100)), QPointF(225, 400));
+        if (how == u"choose")
+            QMetaObject::invokeMethod(ask, "choose");
+        else if (how == u"outside")
+            QTest::mouseClick(&qml.window, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        else
+            qml.key(Qt::Key_Back);
+        QTRY_VERIFY(result->has_value());
+        QCOMPARE(result->value(), expected);
+        QTRY_VERIFY(!qml.find(QStringLiteral("ask")));
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
+    }
+
     void fullHeightSheetFillsThePanel()
     {
         QmlFixture qml;
