@@ -71,7 +71,7 @@ RouteTable RouteTable::desktop()
                           slideUp(u"/faq"_s, u"faq"_s),
                           slideUp(u"/inquiry"_s, u"inquiry"_s),
                           slideUp(u"/app-info"_s, u"appInfo"_s),
-                          slideUp(u"/app-settings"_s, u"appSettings"_s),
+                          slideUp(u"/app-settings"_s, u"appSettings"_s, u"pages/app_settings/AppSettingsPage.qml"_s),
                           slideUp(u"/background-settings"_s, u"backgroundSettings"_s),
                           slideUp(u"/notification-center"_s, u"notificationCenter"_s,
                                   u"pages/notification_center/NotificationCenterPage.qml"_s),

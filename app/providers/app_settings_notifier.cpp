@@ -7,6 +7,7 @@
 #include "utils/async.h"
 #include "utils/log.h"
 
+#include <QCoroSignal>
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -52,12 +53,27 @@ QCoro::Task<> AppSettingsNotifier::resetToDefaults()
         }
         _preferences->flush();
     }
+    // An update under way would arm its alarms after this cancel: wait for
+    // it.
+    QPointer<AppSettingsNotifier> self(this);
+    while (_scheduleRunning) {
+        co_await qCoro(this, &AppSettingsNotifier::scheduleSettled);
+        if (!self)
+            co_return;
+    }
+    _scheduleRunning = true;
     const std::shared_ptr<PlayScheduleService> schedule = _schedule;
     try {
         co_await schedule->cancelAll();
     } catch (...) {
         qCWarning(lcSettings).noquote() << u"[AppSettings] 스케줄 알람 취소 실패: "_s + describeCurrentException();
     }
+    if (!self)
+        co_return;
+    // The schedule was switched on again while this reset waited its turn.
+    if (_state.scheduleEnabled)
+        _scheduleWanted = true;
+    _settleSchedule();
 }
 
 void AppSettingsNotifier::setAutoPlay(bool value)
@@ -234,7 +250,18 @@ QCoro::Task<> AppSettingsNotifier::_runScheduleUpdates()
         if (!self)
             co_return;
     }
+    _settleSchedule();
+}
+
+void AppSettingsNotifier::_settleSchedule()
+{
     _scheduleRunning = false;
+    // Changes made during a reset's cancel.
+    if (_scheduleWanted) {
+        _requestScheduleUpdate();
+        return;
+    }
+    Q_EMIT scheduleSettled();
 }
 
 QCoro::Task<> AppSettingsNotifier::_updateSchedule()

@@ -53,6 +53,9 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    // The schedule's alarms are no longer being changed (an update or a
+    // reset's cancel has ended and no other is wanted).
+    void scheduleSettled();
 
 private:
     QCoro::Task<> _init();
@@ -65,6 +68,7 @@ private:
     QCoro::Task<> _sendQueuedSyncs();
     void _requestScheduleUpdate();
     QCoro::Task<> _runScheduleUpdates();
+    void _settleSchedule();
     QCoro::Task<> _updateSchedule();
 
     std::unique_ptr<NotificationApi> _api;
@@ -82,6 +86,7 @@ private:
     bool _syncing = false;
     // Schedule updates never overlap (their cancel and arm steps would
     // interleave); changes made during one run are covered by one more run.
+    // A reset's cancel takes its turn among them.
     bool _scheduleRunning = false;
     bool _scheduleWanted = false;
 };

@@ -2,12 +2,19 @@
 
 #include "config/app_theme.h"
 
+#include <QColor>
+#include <QHash>
 #include <QQmlPropertyMap>
+#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 // The theme that QML views read: every role of the selected AppTheme as a
 // flat property (Theme.primary, Theme.muted, Theme.bodyMedium, ...). The root
 // view binds `dark` to the application's theme mode; views only read.
+//
+// A change of the mode fades every colour role from its old to its new
+// value over 200 ms (so every view drawn in theme colours follows without
+// animations of its own); the other roles and `dark` change at once.
 class Theme : public QQmlPropertyMap {
     Q_OBJECT
     QML_ELEMENT
@@ -16,6 +23,8 @@ class Theme : public QQmlPropertyMap {
 
 public:
     explicit Theme(QObject *parent = nullptr);
+
+    static constexpr int transitionMs = 200;
 
     bool dark() const { return _dark; }
     void setDark(bool dark);
@@ -33,6 +42,11 @@ protected:
 
 private:
     void _publish(const AppTheme &theme);
+    void _step(qreal progress);
 
     bool _dark = true;
+    // The colour roles on their way: where each started and where it ends.
+    QHash<QString, QColor> _from;
+    QHash<QString, QColor> _to;
+    QVariantAnimation _transition;
 };

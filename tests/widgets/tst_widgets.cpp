@@ -37,6 +37,12 @@ QCoro::Task<> awaitSheet(OverlayController *controller, QUrl source, QVariantMap
     *out = co_await controller->sheet(source, properties);
 }
 
+QCoro::Task<> awaitDialog(OverlayController *controller, QUrl source, QVariantMap properties,
+                          std::shared_ptr<std::optional<QVariant>> out)
+{
+    *out = co_await controller->dialog(source, properties);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<bool>)
@@ -131,11 +137,22 @@ private Q_SLOTS:
         QCOMPARE(body.family(), QStringLiteral("Noto Sans CJK KR"));
         QCOMPARE(body.pixelSize(), 14);
 
+        // The colours fade to the light ones over 200 ms and land on them.
         QMetaObject::invokeMethod(probe, "setDark", Q_ARG(QVariant, false));
-        QCOMPARE(probe->property("page").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(probe->property("page").value<QColor>(), QColor(Qt::black));
+        QTRY_COMPARE(probe->property("page").value<QColor>(), QColor(Qt::white));
         QCOMPARE(probe->property("muted").value<QColor>(), QColor(0x73, 0x73, 0x73));
         QCOMPARE(probe->property("error").value<QColor>(), QColor(0xB0, 0x00, 0x20));
         QCOMPARE(probe->property("primary").value<QColor>(), QColor(0x1E, 0x9D, 0x8C));
+
+        // Back halfway through: from where the fade was, to the dark ones.
+        QMetaObject::invokeMethod(probe, "setDark", Q_ARG(QVariant, true));
+        QTest::qWait(100);
+        QMetaObject::invokeMethod(probe, "setDark", Q_ARG(QVariant, false));
+        QTRY_COMPARE(probe->property("page").value<QColor>(), QColor(Qt::white));
+        QMetaObject::invokeMethod(probe, "setDark", Q_ARG(QVariant, true));
+        QTRY_COMPARE(probe->property("page").value<QColor>(), QColor(Qt::black));
+        QCOMPARE(probe->property("muted").value<QColor>(), QColor(0xA3, 0xA3, 0xA3));
     }
 
     void confirmDialogAnswers_data()
@@ -327,6 +344,56 @@ private Q_SLOTS:
     }
 
     // A full-height sheet fills the panel whatever its content's height.
+    void dialogShowsTheCallersView_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("closed with a result") << "choose" << QVariant(QStringLiteral("07:30!"));
+        QTest::newRow("tap outside") << "outside" << QVariant();
+        QTest::newRow("back key") << "back" << QVariant();
+    }
+
+    // A view of the caller's, centred as the confirmation is, with its
+    // properties and request; a tap outside or the back key closes it
+    // without a result.
+    void dialogShowsTheCallersView()
+    {
+        QFETCH(QString, how);
+        QFETCH(QVariant, expected);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("AskDialog.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nimport Lumo\n"
+                   "Rectangle { objectName: \"ask\"; property OverlayRequest overlayRequest; property string first\n"
+                   "  implicitWidth: 300; implicitHeight: 200\n"
+                   "  function choose() { overlayRequest.close(first + \"!\") } }");
+        file.close();
+        OverlayController controller;
+        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
+                           {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
+
+        auto result = std::make_shared<std::optional<QVariant>>();
+        awaitDialog(&controller, QUrl::fromLocalFile(file.fileName()),
+                    {{QStringLiteral("first"), QStringLiteral("07:30")}}, result);
+        QTRY_VERIFY(qml.find(QStringLiteral("ask")));
+        QQuickItem *ask = qml.find(QStringLiteral("ask"));
+        QCOMPARE(controller.topRequest()->kind(), OverlayRequest::Kind::Dialog);
+        QCOMPARE(ask->size(), QSizeF(300, 200));
+        QCOMPARE(ask->mapToScene(QPointF(150, 100)), QPointF(225, 400));
+        if (how == u"choose")
+            QMetaObject::invokeMethod(ask, "choose");
+        else if (how == u"outside")
+            QTest::mouseClick(&qml.window, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        else
+            qml.key(Qt::Key_Back);
+        QTRY_VERIFY(result->has_value());
+        QCOMPARE(result->value(), expected);
+        QTRY_VERIFY(!qml.find(QStringLiteral("ask")));
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
+    }
+
     void fullHeightSheetFillsThePanel()
     {
         QmlFixture qml;

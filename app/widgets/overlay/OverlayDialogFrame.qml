@@ -64,6 +64,7 @@ FocusScope {
             switch (frame.request.kind) {
             case OverlayRequest.Confirm: return confirmDialog
             case OverlayRequest.TvAlert: return tvAlertDialog
+            case OverlayRequest.Dialog: return viewDialog
             default: return sheet
             }
         }
@@ -96,6 +97,32 @@ FocusScope {
             actions: frame.request.actions
             tvLayout: frame.tvLayout
             onTriggered: (index) => frame.request.trigger(index)
+        }
+    }
+
+    // The caller's view, as large as it asks to be (the loader takes its
+    // implicit size). A view that declares
+    // `property OverlayRequest overlayRequest` gets its request and closes
+    // itself with overlayRequest.close(result).
+    Component {
+        id: viewDialog
+        Loader {
+            focus: true
+            Component.onCompleted: {
+                const source = frame.request.source
+                const props = frame.request.properties
+                if (source && typeof source.createObject === "function") {
+                    sourceComponent = source
+                    for (const key in props)
+                        item[key] = props[key]
+                } else {
+                    setSource(String(source), props)
+                }
+            }
+            onLoaded: {
+                if (item && "overlayRequest" in item)
+                    item.overlayRequest = frame.request
+            }
         }
     }
 

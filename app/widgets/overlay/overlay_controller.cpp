@@ -70,6 +70,11 @@ QCoro::Task<QVariant> OverlayController::sheet(QVariant source, QVariantMap prop
     co_return co_await _resultOf(openSheet(source, properties, height, maxHeightRatio));
 }
 
+QCoro::Task<QVariant> OverlayController::dialog(QVariant source, QVariantMap properties)
+{
+    co_return co_await _resultOf(openDialog(source, properties));
+}
+
 QCoro::Task<> OverlayController::_answerToQml(QCoro::Task<std::optional<bool>> answer, QJSValue onAnswer,
                                              QPointer<QJSEngine> engine)
 {
@@ -119,6 +124,11 @@ OverlayRequest *OverlayController::openSheet(const QVariant &source, const QVari
                                              OverlayRequest::SheetHeight height, qreal maxHeightRatio)
 {
     return _present(OverlayRequest::sheet(source, properties, height, maxHeightRatio, this));
+}
+
+OverlayRequest *OverlayController::openDialog(const QVariant &source, const QVariantMap &properties)
+{
+    return _present(OverlayRequest::dialog(source, properties, this));
 }
 
 bool OverlayController::closeTopDialog()

@@ -70,6 +70,11 @@ public:
                                 OverlayRequest::SheetHeight height = OverlayRequest::SheetHeight::Content,
                                 qreal maxHeightRatio = OverlayRequest::defaultMaxHeightRatio);
 
+    // A centred dialog of the caller's view (a QML URL or a Component, as for
+    // a sheet); completes with what the view closed with (invalid when
+    // dismissed by a tap outside or the back key).
+    QCoro::Task<QVariant> dialog(QVariant source, QVariantMap properties = {});
+
     // The same for QML. The callbacks receive true, false or undefined.
     Q_INVOKABLE void confirmThen(const QString &title, const QString &message, const QString &confirmLabel,
                                  const QJSValue &onAnswer);
@@ -79,6 +84,7 @@ public:
     Q_INVOKABLE OverlayRequest *openSheet(const QVariant &source, const QVariantMap &properties = {},
                                           OverlayRequest::SheetHeight height = OverlayRequest::SheetHeight::Content,
                                           qreal maxHeightRatio = OverlayRequest::defaultMaxHeightRatio);
+    Q_INVOKABLE OverlayRequest *openDialog(const QVariant &source, const QVariantMap &properties = {});
 
     // Hides the dialogs and sheets open now (not those opened later) while
     // the answer lives: pages lie under the dialog layer, so a flow that

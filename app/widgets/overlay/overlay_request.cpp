@@ -42,6 +42,14 @@ OverlayRequest *OverlayRequest::sheet(QVariant source, QVariantMap properties, S
     return request;
 }
 
+OverlayRequest *OverlayRequest::dialog(QVariant source, QVariantMap properties, QObject *parent)
+{
+    auto *request = new OverlayRequest(Kind::Dialog, parent);
+    request->_source = std::move(source);
+    request->_properties = std::move(properties);
+    return request;
+}
+
 QVariantList OverlayRequest::actionList() const
 {
     QVariantList list;

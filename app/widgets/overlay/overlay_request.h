@@ -39,7 +39,9 @@ class OverlayRequest : public QObject {
     Q_PROPERTY(QVariant result READ result NOTIFY closed)
 
 public:
-    enum class Kind { Confirm, TvAlert, Sheet };
+    // Dialog: a view of the caller's (source and properties, like a sheet's)
+    // centred like the confirmation.
+    enum class Kind { Confirm, TvAlert, Sheet, Dialog };
     Q_ENUM(Kind)
     // A sheet as high as its content (at most maxHeightRatio of the panel),
     // or one that fills the panel's height and lays out its own scrolling.
@@ -52,6 +54,7 @@ public:
                                    std::optional<int> backActionIndex, QObject *parent);
     static OverlayRequest *sheet(QVariant source, QVariantMap properties, SheetHeight height, qreal maxHeightRatio,
                                  QObject *parent);
+    static OverlayRequest *dialog(QVariant source, QVariantMap properties, QObject *parent);
 
     Kind kind() const { return _kind; }
     QString title() const { return _title; }
@@ -67,8 +70,8 @@ public:
     qreal maxHeightRatio() const { return _maxHeightRatio; }
     bool isHidden() const { return _hiddenBy > 0; }
     bool isClosed() const { return _closed; }
-    // A confirm answers true, false or nothing (invalid); a sheet whatever it
-    // closed with; a TV alert nothing.
+    // A confirm answers true, false or nothing (invalid); a sheet or a dialog
+    // whatever it closed with; a TV alert nothing.
     QVariant result() const { return _result; }
 
     // The confirm dialog's buttons.

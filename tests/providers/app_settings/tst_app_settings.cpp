@@ -2,17 +2,24 @@
 #include "memory_key_store.h"
 #include "memory_preferences.h"
 #include "task_wait.h"
+#include "virtual_clock.h"
 
 #include "dev_server.h"
+#include "platform/alarm_scheduler.h"
 #include "plugins/qsettings_preferences.h"
 #include "providers/app_settings_notifier.h"
 #include "services/api/api_client.h"
 #include "services/auth/token_manager.h"
 #include "services/schedule/play_schedule_service.h"
+#include "utils/async.h"
 #include "utils/format_error.h"
+#include "utils/log.h"
 
+#include <QCoroTimer>
 #include <QJsonObject>
+#include <QMap>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
 #include <functional>
@@ -42,6 +49,33 @@ public:
     {
         calls << u"cancel"_s;
         co_return;
+    }
+};
+
+// Keeps alarms by id as the platform does; each call completes a turn of
+// the event loop later, so updates that are not serialised interleave.
+class SlowAlarms : public AlarmScheduler {
+public:
+    QMap<int, AlarmSettings> alarms;
+
+    QCoro::Task<> set(AlarmSettings alarm) override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        alarms.insert(alarm.id, alarm);
+    }
+    QCoro::Task<> stop(int id) override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        alarms.remove(id);
+    }
+
+    // "101 10:00, 102 22:00": each armed alarm with its local time of day.
+    QString armed() const
+    {
+        QStringList parts;
+        for (auto it = alarms.cbegin(); it != alarms.cend(); ++it)
+            parts << u"%1 %2"_s.arg(it.key()).arg(it.value().dateTime.toLocalTime().toString(u"HH:mm"_s));
+        return parts.join(u", "_s);
     }
 };
 
@@ -290,6 +324,64 @@ private Q_SLOTS:
         fixture.schedule->calls.clear();
         steps(settings);
         QTRY_COMPARE(fixture.schedule->calls, calls);
+    }
+
+    void overlappingChangesEndWithTheLastSettings_data()
+    {
+        using Steps = std::function<void(AppSettingsNotifier &)>;
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QString>("armed");
+        QTest::newRow("three quick changes") << Steps([](auto &s) {
+            s.setPlayStartTime(600);
+            s.setPlayEndTime(700);
+            s.setContinuousPlay(true);
+        }) << u"101 10:00"_s;
+        QTest::newRow("continuous and back") << Steps([](auto &s) {
+            s.setContinuousPlay(true);
+            s.setContinuousPlay(false);
+        }) << u"101 09:00, 102 22:00"_s;
+        QTest::newRow("off while arming") << Steps([](auto &s) {
+            s.setPlayStartTime(600);
+            s.setScheduleEnabled(false);
+        }) << QString();
+        QTest::newRow("off and on") << Steps([](auto &s) {
+            s.setScheduleEnabled(false);
+            s.setScheduleEnabled(true);
+            s.setPlayEndTime(1380);
+        }) << u"101 09:00, 102 23:00"_s;
+        QTest::newRow("reset while arming") << Steps([](auto &s) {
+            s.setPlayStartTime(600);
+            fireAndLog(lcSettings, s.resetToDefaults(), QString());
+        }) << QString();
+        QTest::newRow("on again while a reset waits") << Steps([](auto &s) {
+            s.setPlayStartTime(600);
+            fireAndLog(lcSettings, s.resetToDefaults(), QString());
+            s.setScheduleEnabled(true);
+        }) << u"101 09:00, 102 22:00"_s;
+        QTest::newRow("change after a reset") << Steps([](auto &s) {
+            fireAndLog(lcSettings, s.resetToDefaults(), QString());
+            s.setScheduleEnabled(true);
+        }) << u"101 09:00, 102 22:00"_s;
+    }
+
+    // Changes that come while the alarms are being armed never leave alarms
+    // of an older state behind, whatever the order of the steps.
+    void overlappingChangesEndWithTheLastSettings()
+    {
+        using Steps = std::function<void(AppSettingsNotifier &)>;
+        QFETCH(Steps, steps);
+        QFETCH(QString, armed);
+        Fixture fixture;
+        VirtualClock clock(QDateTime(QDate(2026, 3, 2), QTime(3, 0), QTimeZone::utc()));
+        SlowAlarms alarms;
+        fixture.memory.values.insert(u"app_settings_schedule_enabled"_s, true);
+        AppSettingsNotifier settings(*fixture.api, fixture.tokens, &fixture.memory,
+                                     std::make_shared<PlayScheduleService>(alarms, clock));
+        QTRY_COMPARE(alarms.armed(), u"101 09:00, 102 22:00"_s);
+
+        steps(settings);
+        QTest::qWait(50);
+        QCOMPARE(alarms.armed(), armed);
     }
 
     // Each load arms the stored schedule again; a failing scheduler is
