@@ -22,7 +22,10 @@ struct AppInfoViewFixture : RouterViewFixture {
         if (!show())
             return false;
         router().push(u"/app-info"_s);
-        return QTest::qWaitFor([this] { return (page = findShown(u"appInfoPage"_s)) != nullptr; });
+        QQuickItem *navigator = findShown(u"rootNavigator"_s);
+        return QTest::qWaitFor([this, navigator] {
+            return (page = findShown(u"appInfoPage"_s)) != nullptr && !navigator->property("busy").toBool();
+        });
     }
 
     QStringList texts(QQuickItem *under) const

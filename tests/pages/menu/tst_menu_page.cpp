@@ -125,6 +125,9 @@ private Q_SLOTS:
     {
         MenuViewFixture f;
         QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        QQuickItem *list = f.findShown(u"menuList"_s, f.page);
+        list->setProperty("contentY", std::max(0.0, list->property("contentHeight").toReal() - list->height()));
+        QTest::qWait(50);
         f.click(f.findShown(u"logoutButton"_s, f.page));
         QTRY_VERIFY(f.overlay().topRequest());
         f.overlay().topRequest()->answer(true);

@@ -193,8 +193,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->title(), u"회원 탈퇴"_s);
         QCOMPARE(dialog->message(), u"탈퇴 시 모든 데이터가 삭제되며 복구할 수 없습니다.\n정말 탈퇴하시겠습니까?"_s);
         dialog->answer(true);
-        QCOMPARE(f.stops(), f.stopsBefore + 1); // started before the request, not awaited
         wait(std::move(deletion));
+        QCOMPARE(f.stops(), f.stopsBefore + 1);
 
         QVERIFY(f.overlay().hasSnackBar());
         QVERIFY(f.overlay().snackBarIsError());

@@ -1,7 +1,9 @@
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 
+#include "models/user.h"
 #include "providers/subscription_notifier.h"
+#include "services/auth/token_manager.h"
 #include "widgets/overlay/overlay_request.h"
 
 #include <QQuickItem>
@@ -19,11 +21,19 @@ struct UserInfoViewFixture : RouterViewFixture {
     bool open()
     {
         skipWelcome();
+        // The kept sign-in with the account's profile, as a start-up finds it.
+        for (const DemoAccount &account : server.demo().accounts()) {
+            if (account.code == u"1234")
+                wait(TokenManager::instance().saveUserInfo(User::fromJson(account.userJson())));
+        }
         signInAsStore1234();
         if (!show())
             return false;
         router().push(u"/user-info"_s);
-        return QTest::qWaitFor([this] { return (page = findShown(u"userInfoPage"_s)) != nullptr; });
+        QQuickItem *navigator = findShown(u"rootNavigator"_s);
+        return QTest::qWaitFor([this, navigator] {
+            return (page = findShown(u"userInfoPage"_s)) != nullptr && !navigator->property("busy").toBool();
+        });
     }
 
     QStringList texts(QQuickItem *under) const
@@ -67,9 +77,10 @@ private Q_SLOTS:
     {
         UserInfoViewFixture f;
         QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
-        const User user = *f.auth().state().user;
-        QCOMPARE(f.text(u"userName"_s), user.nickname);
-        QCOMPARE(f.text(u"userEmail"_s), user.email);
+        QCOMPARE(f.text(u"userName"_s), u"루모 카페"_s);
+        QCOMPARE(f.text(u"userEmail"_s), u"cafe@lumomusic.example"_s);
+        QCOMPARE(f.text(u"providerLabel"_s), u"카카오"_s);
+        QCOMPARE(f.text(u"providerBadgeLetter"_s), u"K"_s);
         QTRY_VERIFY(f.findShown(u"subscriptionRow2"_s, f.page));
         const QStringList texts = f.texts(f.page);
         for (const QString &text : {u"회원정보"_s, u"기본 정보"_s, u"닉네임"_s, u"소셜 이메일"_s, u"계정 정보"_s,
@@ -97,6 +108,9 @@ private Q_SLOTS:
         UserInfoViewFixture f;
         QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
         f.server.enqueue("DELETE", DevServer::api(u"/auth/account"_s), DevAnswer::error(500, "INTERNAL"));
+        QQuickItem *list = f.findShown(u"userInfoList"_s, f.page);
+        list->setProperty("contentY", std::max(0.0, list->property("contentHeight").toReal() - list->height()));
+        QTest::qWait(50);
         f.click(f.findShown(u"deleteAccountButton"_s, f.page));
         QTRY_VERIFY(f.overlay().topRequest());
         QCOMPARE(f.overlay().topRequest()->title(), u"회원 탈퇴"_s);
