@@ -178,7 +178,9 @@ void AppcastUpdater::_onReplyFinished()
 
 QCoro::Task<std::optional<QString>> AppcastUpdater::newerVersion()
 {
-    // Listens before it starts: a check that cannot start ends at once.
+    // A check that cannot start (no address, an unsafe one) has ended
+    // before there is anything to wait for: the count of finished checks
+    // tells. A check already running is joined, not repeated.
     QPointer<AppcastUpdater> self(this);
     const quint64 before = _finishedChecks;
     checkForUpdatesInBackground();
