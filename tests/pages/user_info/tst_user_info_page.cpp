@@ -108,6 +108,8 @@ private Q_SLOTS:
         UserInfoViewFixture f;
         QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
         f.server.enqueue("DELETE", DevServer::api(u"/auth/account"_s), DevAnswer::error(500, "INTERNAL"));
+        // The subscription's answer adds a row: the button moves down.
+        QTRY_VERIFY(f.findShown(u"subscriptionRow2"_s, f.page));
         QQuickItem *list = f.findShown(u"userInfoList"_s, f.page);
         list->setProperty("contentY", std::max(0.0, list->property("contentHeight").toReal() - list->height()));
         QTest::qWait(50);
