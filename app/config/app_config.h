@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 // Server addresses, fixed at build time. Tests build their own with the
@@ -11,4 +12,13 @@ struct AppConfig {
 
     static AppConfig fromBuild();
     QUrl updateFeedUrl() const;
+};
+
+// What this build is, fixed at build time: the one version the menu and the
+// version information screen show, and the maker's details.
+struct BuildInfo {
+    static QString version();      // "1.0.0", the project's version
+    static QString buildNumber();  // "2026032001"
+    static QString companyName();
+    static QString supportEmail();
 };

@@ -49,6 +49,8 @@ RouteTable RouteTable::desktop()
     myAlbums.qml = u"pages/my_albums/MyAlbumsPage.qml"_s;
     RouteDef home = tab(2, u"/home"_s, u"home"_s);
     home.qml = u"pages/home/HomePage.qml"_s;
+    RouteDef menu = tab(3, u"/menu"_s, u"menu"_s);
+    menu.qml = u"pages/menu/MenuPage.qml"_s;
     RouteDef moods{u"/mood-recommendations"_s, u"moodRecommendations"_s, RouteTransition::SlideRight, -1, {},
                    u"pages/mood_recommendations/MoodRecommendationsPage.qml"_s, {}};
 
@@ -64,13 +66,13 @@ RouteTable RouteTable::desktop()
                           playlist,
                           myAlbums,
                           home,
-                          tab(3, u"/menu"_s, u"menu"_s),
-                          slideUp(u"/user-info"_s, u"userInfo"_s),
+                          menu,
+                          slideUp(u"/user-info"_s, u"userInfo"_s, u"pages/user_info/UserInfoPage.qml"_s),
                           slideUp(u"/store-info"_s, u"storeInfo"_s, u"pages/store_info/StoreInfoPage.qml"_s),
                           slideUp(u"/notices"_s, u"notices"_s),
                           slideUp(u"/faq"_s, u"faq"_s),
                           slideUp(u"/inquiry"_s, u"inquiry"_s),
-                          slideUp(u"/app-info"_s, u"appInfo"_s),
+                          slideUp(u"/app-info"_s, u"appInfo"_s, u"pages/app_info/AppInfoPage.qml"_s),
                           slideUp(u"/app-settings"_s, u"appSettings"_s, u"pages/app_settings/AppSettingsPage.qml"_s),
                           slideUp(u"/background-settings"_s, u"backgroundSettings"_s),
                           slideUp(u"/notification-center"_s, u"notificationCenter"_s,

@@ -229,6 +229,10 @@ QCoro::Task<> AuthNotifier::deleteAccount()
         _setState(_state.copyWith({.isLoading = false,
                                    .errorMessage = u"회원 탈퇴에 실패했습니다. 다시 시도해주세요."_s}));
     }
+    // Still signed in after a failure, but the push registration was
+    // already taken down before the request: set it up again.
+    if (self && _state.isAuthenticated)
+        _initPush();
 }
 
 void AuthNotifier::clearError()

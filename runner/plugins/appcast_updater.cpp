@@ -5,11 +5,13 @@
 #include "utils/log.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -166,6 +168,7 @@ void AppcastUpdater::_onReplyFinished()
             << QStringLiteral("[Update] 새 버전이 있습니다: %1 (현재 %2)").arg(newest->displayVersion(), current);
         if (!newest->enclosureUrl.isEmpty())
             qCInfo(lcPlatform).noquote() << QStringLiteral("[Update] 받을 곳: ") + forLog(newest->enclosureUrl);
+        _lastNewerVersion = newest->displayVersion();
         _finish(Outcome::updateAvailable, newest->version, {});
         return;
     }
@@ -173,8 +176,32 @@ void AppcastUpdater::_onReplyFinished()
     _finish(Outcome::upToDate, newest->version, {});
 }
 
+QCoro::Task<std::optional<QString>> AppcastUpdater::newerVersion()
+{
+    // A check that cannot start (no address, an unsafe one) has ended
+    // before there is anything to wait for: the count of finished checks
+    // tells. A check already running is joined, not repeated.
+    QPointer<AppcastUpdater> self(this);
+    const quint64 before = _finishedChecks;
+    checkForUpdatesInBackground();
+    if (_finishedChecks == before)
+        co_await qCoro(this, &AppcastUpdater::checkFinished);
+    if (!self)
+        throw std::runtime_error("updater gone");
+    if (_lastOutcome == Outcome::failed)
+        throw std::runtime_error(_lastReason.toStdString());
+    if (_lastOutcome == Outcome::upToDate)
+        co_return std::nullopt;
+    co_return _lastNewerVersion;
+}
+
 void AppcastUpdater::_finish(Outcome outcome, const QString &latestVersion, const QString &reason)
 {
+    if (outcome != Outcome::updateAvailable)
+        _lastNewerVersion.clear();
+    _lastOutcome = outcome;
+    _lastReason = reason;
+    ++_finishedChecks;
     if (outcome == Outcome::failed)
         qCWarning(lcPlatform).noquote() << QStringLiteral("[Update] 업데이트 확인 실패 (무시): ") + reason;
     Q_EMIT checkFinished(outcome, latestVersion, reason);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 class QNetworkReply;
 
@@ -34,6 +35,7 @@ public:
     void setScheduledCheckInterval(std::chrono::milliseconds interval);
     // A check asked for while one runs is dropped: the running one answers.
     void checkForUpdatesInBackground() override;
+    QCoro::Task<std::optional<QString>> newerVersion() override;
 
     std::chrono::milliseconds scheduledCheckInterval() const { return _schedule.intervalAsDuration(); }
     bool isScheduled() const { return _schedule.isActive(); }
@@ -60,5 +62,11 @@ private:
     QString _abortReason;
     QUrl _feedUrl;
     QString _givenVersion;
+    // What the last finished check found, for a caller that started one
+    // that ended before it could wait (no feed address, say).
+    Outcome _lastOutcome = Outcome::failed;
+    QString _lastNewerVersion;
+    QString _lastReason;
+    quint64 _finishedChecks = 0;
     std::chrono::milliseconds _transferTimeout{30000};
 };

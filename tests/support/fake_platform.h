@@ -147,6 +147,18 @@ public:
     }
     void setScheduledCheckInterval(std::chrono::seconds value) override { interval = value; }
     void checkForUpdatesInBackground() override { ++backgroundChecks; }
+    // What the feed answers when asked: a newer version, nothing newer, or
+    // (feedDown) no answer at all.
+    std::optional<QString> newer;
+    bool feedDown = false;
+    int newerVersionChecks = 0;
+    QCoro::Task<std::optional<QString>> newerVersion() override
+    {
+        ++newerVersionChecks;
+        if (feedDown)
+            throw FakeFailure("feed down");
+        co_return newer;
+    }
 };
 
 // The network as the engine sees it; tests change it with set().

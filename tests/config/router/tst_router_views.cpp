@@ -56,8 +56,8 @@ private Q_SLOTS:
         // key close it through the router.
         QQuickItem *rootNavigator = f.findShown(u"rootNavigator"_s);
         for (const bool byKey : {false, true}) {
-            router.push(u"/user-info"_s);
-            QTRY_COMPARE(f.standInLocation(u"rootNavigator"_s), u"/user-info");
+            router.push(u"/background-settings"_s);
+            QTRY_COMPARE(f.standInLocation(u"rootNavigator"_s), u"/background-settings");
             QTRY_VERIFY(!rootNavigator->property("busy").toBool());
             if (byKey)
                 QTest::keyClick(&f.view, Qt::Key_Back);

@@ -359,6 +359,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         NotifierFixture f;
         f.signIn("1234");
+        QCOMPARE(f.push.initializeCalls, 1);
         if (trouble == u"server")
             f.server.enqueue("DELETE", DevServer::api("/auth/account"), DevAnswer::error(500, "INTERNAL"));
         if (trouble == u"format") // an error code that is not a text
@@ -372,6 +373,10 @@ private Q_SLOTS:
         QVERIFY(!f.state().isLoading);
         QCOMPARE(f.notifier.errorMessageText(), message);
         QCOMPARE(f.keys.items.contains(TokenManager::blobKey), !trouble.isEmpty());
+        // The clean-up ran before the request: a refused deletion sets the
+        // push up again for the account that stays signed in.
+        QCOMPARE(f.push.initializeCalls, trouble.isEmpty() ? 1 : 2);
+        QCOMPARE(f.push.signedInAtInitialize, true);
     }
 
     void clearErrorKeepsTheForceLogoutMessage()

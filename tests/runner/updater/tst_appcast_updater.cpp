@@ -1,5 +1,6 @@
 #include "feed_server.h"
 #include "support/log_capture.h"
+#include "support/task_wait.h"
 
 #include "plugins/appcast_updater.h"
 
@@ -7,6 +8,7 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -170,6 +172,61 @@ private Q_SLOTS:
 
         facility.setScheduledCheckInterval(0s);
         QVERIFY(!updater.isScheduled());
+    }
+
+    void newerVersionAnswersWhatTheFeedHas_data()
+    {
+        QTest::addColumn<QString>("feedUrl"); // empty: the fixture's
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("answer"); // "-": nothing newer, "!": throws
+        QTest::newRow("newer") << "" << feedWith({"1.0.0", "1.2.0"}) << "1.2.0";
+        QTest::newRow("same") << "" << feedWith({"1.0.0"}) << "-";
+        QTest::newRow("older") << "" << feedWith({"0.9.0"}) << "-";
+        QTest::newRow("unreadable feed") << "" << QByteArray("<rss><channel><item>") << "!";
+        QTest::newRow("unreachable") << closedPortUrl().toString() << QByteArray() << "!";
+        // Fails before any request: it must not wait for an answer that
+        // has already been given.
+        QTest::newRow("no feed address") << "none" << QByteArray() << "!";
+    }
+
+    // The button's question: an unreadable feed is never "up to date".
+    void newerVersionAnswersWhatTheFeedHas()
+    {
+        QFETCH(QString, feedUrl);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, answer);
+        FeedServer server;
+        server.body = body;
+        AppcastUpdater updater(QStringLiteral("1.0.0"));
+        if (feedUrl != u"none")
+            updater.setFeedUrl(feedUrl.isEmpty() ? server.url() : QUrl(feedUrl));
+        Updater &facility = updater;
+
+        std::optional<QString> newer;
+        bool threw = false;
+        try {
+            newer = wait(facility.newerVersion());
+        } catch (const std::exception &) {
+            threw = true;
+        }
+        QCOMPARE(threw, answer == u"!");
+        if (answer == u"-")
+            QVERIFY(!newer);
+        else if (!threw)
+            QCOMPARE(newer, std::optional<QString>(answer));
+    }
+
+    // Asked while the scheduled check runs: it joins that one.
+    void newerVersionJoinsARunningCheck()
+    {
+        FeedServer server;
+        server.body = feedWith({"1.3.0"});
+        AppcastUpdater updater(QStringLiteral("1.0.0"));
+        updater.setFeedUrl(server.url());
+        updater.checkForUpdatesInBackground();
+        QVERIFY(updater.isChecking());
+        QCOMPARE(wait(updater.newerVersion()), std::optional<QString>(u"1.3.0"_s));
+        QCOMPARE(server.requests, 1);
     }
 
     void dyingMidCheckIsSafe()

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "providers/app_container.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class AppNotifier;
+class Updater;
+
+// One released version of the application.
+struct AppUpdateHistory {
+    QString version;
+    QString date; // already in the display form
+    QStringList changes;
+
+    bool operator==(const AppUpdateHistory &) const = default;
+};
+
+// One library the application is built on, with its licence in SPDX form.
+struct OpenSourceLicense {
+    QString name;
+    QString license;
+    QString url; // held, not shown
+
+    bool operator==(const OpenSourceLicense &) const = default;
+};
+
+// The version information screen's logic: the build's facts, the release
+// history and the libraries in use, all fixed in the build, and the update
+// button, which asks the update feed checker that already runs and says
+// "up to date" only when the feed has nothing newer.
+class AppInfoController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppContainer *container READ container WRITE setContainer NOTIFY attached)
+    Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(QString buildNumber READ buildNumber CONSTANT)
+    Q_PROPERTY(QString companyName READ companyName CONSTANT)
+    Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
+    // {version, date, changes} maps, newest first.
+    Q_PROPERTY(QVariantList releases READ releaseList CONSTANT)
+    // {name, license} maps.
+    Q_PROPERTY(QVariantList licenses READ licenseList CONSTANT)
+    // "6개의 라이브러리 사용", counted from the list.
+    Q_PROPERTY(QString licenseCountText READ licenseCountText CONSTANT)
+    Q_PROPERTY(QString copyrightLine READ copyrightLine CONSTANT)
+    // While the update button waits for the feed.
+    Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
+
+public:
+    // For QML: the toast and the updater come from the container once set.
+    explicit AppInfoController(QObject *parent = nullptr);
+    // updater may be null: a build without one cannot tell.
+    AppInfoController(AppNotifier &toast, Updater *updater, QObject *parent = nullptr);
+    ~AppInfoController() override;
+
+    static QList<AppUpdateHistory> releaseHistory();
+    static QList<OpenSourceLicense> openSourceLicenses();
+    static QString version();
+    static QString buildNumber();
+    static QString companyName();
+    static QString supportEmail();
+    static QString licenseCountText();
+    static QString copyrightLine();
+    // What the update button's toast says for the feed's answer.
+    static QString updateMessage(const std::optional<QString> &newerVersion);
+
+    AppContainer *container() const { return _container; }
+    void setContainer(AppContainer *container);
+
+    QVariantList releaseList() const;
+    QVariantList licenseList() const;
+    bool checking() const { return _checking; }
+
+    // "업데이트 확인"; a press while a check runs adds nothing.
+    Q_INVOKABLE void checkForUpdate();
+    // The same, awaitable: completes once the toast is shown.
+    QCoro::Task<> handleCheckForUpdate();
+    // A legal row: its toast; it opens nothing.
+    Q_INVOKABLE void showToast(const QString &message);
+
+Q_SIGNALS:
+    void attached();
+    void checkingChanged();
+
+private:
+    void _setChecking(bool checking);
+
+    QPointer<AppContainer> _container;
+    QPointer<AppNotifier> _toast;
+    Updater *_updater = nullptr;
+    bool _checking = false;
+};

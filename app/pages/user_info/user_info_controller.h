@@ -1,0 +1,132 @@
+#pragma once
+
+#include "models/subscription.h"
+#include "models/user.h"
+#include "providers/app_container.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class AuthNotifier;
+class OverlayController;
+class PlaybackNotifier;
+class SubscriptionNotifier;
+
+// The user information screen's logic: the signed-in account's profile, how
+// it signs in and its subscription, as the sign-in and subscription states
+// hold them, and the account deletion. Opening the screen fetches the
+// subscription again; the rows follow whatever the state holds. The page
+// owns the controller, so a deletion that ends after the screen has gone
+// shows nothing.
+class UserInfoController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppContainer *container READ container WRITE setContainer NOTIFY attached)
+    Q_PROPERTY(QString name READ name NOTIFY profileChanged)
+    Q_PROPERTY(QString email READ email NOTIFY profileChanged)
+    // Empty without a picture: the page shows the fallback.
+    Q_PROPERTY(QUrl profileImageUrl READ profileImageUrl NOTIFY profileChanged)
+    Q_PROPERTY(QString providerLabel READ providerLabel NOTIFY profileChanged)
+    Q_PROPERTY(QString badgeLetter READ badgeLetter NOTIFY profileChanged)
+    Q_PROPERTY(QColor badgeLetterColor READ badgeLetterColor NOTIFY profileChanged)
+    Q_PROPERTY(QColor badgeColor READ badgeColor NOTIFY profileChanged)
+    // The subscription card's rows in order: {icon, label, value}.
+    Q_PROPERTY(QVariantList subscriptionRows READ subscriptionRowList NOTIFY subscriptionChanged)
+
+public:
+    // What the profile part shows of the sign-in state's user.
+    struct Profile {
+        QString name;          // the nickname; "사용자" without a user
+        QString email;         // "" without a user
+        QString providerCode;  // "" without a user
+        QString profileImage;  // "" without a picture
+
+        bool operator==(const Profile &) const = default;
+    };
+
+    // The sign-in provider as a label and a round badge with one letter.
+    struct ProviderBadge {
+        QString label;
+        QString letter;
+        QColor letterColor;
+        QColor circleColor;
+
+        bool operator==(const ProviderBadge &) const = default;
+    };
+
+    struct InfoRow {
+        int icon = 0;
+        QString label;
+        QString value;
+
+        bool operator==(const InfoRow &) const = default;
+    };
+
+    // For QML: everything comes from the container once it is set.
+    explicit UserInfoController(QObject *parent = nullptr);
+    // playback may answer null: an engine that cannot be reached is not stopped.
+    UserInfoController(AuthNotifier &auth, SubscriptionNotifier &subscription, OverlayController &overlay,
+                       std::function<PlaybackNotifier *()> playback, QObject *parent = nullptr);
+    ~UserInfoController() override;
+
+    static Profile profileFor(const std::optional<User> &user);
+    // Codes compare exactly: "Google" is a code of its own.
+    static ProviderBadge providerBadge(const QString &code);
+    static QString planLabel(PlanType plan);
+    static QString statusLabel(SubscriptionStatus status);
+    // Plan and status always; the expiry row only with an expiry date,
+    // named after the status.
+    static QList<InfoRow> subscriptionRows(const Subscription &subscription);
+
+    AppContainer *container() const { return _container; }
+    void setContainer(AppContainer *container);
+
+    Profile profile() const;
+    QString name() const { return profile().name; }
+    QString email() const { return profile().email; }
+    QUrl profileImageUrl() const { return QUrl(profile().profileImage); }
+    QString providerLabel() const { return providerBadge(profile().providerCode).label; }
+    QString badgeLetter() const { return providerBadge(profile().providerCode).letter; }
+    QColor badgeLetterColor() const { return providerBadge(profile().providerCode).letterColor; }
+    QColor badgeColor() const { return providerBadge(profile().providerCode).circleColor; }
+    QList<InfoRow> currentSubscriptionRows() const;
+    QVariantList subscriptionRowList() const;
+
+    // The screen is shown: fetches the subscription without waiting.
+    Q_INVOKABLE void open();
+    // "회원 탈퇴".
+    Q_INVOKABLE void deleteAccount();
+    // The same, awaitable: asks first; on a yes starts the player's stop
+    // without waiting, waits for the deletion, and shows a failure's message
+    // in a red snack bar, then clears it.
+    QCoro::Task<> handleDeleteAccount();
+
+Q_SIGNALS:
+    void attached();
+    void profileChanged();
+    void subscriptionChanged();
+
+private:
+    void _attach(AuthNotifier &auth, SubscriptionNotifier &subscription, OverlayController &overlay,
+                 std::function<PlaybackNotifier *()> playback);
+    void _stopPlaybackWithoutWaiting();
+
+    QPointer<AppContainer> _container;
+    QPointer<AuthNotifier> _auth;
+    QPointer<SubscriptionNotifier> _subscription;
+    QPointer<OverlayController> _overlay;
+    std::function<PlaybackNotifier *()> _playback;
+    QMetaObject::Connection _authConnection;
+    QMetaObject::Connection _subscriptionConnection;
+};

@@ -1,0 +1,138 @@
+#include "qml_fixture.h"
+#include "router_view_fixture.h"
+
+#include "pages/app_info/app_info_controller.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The application's view signed in as 1234, with the version information
+// pushed above the shell.
+struct AppInfoViewFixture : RouterViewFixture {
+    QQuickItem *page = nullptr;
+
+    bool open()
+    {
+        skipWelcome();
+        signInAsStore1234();
+        if (!show())
+            return false;
+        router().push(u"/app-info"_s);
+        QQuickItem *navigator = findShown(u"rootNavigator"_s);
+        return QTest::qWaitFor([this, navigator] {
+            return (page = findShown(u"appInfoPage"_s)) != nullptr && !navigator->property("busy").toBool();
+        });
+    }
+
+    QStringList texts(QQuickItem *under) const
+    {
+        QStringList found;
+        for (QQuickItem *child : under->childItems()) {
+            if (child->isVisible() && child->inherits("QQuickText"))
+                found << child->property("text").toString();
+            found << texts(child);
+        }
+        return found;
+    }
+
+    QList<QQuickItem *> allShown(const QString &objectName, QQuickItem *under) const
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : under->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->objectName() == objectName)
+                found << child;
+            found << allShown(objectName, child);
+        }
+        return found;
+    }
+
+    // Brings an item into the page's scrolled view and clicks it.
+    void clickInList(QQuickItem *item)
+    {
+        QQuickItem *list = findShown(u"appInfoList"_s, page);
+        const QPointF inList = item->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
+        const qreal maxY = std::max(0.0, list->property("contentHeight").toReal() - list->height());
+        list->setProperty("contentY", std::clamp(inList.y() - 100, 0.0, maxY));
+        QTest::qWait(50);
+        click(item);
+    }
+
+    void grab(const QString &name)
+    {
+        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(400);
+        view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
+    }
+};
+
+} // namespace
+
+class TestAppInfoPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreenTests(); }
+
+    // Loads without warnings; the open-source tile opens to one row with a
+    // licence tag per library, and its subtitle counts them.
+    void showsTheFixedContent()
+    {
+        AppInfoViewFixture f;
+        QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        const QStringList texts = f.texts(f.page);
+        for (const QString &text : {u"버전 정보"_s, u"루모뮤직"_s, u"LUMO MUSIC"_s, u"버전 1.0.0"_s, u"2026032001"_s,
+                                    u"업데이트 확인"_s, u"업데이트 내역"_s, u"버전 0.9.0"_s, u"약관 및 정책"_s,
+                                    u"서비스 이용약관"_s, u"오픈소스 라이선스"_s, u"오픈소스 라이브러리"_s, u"앱 정보"_s,
+                                    u"빌드 번호"_s, AppInfoController::companyName(), AppInfoController::supportEmail()})
+            QVERIFY2(texts.contains(text), qPrintable(text));
+        // Only the newest release carries the badge.
+        QCOMPARE(f.allShown(u"latestBadge"_s, f.page).size(), 1);
+        QVERIFY(f.findShown(u"latestBadge"_s, f.findShown(u"releaseCard0"_s, f.page)));
+        // The footer names the product correctly.
+        const QString footer = f.findShown(u"appInfoFooter"_s, f.page)->property("text").toString();
+        QVERIFY(footer.contains(u"루모뮤직의 모든 음악은 AI로 생성되며"_s));
+        QVERIFY(!footer.contains(u"루무뮤직"_s));
+        f.grab(u"app_info"_s);
+
+        const int count = int(AppInfoController::openSourceLicenses().size());
+        QQuickItem *tile = f.findShown(u"licenseTile"_s, f.page);
+        QVERIFY(texts.contains(u"%1개의 라이브러리 사용"_s.arg(count)));
+        QVERIFY(f.allShown(u"licenseName"_s, f.page).isEmpty());
+        f.clickInList(f.findShown(u"expandableTileHeader"_s, tile));
+        QTRY_COMPARE(f.allShown(u"licenseName"_s, tile).size(), count);
+        QCOMPARE(f.allShown(u"licenseTag"_s, tile).size(), count);
+        f.grab(u"app_info_licenses"_s);
+        QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+
+    void legalRowsOnlyToast()
+    {
+        AppInfoViewFixture f;
+        QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        f.clickInList(f.findShown(u"privacyRow"_s, f.page));
+        QTRY_COMPARE(f.container->appProvider().toastMessage(), u"개인정보처리방침 페이지 준비중"_s);
+        QCOMPARE(f.router().location(), u"/app-info"_s);
+    }
+
+    // The update button asks the platform's updater.
+    void updateButtonAsksTheUpdater()
+    {
+        AppInfoViewFixture f;
+        f.platform.updater->newer = u"1.1.0"_s;
+        QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        f.click(f.findShown(u"updateCheckButton"_s, f.page));
+        QTRY_COMPARE(f.container->appProvider().toastMessage(), u"새 버전 1.1.0이(가) 있습니다"_s);
+        QCOMPARE(f.platform.updater->newerVersionChecks, 1);
+    }
+};
+
+QTEST_MAIN(TestAppInfoPage)
+#include "tst_app_info_page.moc"

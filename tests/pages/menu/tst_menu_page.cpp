@@ -1,0 +1,140 @@
+#include "qml_fixture.h"
+#include "router_view_fixture.h"
+
+#include "widgets/overlay/overlay_request.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The application's view over its container, signed in as 1234, on the
+// menu tab.
+struct MenuViewFixture : RouterViewFixture {
+    QQuickItem *page = nullptr;
+
+    bool open()
+    {
+        skipWelcome();
+        signInAsStore1234();
+        if (!show())
+            return false;
+        router().go(u"/menu"_s);
+        return QTest::qWaitFor([this] { return (page = findShown(u"menuPage"_s)) != nullptr; });
+    }
+
+    QStringList texts(QQuickItem *under) const
+    {
+        QStringList found;
+        for (QQuickItem *child : under->childItems()) {
+            if (child->isVisible() && child->inherits("QQuickText"))
+                found << child->property("text").toString();
+            found << texts(child);
+        }
+        return found;
+    }
+
+    // With LUMO_SCREENSHOT_DIR set, the window as a PNG there, for a look.
+    void grab(const QString &name)
+    {
+        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(300);
+        view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
+    }
+};
+
+} // namespace
+
+class TestMenuPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreenTests(); }
+
+    void showsTheCardsAndTheVersion()
+    {
+        MenuViewFixture f;
+        QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        const QStringList texts = f.texts(f.page);
+        for (const QString &text : {u"전체 메뉴"_s, u"내정보 관리"_s, u"회원정보"_s, u"매장정보"_s, u"음악 관리"_s,
+                                    u"내 앨범"_s, u"앱 설정"_s, u"다크 모드"_s, u"앱 기능 설정"_s, u"버전 정보"_s,
+                                    u"v1.0.0"_s, u"고객센터"_s, u"공지사항"_s, u"1:1 문의"_s, u"로그아웃"_s})
+            QVERIFY2(texts.contains(text), qPrintable(text));
+        // Notification centre, notification settings and FAQ have no row.
+        for (const QString &text : {u"알림 센터"_s, u"알림 설정"_s, u"자주 묻는 질문"_s, u"FAQ"_s})
+            QVERIFY2(!texts.contains(text), qPrintable(text));
+        // Rows that lead somewhere have the arrow; the dark-mode row has its
+        // switch instead.
+        QQuickItem *darkRow = f.findShown(u"menuDarkMode"_s, f.page);
+        QVERIFY(darkRow);
+        QVERIFY(!f.findShown(u"menuItemArrow"_s, darkRow));
+        QVERIFY(f.findShown(u"menuItemArrow"_s, f.findShown(u"menuUserInfo"_s, f.page)));
+        f.grab(u"menu"_s);
+        QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+
+    // The row's own tap does nothing; its switch changes the theme.
+    void darkModeFollowsOnlyTheSwitch()
+    {
+        MenuViewFixture f;
+        QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        AppNotifier &app = f.container->appProvider();
+        const bool dark = app.isDark();
+        QQuickItem *row = f.findShown(u"menuDarkMode"_s, f.page);
+        QTest::mouseClick(&f.view, Qt::LeftButton, Qt::NoModifier, row->mapToScene(QPointF(80, row->height() / 2)).toPoint());
+        QCoreApplication::processEvents();
+        QCOMPARE(app.isDark(), dark);
+
+        QQuickItem *toggle = f.findShown(u"darkModeSwitch"_s, row);
+        f.click(toggle);
+        QTRY_COMPARE(app.isDark(), !dark);
+        QTRY_COMPARE(toggle->property("checked").toBool(), !dark);
+        f.click(toggle);
+        QTRY_COMPARE(app.isDark(), dark);
+    }
+
+    void rowsOpenTheirScreens_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("user info") << "menuUserInfo" << "/user-info";
+        QTest::newRow("store info") << "menuStoreInfo" << "/store-info";
+        QTest::newRow("my albums") << "menuMyAlbums" << "/my-albums";
+        QTest::newRow("app settings") << "menuAppSettings" << "/app-settings";
+        QTest::newRow("version") << "menuVersion" << "/app-info";
+        QTest::newRow("notices") << "menuNotices" << "/notices";
+        QTest::newRow("inquiry") << "menuInquiry" << "/inquiry";
+    }
+
+    void rowsOpenTheirScreens()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, location);
+        MenuViewFixture f;
+        QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        f.click(f.findShown(row, f.page));
+        QTRY_COMPARE(f.router().location(), location);
+    }
+
+    // The button asks; a yes signs out and the login screen shows.
+    void logoutButtonSignsOut()
+    {
+        MenuViewFixture f;
+        QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        QQuickItem *list = f.findShown(u"menuList"_s, f.page);
+        list->setProperty("contentY", std::max(0.0, list->property("contentHeight").toReal() - list->height()));
+        QTest::qWait(50);
+        f.click(f.findShown(u"logoutButton"_s, f.page));
+        QTRY_VERIFY(f.overlay().topRequest());
+        f.overlay().topRequest()->answer(true);
+        QTRY_VERIFY(!f.auth().isAuthenticated());
+        QTRY_COMPARE(f.router().location(), u"/login"_s);
+    }
+};
+
+QTEST_MAIN(TestMenuPage)
+#include "tst_menu_page.moc"

@@ -1,0 +1,129 @@
+#include "qml_fixture.h"
+#include "router_view_fixture.h"
+
+#include "models/user.h"
+#include "providers/subscription_notifier.h"
+#include "services/auth/token_manager.h"
+#include "widgets/overlay/overlay_request.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The application's view over its container, signed in as 1234, with the
+// user information screen pushed above the shell.
+struct UserInfoViewFixture : RouterViewFixture {
+    QQuickItem *page = nullptr;
+
+    bool open()
+    {
+        skipWelcome();
+        // The kept sign-in with the account's profile, as a start-up finds it.
+        for (const DemoAccount &account : server.demo().accounts()) {
+            if (account.code == u"1234")
+                wait(TokenManager::instance().saveUserInfo(User::fromJson(account.userJson())));
+        }
+        signInAsStore1234();
+        if (!show())
+            return false;
+        router().push(u"/user-info"_s);
+        QQuickItem *navigator = findShown(u"rootNavigator"_s);
+        return QTest::qWaitFor([this, navigator] {
+            return (page = findShown(u"userInfoPage"_s)) != nullptr && !navigator->property("busy").toBool();
+        });
+    }
+
+    QStringList texts(QQuickItem *under) const
+    {
+        QStringList found;
+        for (QQuickItem *child : under->childItems()) {
+            if (child->isVisible() && child->inherits("QQuickText"))
+                found << child->property("text").toString();
+            found << texts(child);
+        }
+        return found;
+    }
+
+    QString text(const QString &objectName) const
+    {
+        QQuickItem *item = findShown(objectName, page);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    void grab(const QString &name)
+    {
+        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(500);
+        view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
+    }
+};
+
+} // namespace
+
+class TestUserInfoPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreenTests(); }
+
+    // The profile of the sign-in state, and the subscription once its
+    // answer has come: three rows, dividers only between them.
+    void showsTheAccountAndItsSubscription()
+    {
+        UserInfoViewFixture f;
+        QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        QCOMPARE(f.text(u"userName"_s), u"루모 카페"_s);
+        QCOMPARE(f.text(u"userEmail"_s), u"cafe@lumomusic.example"_s);
+        QCOMPARE(f.text(u"providerLabel"_s), u"카카오"_s);
+        QCOMPARE(f.text(u"providerBadgeLetter"_s), u"K"_s);
+        QTRY_VERIFY(f.findShown(u"subscriptionRow2"_s, f.page));
+        const QStringList texts = f.texts(f.page);
+        for (const QString &text : {u"회원정보"_s, u"기본 정보"_s, u"닉네임"_s, u"소셜 이메일"_s, u"계정 정보"_s,
+                                    u"로그인 방식"_s, u"구독 정보"_s, u"이용중인 플랜"_s, u"월간 구독"_s, u"상태"_s,
+                                    u"이용중"_s, u"만료일"_s, u"회원 탈퇴"_s})
+            QVERIFY2(texts.contains(text), qPrintable(text));
+        // No picture: the person icon.
+        QVERIFY(f.findShown(u"userAvatarFallback"_s, f.page));
+        f.grab(u"user_info"_s);
+
+        // Signed out underneath (the subscription emptied): two rows, and no
+        // divider under the status.
+        f.container->subscriptionProvider().reset();
+        QTRY_VERIFY(!f.findShown(u"subscriptionRow2"_s, f.page));
+        QQuickItem *status = f.findShown(u"subscriptionRow1"_s, f.page);
+        QVERIFY(status);
+        QCOMPARE(status->property("divider").toBool(), false);
+        QCOMPARE(f.findShown(u"subscriptionRow0"_s, f.page)->property("divider").toBool(), true);
+        QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+
+    // The button asks first; a refused deletion shows the red bar.
+    void deleteButtonAsksAndShowsAFailure()
+    {
+        UserInfoViewFixture f;
+        QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        f.server.enqueue("DELETE", DevServer::api(u"/auth/account"_s), DevAnswer::error(500, "INTERNAL"));
+        // The subscription's answer adds a row: the button moves down.
+        QTRY_VERIFY(f.findShown(u"subscriptionRow2"_s, f.page));
+        QQuickItem *list = f.findShown(u"userInfoList"_s, f.page);
+        list->setProperty("contentY", std::max(0.0, list->property("contentHeight").toReal() - list->height()));
+        QTest::qWait(50);
+        f.click(f.findShown(u"deleteAccountButton"_s, f.page));
+        QTRY_VERIFY(f.overlay().topRequest());
+        QCOMPARE(f.overlay().topRequest()->title(), u"회원 탈퇴"_s);
+        f.overlay().topRequest()->answer(true);
+        QTRY_VERIFY(f.overlay().hasSnackBar());
+        QVERIFY(f.overlay().snackBarIsError());
+        QVERIFY(f.auth().isAuthenticated());
+        QCOMPARE(f.router().location(), u"/user-info"_s);
+        f.grab(u"user_info_failed_deletion"_s);
+    }
+};
+
+QTEST_MAIN(TestUserInfoPage)
+#include "tst_user_info_page.moc"
