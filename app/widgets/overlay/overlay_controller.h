@@ -70,6 +70,12 @@ public:
                                 OverlayRequest::SheetHeight height = OverlayRequest::SheetHeight::Content,
                                 qreal maxHeightRatio = OverlayRequest::defaultMaxHeightRatio);
 
+    // A sheet whose height the user drags by its handle; completes as sheet() does.
+    QCoro::Task<QVariant> draggableSheet(QVariant source, QVariantMap properties,
+                                         OverlayRequest::DraggableExtent extent);
+    OverlayRequest *openDraggableSheet(const QVariant &source, const QVariantMap &properties,
+                                       OverlayRequest::DraggableExtent extent);
+
     // The same for QML. The callbacks receive true, false or undefined.
     Q_INVOKABLE void confirmThen(const QString &title, const QString &message, const QString &confirmLabel,
                                  const QJSValue &onAnswer);
