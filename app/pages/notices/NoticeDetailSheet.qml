@@ -79,6 +79,7 @@ Item {
                 textFormat: Text.RichText
                 text: sheetView.styledBody
                 color: Theme.onSurface
+                linkColor: Theme.primary
                 font: Theme.bodyMedium
                 wrapMode: Text.Wrap
                 onLinkActivated: (link) => {
