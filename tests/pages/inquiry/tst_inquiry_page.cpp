@@ -105,6 +105,29 @@ private Q_SLOTS:
         QCOMPARE(first.value(u"dateText"_s).toString(), u"2026.12.08"_s);
     }
 
+    // The history's error view shows only while no inquiry is held; its
+    // button asks again.
+    void historyErrorOnlyWithoutRows()
+    {
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        f.server.enqueue("GET", DevServer::api(u"/inquiries"_s), DevAnswer::error(500, u"INTERNAL"_s));
+        screen->swipeTo(1);
+        QTRY_COMPARE(listFetches(f), 1);
+        QVERIFY(f.settled());
+        QCOMPARE(screen->historyView(), InquiryController::HistoryView::Error);
+        screen->retry();
+        QTRY_COMPARE(listFetches(f), 2);
+        QVERIFY(f.settled());
+        QCOMPARE(screen->historyView(), InquiryController::HistoryView::List);
+        f.server.enqueue("GET", DevServer::api(u"/inquiries"_s), DevAnswer::error(500, u"INTERNAL"_s));
+        screen->retry();
+        QTRY_COMPARE(listFetches(f), 3);
+        QVERIFY(f.settled());
+        QCOMPARE(screen->historyView(), InquiryController::HistoryView::List);
+        QCOMPARE(screen->inquiries()->count(), 2);
+    }
+
     // Empty required fields (after trimming) show the toast and send nothing.
     void requiredFieldsAreChecked_data()
     {

@@ -246,7 +246,11 @@ private Q_SLOTS:
         QVERIFY(texts(sheet).contains(u"연말 정기 점검 안내"_s));
         QVERIFY(texts(sheet).contains(u"2026.12.10"_s));
         QQuickItem *body = view.find(u"noticeBody"_s);
-        QVERIFY(body->property("text").toString().contains(u"정기 점검"_s));
+        const QString rendered = body->property("text").toString();
+        QVERIFY(rendered.contains(u"정기 점검"_s));
+        // The one body rule: no margins, the body size, line height 1.6.
+        QVERIFY2(rendered.contains(u"body { margin: 0; padding: 0; font-size: "_s) && rendered.contains(u"line-height: 160%"_s),
+                 qPrintable(rendered));
         QTest::qWait(300);
         QVERIFY(f.server.requestsTo("GET", u"/remote.png"_s).isEmpty());
         screenshot(view, u"notice_sheet"_s);
