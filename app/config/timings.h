@@ -23,6 +23,11 @@ struct Timings {
 
     // Shared views
     ms toastDuration{3000};
+    // A tab switch that a tapped tab label animates.
+    ms tabSwitchDuration{300};
+
+    // After an inquiry was sent, its screen turns to the inquiry history after this.
+    ms inquiryHistoryDelay{1000};
 
     // The onboarding's completion screen opens the home tab by itself after this.
     ms onboardingCompleteAutoHome{5000};

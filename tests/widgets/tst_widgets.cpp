@@ -417,6 +417,70 @@ private Q_SLOTS:
         QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
     }
 
+    // A draggable sheet opens at its initial share of the panel, follows a
+    // drag of its handle between its minimum and maximum, and closes when let
+    // go below the minimum; a short pull under it springs back.
+    void draggableSheetFollowsItsHandle_data()
+    {
+        QTest::addColumn<int>("by");
+        QTest::addColumn<bool>("dismissed");
+        QTest::addColumn<qreal>("height");
+        QTest::newRow("taller") << -80 << false << 640.0;
+        QTest::newRow("shorter") << 120 << false << 440.0;
+        QTest::newRow("past the maximum") << -300 << false << 720.0;
+        QTest::newRow("down to the minimum") << 240 << false << 320.0;
+        QTest::newRow("barely under the minimum") << 244 << false << 320.0;
+        QTest::newRow("below the minimum") << 320 << true << 0.0;
+    }
+
+    void draggableSheetFollowsItsHandle()
+    {
+        QFETCH(int, by);
+        QFETCH(bool, dismissed);
+        QFETCH(qreal, height);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("DraggedSheet.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nItem { objectName: \"dragged\"; implicitHeight: 100 }");
+        file.close();
+        OverlayController controller;
+        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
+                           {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
+        QPointer<OverlayRequest> request = controller.openDraggableSheet(
+            QUrl::fromLocalFile(file.fileName()), {}, OverlayRequest::DraggableExtent{0.7, 0.4, 0.9});
+        QCOMPARE(request->sheetHeight(), OverlayRequest::SheetHeight::Draggable);
+        // The controller lets a closed request go.
+        auto result = std::make_shared<std::optional<QVariant>>();
+        connect(request, &OverlayRequest::closed, request, [request, result] { *result = request->result(); });
+        QTRY_VERIFY(qml.find(QStringLiteral("dragged")));
+        QQuickItem *handle = qml.find(QStringLiteral("sheetHandle"));
+        QVERIFY(handle);
+        QQuickItem *sheet = handle->parentItem();
+        QCOMPARE(sheet->height(), 560.0);
+        QCOMPARE(sheet->mapToScene(QPointF(0, 0)).y(), 240.0);
+
+        const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(&qml.window, Qt::LeftButton, Qt::NoModifier, from);
+        const int step = by > 0 ? 4 : -4;
+        for (int dy = step; std::abs(dy) <= std::abs(by); dy += step)
+            QTest::mouseMove(&qml.window, from + QPoint(0, dy), 16);
+        QTest::mouseRelease(&qml.window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, by), 16);
+        if (dismissed) {
+            QTRY_VERIFY(result->has_value());
+            QVERIFY(!result->value().isValid());
+        } else {
+            QTest::qWait(300);
+            QVERIFY(!result->has_value());
+            QCOMPARE(sheet->height(), height);
+            QTRY_COMPARE(sheet->mapToScene(QPointF(0, 0)).y(), 800 - height);
+            request->close();
+        }
+        QTRY_VERIFY(!qml.find(QStringLiteral("dragged")));
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
+    }
+
     void snackBarActionButton()
     {
         QmlFixture qml;

@@ -17,11 +17,26 @@ import Lumo
 // back. Drags that start where nothing in the view takes the press move it;
 // a view with its own list declares `property Item sheetFrame` and hands its
 // pull past the list's top to dragTo() and endDrag().
+//
+// A draggable sheet (OverlayRequest.Draggable) opens at the request's
+// initial share of the panel's height; dragging it (by its handle, or
+// anywhere nothing in the view takes the press) makes it taller or shorter
+// between the minimum and maximum shares. Pulled below the minimum it
+// follows the finger down, and let go there it closes without a result.
 FocusScope {
     id: sheet
 
     property OverlayRequest request: null
+    // The panel's height, which a draggable sheet's shares are taken of.
+    property real panelHeight: 0
     readonly property bool fullHeight: request !== null && request.sheetHeight === OverlayRequest.Full
+    readonly property bool draggable: request !== null && request.sheetHeight === OverlayRequest.Draggable
+    // A draggable sheet's height as a share of the panel's.
+    property real extent: draggable ? request.initialHeightRatio : 0
+    property real dragStartExtent: 0
+    // How far below its minimum a draggable sheet may be pulled and still
+    // spring back when let go.
+    readonly property real closeSlop: 8
     readonly property bool viewFramed: loader.item !== null && loader.item.drawsOwnFrame === true
     // How far the sheet is pulled down from its place.
     property real dragOffset: 0
@@ -33,8 +48,25 @@ FocusScope {
         dragOffset = Math.max(0, offset)
     }
 
+    // A draggable sheet's drag: the share it would have under the finger.
+    function dragExtentTo(share) {
+        springBack.stop()
+        const low = request.minHeightRatio
+        extent = Math.min(request.maxHeightRatio, Math.max(low, share))
+        dragOffset = Math.max(0, (low - share) * panelHeight)
+    }
+
     // velocity: px/s, positive downwards.
     function endDrag(velocity) {
+        if (draggable) {
+            const atMinimum = extent <= request.minHeightRatio + 0.001
+            if (dragOffset > closeSlop || (atMinimum && dragOffset > 0 && velocity >= dismissVelocity)) {
+                request.dragDismiss()
+                return
+            }
+            springBack.restart()
+            return
+        }
         if (dragOffset > 0 && (dragOffset >= dismissDistance || velocity >= dismissVelocity)) {
             if (request)
                 request.dragDismiss()
@@ -43,7 +75,8 @@ FocusScope {
         springBack.restart()
     }
 
-    implicitHeight: fullHeight ? 0 : (viewFramed ? 0 : handleArea.height) + (loader.item ? loader.item.implicitHeight : 0)
+    implicitHeight: draggable ? panelHeight * extent
+                    : fullHeight ? 0 : (viewFramed ? 0 : handleArea.height) + (loader.item ? loader.item.implicitHeight : 0)
     transform: Translate { y: sheet.dragOffset }
 
     NumberAnimation {
@@ -62,12 +95,22 @@ FocusScope {
         xAxis.enabled: false
         property real lastVelocity: 0
         onTranslationChanged: {
-            if (active) {
-                lastVelocity = centroid.velocity.y
+            if (!active)
+                return
+            lastVelocity = centroid.velocity.y
+            // A draggable sheet's edge stays under the finger from the press on.
+            if (sheet.draggable && sheet.panelHeight > 0)
+                sheet.dragExtentTo(sheet.dragStartExtent
+                                   - (centroid.scenePosition.y - centroid.scenePressPosition.y) / sheet.panelHeight)
+            else
                 sheet.dragTo(translation.y)
-            }
         }
-        onActiveChanged: if (!active) sheet.endDrag(lastVelocity)
+        onActiveChanged: {
+            if (active)
+                sheet.dragStartExtent = sheet.extent
+            else
+                sheet.endDrag(lastVelocity)
+        }
     }
 
     Rectangle {

@@ -4,7 +4,8 @@ import Lumo
 // One open request on the dialog layer: a scrim that takes every pointer
 // event below the dialog, the dialog (centred) or the sheet (at the bottom;
 // as high as its content up to the request's share of the panel, 90% unless
-// it says otherwise, or the panel's full height), and the back key. It
+// it says otherwise, the panel's full height, or the share a draggable sheet
+// is dragged to), and the back key. It
 // removes itself when the request closes and gives the focus back to where it
 // was. While its request is hidden (a page pushed from a sheet is on screen)
 // it draws nothing and takes no input, keys included.
@@ -56,6 +57,8 @@ FocusScope {
                 return item ? item.implicitHeight : 0
             if (frame.request.sheetHeight === OverlayRequest.Full)
                 return parent.height
+            if (frame.request.sheetHeight === OverlayRequest.Draggable)
+                return item ? item.implicitHeight : 0
             return Math.min(item ? item.implicitHeight : 0, parent.height * frame.request.maxHeightRatio)
         }
         sourceComponent: {
@@ -131,6 +134,7 @@ FocusScope {
         BottomSheetFrame {
             focus: true
             request: frame.request
+            panelHeight: frame.height
         }
     }
 

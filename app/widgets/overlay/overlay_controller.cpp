@@ -120,6 +120,18 @@ OverlayRequest *OverlayController::openTvAlert(const QString &title, const QStri
     return _present(OverlayRequest::tvAlert(title, message, std::move(list), backIndex, this));
 }
 
+QCoro::Task<QVariant> OverlayController::draggableSheet(QVariant source, QVariantMap properties,
+                                                        OverlayRequest::DraggableExtent extent)
+{
+    co_return co_await _resultOf(openDraggableSheet(source, properties, extent));
+}
+
+OverlayRequest *OverlayController::openDraggableSheet(const QVariant &source, const QVariantMap &properties,
+                                                      OverlayRequest::DraggableExtent extent)
+{
+    return _present(OverlayRequest::draggableSheet(source, properties, extent, this));
+}
+
 OverlayRequest *OverlayController::openSheet(const QVariant &source, const QVariantMap &properties,
                                              OverlayRequest::SheetHeight height, qreal maxHeightRatio)
 {

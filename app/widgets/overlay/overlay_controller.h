@@ -74,6 +74,11 @@ public:
     // a sheet); completes with what the view closed with (invalid when
     // dismissed by a tap outside or the back key).
     QCoro::Task<QVariant> dialog(QVariant source, QVariantMap properties = {});
+    // A sheet whose height the user drags by its handle; completes as sheet() does.
+    QCoro::Task<QVariant> draggableSheet(QVariant source, QVariantMap properties,
+                                         OverlayRequest::DraggableExtent extent);
+    OverlayRequest *openDraggableSheet(const QVariant &source, const QVariantMap &properties,
+                                       OverlayRequest::DraggableExtent extent);
 
     // The same for QML. The callbacks receive true, false or undefined.
     Q_INVOKABLE void confirmThen(const QString &title, const QString &message, const QString &confirmLabel,

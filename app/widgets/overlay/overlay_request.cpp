@@ -1,5 +1,7 @@
 #include "widgets/overlay/overlay_request.h"
 
+#include <algorithm>
+
 OverlayRequest::OverlayRequest(Kind kind, QObject *parent)
     : QObject(parent)
     , _kind(kind)
@@ -47,6 +49,16 @@ OverlayRequest *OverlayRequest::dialog(QVariant source, QVariantMap properties, 
     auto *request = new OverlayRequest(Kind::Dialog, parent);
     request->_source = std::move(source);
     request->_properties = std::move(properties);
+    return request;
+}
+
+OverlayRequest *OverlayRequest::draggableSheet(QVariant source, QVariantMap properties, DraggableExtent extent,
+                                               QObject *parent)
+{
+    OverlayRequest *request = sheet(std::move(source), std::move(properties), SheetHeight::Draggable,
+                                    std::clamp(extent.max, 0.0, 1.0), parent);
+    request->_minHeightRatio = std::clamp(extent.min, 0.0, request->_maxHeightRatio);
+    request->_initialHeightRatio = std::clamp(extent.initial, request->_minHeightRatio, request->_maxHeightRatio);
     return request;
 }
 

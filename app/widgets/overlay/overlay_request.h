@@ -30,8 +30,12 @@ class OverlayRequest : public QObject {
     Q_PROPERTY(QVariant source READ source CONSTANT)
     Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
     Q_PROPERTY(SheetHeight sheetHeight READ sheetHeight CONSTANT)
-    // A content-high sheet grows up to this share of the panel's height.
+    // A content-high sheet grows up to this share of the panel's height; a
+    // draggable one is dragged between minHeightRatio and this share,
+    // starting at initialHeightRatio.
     Q_PROPERTY(qreal maxHeightRatio READ maxHeightRatio CONSTANT)
+    Q_PROPERTY(qreal minHeightRatio READ minHeightRatio CONSTANT)
+    Q_PROPERTY(qreal initialHeightRatio READ initialHeightRatio CONSTANT)
     // Set while a page pushed from above the dialogs is on screen: the view
     // draws nothing of the request and takes no input until it is shown again.
     Q_PROPERTY(bool hidden READ isHidden NOTIFY hiddenChanged)
@@ -44,10 +48,20 @@ public:
     enum class Kind { Confirm, TvAlert, Sheet, Dialog };
     Q_ENUM(Kind)
     // A sheet as high as its content (at most maxHeightRatio of the panel),
-    // or one that fills the panel's height and lays out its own scrolling.
-    enum class SheetHeight { Content, Full };
+    // one that fills the panel's height and lays out its own scrolling, or
+    // one whose height the user drags by its handle (see DraggableExtent).
+    enum class SheetHeight { Content, Full, Draggable };
     Q_ENUM(SheetHeight)
     static constexpr qreal defaultMaxHeightRatio = 0.9;
+
+    // A draggable sheet's heights as shares of the panel's: it opens at
+    // initial and is dragged between min and max; let go below min, it
+    // closes without a result.
+    struct DraggableExtent {
+        qreal initial = 0.5;
+        qreal min = 0.25;
+        qreal max = 0.9;
+    };
 
     static OverlayRequest *confirm(QString title, QString message, QString confirmLabel, QObject *parent);
     static OverlayRequest *tvAlert(QString title, QString message, QList<TvDialogAction> actions,
@@ -55,6 +69,8 @@ public:
     static OverlayRequest *sheet(QVariant source, QVariantMap properties, SheetHeight height, qreal maxHeightRatio,
                                  QObject *parent);
     static OverlayRequest *dialog(QVariant source, QVariantMap properties, QObject *parent);
+    static OverlayRequest *draggableSheet(QVariant source, QVariantMap properties, DraggableExtent extent,
+                                          QObject *parent);
 
     Kind kind() const { return _kind; }
     QString title() const { return _title; }
@@ -68,6 +84,8 @@ public:
     QVariantMap properties() const { return _properties; }
     SheetHeight sheetHeight() const { return _sheetHeight; }
     qreal maxHeightRatio() const { return _maxHeightRatio; }
+    qreal minHeightRatio() const { return _minHeightRatio; }
+    qreal initialHeightRatio() const { return _initialHeightRatio; }
     bool isHidden() const { return _hiddenBy > 0; }
     bool isClosed() const { return _closed; }
     // A confirm answers true, false or nothing (invalid); a sheet or a dialog
@@ -146,6 +164,8 @@ private:
     QVariantMap _properties;
     SheetHeight _sheetHeight = SheetHeight::Content;
     qreal _maxHeightRatio = defaultMaxHeightRatio;
+    qreal _minHeightRatio = 0;
+    qreal _initialHeightRatio = 0;
     int _hiddenBy = 0;
     bool _closed = false;
     QVariant _result;

@@ -1,0 +1,38 @@
+import QtQuick
+import Lumo
+
+// The round letter in front of the question ("Q") or the answer ("A") of
+// an inquiry's detail, with its caption.
+Row {
+    id: marker
+
+    property string letter
+    property string caption
+    property color foreground
+    property color background
+
+    spacing: 8
+
+    Rectangle {
+        width: 24
+        height: 24
+        radius: 12
+        color: marker.background
+
+        Text {
+            anchors.centerIn: parent
+            text: marker.letter
+            color: marker.foreground
+            font.family: Theme.fontFamily
+            font.pixelSize: 10
+            font.weight: Font.Bold
+        }
+    }
+
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: marker.caption
+        color: Theme.onSurfaceVariant
+        font: Theme.withWeight(Theme.bodySmall, Font.Bold)
+    }
+}

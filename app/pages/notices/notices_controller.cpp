@@ -1,0 +1,170 @@
+#include "pages/notices/notices_controller.h"
+
+#include "platform/platform_registry.h"
+#include "platform/url_opener.h"
+#include "providers/support_notifier.h"
+#include "utils/async.h"
+#include "utils/display_date.h"
+#include "utils/log.h"
+#include "widgets/overlay/overlay_controller.h"
+
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList rowRoles{u"noticeId"_s, u"title"_s, u"category"_s, u"isPinned"_s, u"dateText"_s};
+
+const QUrl sheetView(u"qrc:/Lumo/pages/notices/NoticeDetailSheet.qml"_s);
+
+} // namespace
+
+NoticesController::NoticesController(QObject *parent)
+    : QObject(parent)
+    , _rows(new RowListModel(rowRoles, u"noticeId"_s, this))
+{
+}
+
+NoticesController::NoticesController(SupportNotifier &support, OverlayController &overlay, UrlOpener *opener,
+                                     QObject *parent)
+    : NoticesController(parent)
+{
+    _attach(support, overlay, opener);
+}
+
+void NoticesController::setContainer(AppContainer *container)
+{
+    if (!container || _container)
+        return;
+    _container = container;
+    _attach(container->supportProvider(), container->overlayProvider(), container->platform().urlOpener());
+}
+
+void NoticesController::_attach(SupportNotifier &support, OverlayController &overlay, UrlOpener *opener)
+{
+    _support = &support;
+    _overlay = &overlay;
+    _opener = opener;
+    connect(&support, &SupportNotifier::stateChanged, this,
+            [this](const SupportState &previous, const SupportState &current) {
+                if (previous.notices != current.notices)
+                    _updateRows();
+                Q_EMIT stateChanged();
+            });
+    _updateRows();
+    Q_EMIT attached();
+    Q_EMIT stateChanged();
+}
+
+void NoticesController::_updateRows()
+{
+    if (!_support)
+        return;
+    QList<QVariantMap> rows;
+    for (const NoticeItem &notice : _support->state().notices) {
+        rows << QVariantMap{
+            {u"noticeId"_s, notice.noticeId},
+            {u"title"_s, notice.title},
+            {u"category"_s, notice.category},
+            {u"isPinned"_s, notice.isPinned},
+            {u"dateText"_s, displayDate(notice.createdAt)},
+        };
+    }
+    _rows->update(rows);
+}
+
+NoticesController::View NoticesController::view() const
+{
+    if (!_support)
+        return View::Empty;
+    const SupportState &state = _support->state();
+    if (state.isLoading)
+        return View::Spinner;
+    return state.notices.isEmpty() ? View::Empty : View::List;
+}
+
+void NoticesController::start()
+{
+    search(QString());
+}
+
+void NoticesController::search(const QString &text)
+{
+    if (!_support)
+        return;
+    std::optional<QString> wanted;
+    if (!text.isEmpty())
+        wanted = text;
+    fireAndLog(lcSupport, _support->fetchNotices(wanted), u"[Notices] 공지사항 조회 실패 (무시): "_s);
+}
+
+void NoticesController::open(const QString &noticeId)
+{
+    fireAndLog(lcSupport, showDetail(noticeId), u"[Notices] 공지사항 상세 실패 (무시): "_s);
+}
+
+QCoro::Task<> NoticesController::showDetail(QString noticeId)
+{
+    QPointer<SupportNotifier> support = _support;
+    if (!support)
+        co_return;
+    const QList<NoticeItem> &notices = support->state().notices;
+    const auto found = std::find_if(notices.begin(), notices.end(),
+                                    [&noticeId](const NoticeItem &notice) { return notice.noticeId == noticeId; });
+    if (found == notices.end())
+        co_return;
+    // The list may be replaced while the detail is under way.
+    const NoticeItem row = *found;
+    QPointer self(this);
+    const std::optional<NoticeDetailResponse> detail = co_await support->getNotice(noticeId);
+    if (!self || !_overlay)
+        co_return;
+    const QString title = detail ? detail->title : row.title;
+    const QString body = detail ? sanitizedHtml(detail->content) : QString();
+    const QString date = displayDate(detail ? detail->createdAt : row.createdAt);
+    const QVariantMap properties{
+        {u"title"_s, title},
+        {u"dateText"_s, date},
+        {u"body"_s, body},
+        {u"controller"_s, QVariant::fromValue(this)},
+    };
+    const OverlayRequest::DraggableExtent extent{sheetInitial, sheetMin, sheetMax};
+    _overlay->openDraggableSheet(sheetView, properties, extent);
+}
+
+bool NoticesController::openLink(const QString &link)
+{
+    const QUrl url(link);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https")) {
+        qCDebug(lcSupport).noquote() << u"[Notices] 웹 주소가 아닌 링크는 열지 않습니다: "_s + scheme;
+        return false;
+    }
+    if (!_opener) {
+        qCDebug(lcSupport).noquote() << u"[Notices] 링크를 열 수 있는 브라우저가 없습니다"_s;
+        return false;
+    }
+    return _opener->open(url);
+}
+
+QString NoticesController::sanitizedHtml(const QString &html)
+{
+    static const QRegularExpression loadingTags(u"<\\s*/?\\s*(img|image|link)\\b[^>]*>"_s,
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression backgroundAttribute(
+        u"\\sbackground\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cssUrl(u"url\\s*\\([^)]*\\)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cssImport(u"@import[^;]*;?"_s, QRegularExpression::CaseInsensitiveOption);
+    QString clean = html;
+    clean.remove(loadingTags);
+    clean.remove(backgroundAttribute);
+    clean.replace(cssUrl, u"none"_s);
+    clean.remove(cssImport);
+    return clean;
+}

@@ -1,0 +1,367 @@
+#include "qml_fixture.h"
+#include "support_screen_fixture.h"
+
+#include "pages/inquiry/inquiry_controller.h"
+
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString ownerEmail = u"owner@example.com"_s;
+const InquiryController::Delays delays{300ms, 1000ms};
+
+QList<QQuickItem *> allShown(QQuickItem *under, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : under->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == objectName)
+            found << child;
+        found << allShown(child, objectName);
+    }
+    return found;
+}
+
+QStringList texts(QQuickItem *under)
+{
+    QStringList found;
+    for (QQuickItem *child : under->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickText"))
+            found << child->property("text").toString();
+        found << texts(child);
+    }
+    return found;
+}
+
+void screenshot(QmlFixture &view, const QString &name)
+{
+    const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(300);
+    view.window.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
+}
+
+std::unique_ptr<InquiryController> makeScreen(SupportScreenFixture &f, QString email = ownerEmail)
+{
+    return std::make_unique<InquiryController>(f.notifier, f.toast, f.overlay, f.clock, std::move(email), delays);
+}
+
+qsizetype listFetches(const SupportScreenFixture &f) { return f.gets(u"/inquiries"_s).size(); }
+qsizetype posts(const SupportScreenFixture &f) { return f.server.requestsTo("POST", DevServer::api(u"/inquiries"_s)).size(); }
+
+} // namespace
+
+class TestInquiryPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreenTests(); }
+
+    // Opening asks nothing and fills the e-mail once; a tapped history
+    // label fetches at the start and at the end of its switch, a swipe once,
+    // and the write tab never.
+    void historyTabReportsFetch()
+    {
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        QCOMPARE(screen->email(), ownerEmail);
+        QCOMPARE(screen->selectedCategory(), u"서비스 이용"_s);
+        QCOMPARE(screen->currentTab(), 0);
+        QTest::qWait(20);
+        QCOMPARE(f.server.requests().size(), 0);
+
+        screen->tapTab(1);
+        QCOMPARE(screen->currentTab(), 1);
+        QTRY_COMPARE(listFetches(f), 1);
+        f.clock.advance(300ms);
+        QTRY_COMPARE(listFetches(f), 2);
+        QVERIFY(f.settled());
+        QCOMPARE(screen->inquiries()->count(), 2);
+        QCOMPARE(screen->historyView(), InquiryController::HistoryView::List);
+
+        screen->tapTab(1);
+        screen->swipeTo(0);
+        f.clock.advance(300ms);
+        screen->swipeTo(1);
+        QTRY_COMPARE(listFetches(f), 3);
+        QVERIFY(f.settled());
+        QTest::qWait(20);
+        QCOMPARE(listFetches(f), 3);
+        const QVariantMap first = screen->inquiries()->get(0);
+        QCOMPARE(first.value(u"category"_s).toString(), u"support"_s);
+        QCOMPARE(first.value(u"isReplied"_s).toBool(), false);
+        QCOMPARE(first.value(u"dateText"_s).toString(), u"2026.12.08"_s);
+    }
+
+    // The history's error view shows only while no inquiry is held; its
+    // button asks again.
+    void historyErrorOnlyWithoutRows()
+    {
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        f.server.enqueue("GET", DevServer::api(u"/inquiries"_s), DevAnswer::error(500, u"INTERNAL"_s));
+        screen->swipeTo(1);
+        QTRY_COMPARE(listFetches(f), 1);
+        QVERIFY(f.settled());
+        QCOMPARE(screen->historyView(), InquiryController::HistoryView::Error);
+        screen->retry();
+        QTRY_COMPARE(listFetches(f), 2);
+        QVERIFY(f.settled());
+        QCOMPARE(screen->historyView(), InquiryController::HistoryView::List);
+        f.server.enqueue("GET", DevServer::api(u"/inquiries"_s), DevAnswer::error(500, u"INTERNAL"_s));
+        screen->retry();
+        QTRY_COMPARE(listFetches(f), 3);
+        QVERIFY(f.settled());
+        QCOMPARE(screen->historyView(), InquiryController::HistoryView::List);
+        QCOMPARE(screen->inquiries()->count(), 2);
+    }
+
+    // Empty required fields (after trimming) show the toast and send nothing.
+    void requiredFieldsAreChecked_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("spaces-only title") << u"   "_s << u"내용"_s;
+        QTest::newRow("empty title") << QString() << u"내용"_s;
+        QTest::newRow("blank content") << u"제목"_s << u" \n\t"_s;
+        QTest::newRow("both empty") << QString() << QString();
+    }
+
+    void requiredFieldsAreChecked()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, content);
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        screen->setTitle(title);
+        screen->setContent(content);
+        wait(screen->handleSubmit());
+        QCOMPARE(f.toast.toastMessage(), u"모든 필수 항목을 입력해주세요"_s);
+        QTest::qWait(20);
+        QCOMPARE(posts(f), 0);
+        QCOMPARE(screen->title(), title);
+    }
+
+    // The body: the chosen label's code, the trimmed texts, and the e-mail
+    // only when one is left after trimming.
+    void submissionBody_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::newRow("other, no e-mail") << u"기타"_s << QString()
+                                          << QJsonObject{{u"category"_s, u"etc"_s}, {u"title"_s, u"환불"_s},
+                                                         {u"content"_s, u"환불 문의입니다"_s}};
+        QTest::newRow("spaces for an e-mail") << u"결제/환불"_s << u"   "_s
+                                              << QJsonObject{{u"category"_s, u"pricing"_s}, {u"title"_s, u"환불"_s},
+                                                             {u"content"_s, u"환불 문의입니다"_s}};
+        QTest::newRow("trimmed e-mail") << u"제안/건의"_s << u" me@example.com "_s
+                                        << QJsonObject{{u"category"_s, u"recommendation"_s}, {u"title"_s, u"환불"_s},
+                                                       {u"content"_s, u"환불 문의입니다"_s},
+                                                       {u"reply_email"_s, u"me@example.com"_s}};
+        QTest::newRow("unknown label keeps the first") << u""_s << QString()
+                                                       << QJsonObject{{u"category"_s, u"usage"_s}, {u"title"_s, u"환불"_s},
+                                                                      {u"content"_s, u"환불 문의입니다"_s}};
+    }
+
+    void submissionBody()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, email);
+        QFETCH(QJsonObject, body);
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        screen->selectCategory(label);
+        screen->setTitle(u"  환불 "_s);
+        screen->setContent(u"\n환불 문의입니다  "_s);
+        screen->setEmail(email);
+        wait(screen->handleSubmit());
+        QCOMPARE(posts(f), 1);
+        QCOMPARE(f.lastBody("POST", u"/inquiries"_s), body);
+    }
+
+    // Taken: the toast, the title and content emptied (category and e-mail
+    // stay), and one second later the history tab and its list.
+    void successTurnsToTheHistoryASecondLater()
+    {
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        screen->selectCategory(u"기술 지원"_s);
+        screen->setTitle(u"소리가 작아요"_s);
+        screen->setContent(u"음량을 올려도 작습니다"_s);
+        wait(screen->handleSubmit());
+        QCOMPARE(f.toast.toastMessage(), u"문의가 성공적으로 접수되었습니다"_s);
+        QCOMPARE(screen->title(), QString());
+        QCOMPARE(screen->content(), QString());
+        QCOMPARE(screen->selectedCategory(), u"기술 지원"_s);
+        QCOMPARE(screen->email(), ownerEmail);
+        QCOMPARE(screen->currentTab(), 0);
+
+        f.clock.advance(999ms);
+        QTest::qWait(20);
+        QCOMPARE(screen->currentTab(), 0);
+        QCOMPARE(listFetches(f), 0);
+        f.clock.advance(1ms);
+        QCOMPARE(screen->currentTab(), 1);
+        QTRY_VERIFY(listFetches(f) >= 1);
+        QVERIFY(f.settled());
+        QCOMPARE(screen->inquiries()->count(), 3);
+        QCOMPARE(screen->inquiries()->get(0).value(u"title"_s).toString(), u"소리가 작아요"_s);
+    }
+
+    // The screen went within that second: no tab, no fetch.
+    void closingWithinTheSecondSwitchesNothing()
+    {
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        screen->setTitle(u"제목"_s);
+        screen->setContent(u"내용"_s);
+        wait(screen->handleSubmit());
+        QCOMPARE(posts(f), 1);
+        f.clock.advance(500ms);
+        screen.reset();
+        f.clock.advance(2000ms);
+        QTest::qWait(50);
+        QCOMPARE(listFetches(f), 0);
+    }
+
+    // Refused: the failure toast, the form keeps its text.
+    void refusalKeepsTheForm()
+    {
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        screen->setTitle(u"제목"_s);
+        screen->setContent(u"내용"_s);
+        f.server.enqueue("POST", DevServer::api(u"/inquiries"_s), DevAnswer::error(500, u"INTERNAL"_s, u"서버 오류"_s));
+        wait(screen->handleSubmit());
+        QCOMPARE(f.toast.toastMessage(), u"문의 등록에 실패했습니다. 다시 시도해주세요."_s);
+        QCOMPARE(screen->title(), u"제목"_s);
+        QCOMPARE(screen->content(), u"내용"_s);
+        f.clock.advance(2000ms);
+        QCOMPARE(screen->currentTab(), 0);
+    }
+
+    // The detail sheet: the detail's texts and reply; a failed detail opens
+    // the row's with no question text; "replied" alone counts as answered.
+    void detailSheet()
+    {
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        screen->swipeTo(1);
+        QVERIFY(f.settled());
+        QTRY_COMPARE(screen->inquiries()->count(), 2);
+        const QString answered = screen->inquiries()->get(1).value(u"inquiryId"_s).toString();
+        const QString waiting = screen->inquiries()->get(0).value(u"inquiryId"_s).toString();
+
+        wait(screen->showDetail(answered));
+        QCOMPARE(f.overlay.openCount(), 1);
+        OverlayRequest *sheet = f.overlay.topRequest();
+        QCOMPARE(sheet->initialHeightRatio(), 0.85);
+        QCOMPARE(sheet->minHeightRatio(), 0.5);
+        QCOMPARE(sheet->maxHeightRatio(), 0.95);
+        QCOMPARE(sheet->properties().value(u"isReplied"_s).toBool(), true);
+        QVERIFY(sheet->properties().value(u"reply"_s).toString().startsWith(u"안녕하세요"_s));
+        QCOMPARE(sheet->properties().value(u"dateText"_s).toString(), u"2026.11.25"_s);
+        sheet->close();
+
+        f.server.enqueue("GET", DevServer::api(u"/inquiries/"_s + waiting), DevAnswer::error(500, u"INTERNAL"_s));
+        wait(screen->showDetail(waiting));
+        QTRY_COMPARE(f.overlay.openCount(), 1);
+        const QVariantMap row = f.overlay.topRequest()->properties();
+        QCOMPARE(row.value(u"title"_s).toString(), u"오후마다 음악이 잠깐씩 끊겨요"_s);
+        QCOMPARE(row.value(u"category"_s).toString(), u"support"_s);
+        QCOMPARE(row.value(u"content"_s).toString(), QString());
+        QCOMPARE(row.value(u"reply"_s).toString(), QString());
+        QCOMPARE(row.value(u"isReplied"_s).toBool(), false);
+    }
+
+    // The page: the write tab's form, the file button's toast, a submission
+    // through the form, the history's cards and a detail sheet with its
+    // blocks.
+    void pageWritesAndLists()
+    {
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        QmlFixture view;
+        QQuickItem *page = view.create("InquiryPage { width: 450; height: 800 }",
+                                       {{u"controller"_s, QVariant::fromValue(screen.get())}});
+        QVERIFY2(page, qPrintable(view.warnings.join(u'\n')));
+        QVERIFY(view.create("OverlayHost { width: 450; height: 800 }",
+                            {{u"controller"_s, QVariant::fromValue(&f.overlay)}}));
+        QVERIFY(view.ready());
+        QQuickItem *email = view.find(u"inquiryEmail"_s);
+        QCOMPARE(email->property("text").toString(), ownerEmail);
+        const QStringList shown = texts(page).join(u'|').split(u'|');
+        for (const QString &text : {u"1:1 문의"_s, u"문의하기"_s, u"문의 내역"_s, u"문의 유형"_s, u"제목"_s,
+                                    u"문의 내용"_s, u"답변 받을 이메일 (선택)"_s, u"파일 첨부"_s, u"문의 등록하기"_s})
+            QVERIFY2(shown.contains(text), qPrintable(text));
+        QCOMPARE(view.find(u"inquiryCategory"_s)->property("displayText").toString(), u"서비스 이용"_s);
+        screenshot(view, u"inquiry_write"_s);
+
+        view.click(view.find(u"inquiryAttachButton"_s));
+        QCOMPARE(f.toast.toastMessage(), u"파일 첨부 기능은 추후 지원 예정입니다"_s);
+
+        QQuickItem *title = view.find(u"inquiryTitle"_s);
+        view.click(title->property("field").value<QQuickItem *>());
+        view.type(u"Sound"_s);
+        QTRY_COMPARE(screen->title(), u"Sound"_s);
+        QQuickItem *content = view.find(u"inquiryContent"_s);
+        view.click(content->property("field").value<QQuickItem *>());
+        view.type(u"Too quiet"_s);
+        QTRY_COMPARE(screen->content(), u"Too quiet"_s);
+        // The button lies below the panel's fold.
+        QQuickItem *write = view.find(u"inquiryWriteTab"_s);
+        write->setProperty("contentY", write->property("contentHeight").toReal() - write->height());
+        QTest::qWait(50);
+        view.click(view.find(u"inquirySubmit"_s));
+        QTRY_COMPARE(posts(f), 1);
+        QTRY_COMPARE(f.toast.toastMessage(), u"문의가 성공적으로 접수되었습니다"_s);
+        QTRY_COMPARE(title->property("text").toString(), QString());
+        QCOMPARE(content->property("text").toString(), QString());
+        QCOMPARE(email->property("text").toString(), ownerEmail);
+
+        f.clock.advance(1000ms);
+        QTRY_COMPARE(view.find(u"inquiryTabs"_s)->property("currentIndex").toInt(), 1);
+        QVERIFY(f.settled());
+        QTRY_COMPARE(allShown(page, u"inquiryCard"_s).size(), 3);
+        const QList<QQuickItem *> cards = allShown(page, u"inquiryCard"_s);
+        QVERIFY(texts(cards[0]).contains(u"처리중"_s));
+        QVERIFY(texts(cards[0]).contains(u"usage"_s));
+        QVERIFY(texts(cards[2]).contains(u"답변완료"_s));
+        QVERIFY(texts(cards[2]).contains(u"2026.11.25"_s));
+        screenshot(view, u"inquiry_history"_s);
+
+        view.click(cards[2]);
+        QTRY_VERIFY(view.find(u"inquirySheet"_s));
+        QQuickItem *sheet = view.find(u"inquirySheet"_s);
+        QTRY_COMPARE(sheet->height(), 800 * 0.85);
+        QVERIFY(!allShown(sheet, u"inquiryReplyBlock"_s).isEmpty());
+        QVERIFY(allShown(sheet, u"inquiryWaitingNotice"_s).isEmpty());
+        QVERIFY(texts(sheet).contains(u"답변 내용"_s));
+        screenshot(view, u"inquiry_sheet"_s);
+        view.click(view.find(u"inquirySheetConfirm"_s));
+        QTRY_COMPARE(f.overlay.openCount(), 0);
+
+        view.click(cards[1]);
+        QTRY_VERIFY(view.find(u"inquirySheet"_s));
+        sheet = view.find(u"inquirySheet"_s);
+        QTRY_VERIFY(!allShown(sheet, u"inquiryWaitingNotice"_s).isEmpty());
+        QVERIFY(allShown(sheet, u"inquiryReplyBlock"_s).isEmpty());
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestInquiryPage)
+#include "tst_inquiry_page.moc"

@@ -1,0 +1,271 @@
+#include "qml_fixture.h"
+#include "support_screen_fixture.h"
+
+#include "pages/notices/notices_controller.h"
+
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<QQuickItem *> allShown(QQuickItem *under, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : under->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == objectName)
+            found << child;
+        found << allShown(child, objectName);
+    }
+    return found;
+}
+
+QStringList texts(QQuickItem *under)
+{
+    QStringList found;
+    for (QQuickItem *child : under->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickText"))
+            found << child->property("text").toString();
+        found << texts(child);
+    }
+    return found;
+}
+
+void screenshot(QmlFixture &view, const QString &name)
+{
+    const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(300);
+    view.window.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
+}
+
+QString noticePath(const QString &id) { return DevServer::api(u"/notices/"_s + id); }
+
+} // namespace
+
+class TestNoticesPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreenTests(); }
+
+    // The first frame asks the first page without a search; every
+    // keystroke asks again with the field's whole text, unchanged, and the
+    // clear button asks without a search.
+    void searchesAtEveryKeystroke()
+    {
+        SupportScreenFixture f;
+        NoticesController screen(f.notifier, f.overlay, &f.opener);
+        screen.start();
+        QVERIFY(f.settled());
+        QCOMPARE(f.queries(u"/notices"_s), QStringList{u"page=1&limit=20"_s});
+        QCOMPARE(screen.notices()->count(), 8);
+        QCOMPARE(screen.view(), NoticesController::View::List);
+        QCOMPARE(screen.notices()->get(0).value(u"dateText"_s).toString(), u"2026.12.10"_s);
+
+        screen.search(u"점"_s);
+        screen.search(u"점검"_s);
+        QVERIFY(f.settled());
+        screen.search(QString());
+        QVERIFY(f.settled());
+        screen.search(u" 점검"_s);
+        QVERIFY(f.settled());
+        QCOMPARE(f.queries(u"/notices"_s),
+                 (QStringList{u"page=1&limit=20"_s, u"page=1&limit=20&search=점"_s, u"page=1&limit=20&search=점검"_s,
+                              u"page=1&limit=20"_s, u"page=1&limit=20&search= 점검"_s}));
+
+        screen.search(u"없는 단어"_s);
+        QVERIFY(f.settled());
+        QCOMPARE(screen.view(), NoticesController::View::Empty);
+    }
+
+    // The sheet opens once the detail has arrived, with the detail's title,
+    // date and body; until then the list waits behind the spinner.
+    void detailOpensAfterItsAnswer()
+    {
+        SupportScreenFixture f;
+        NoticesController screen(f.notifier, f.overlay, &f.opener);
+        screen.start();
+        QVERIFY(f.settled());
+        DevHold *hold = f.server.holdNext("GET", noticePath(u"notice-7"_s));
+        screen.open(u"notice-7"_s);
+        QTRY_VERIFY(hold->hasArrived());
+        QCOMPARE(screen.view(), NoticesController::View::Spinner);
+        QCOMPARE(f.overlay.openCount(), 0);
+        hold->release(DevAnswer::data(QJsonObject{{u"notice_id"_s, u"notice-7"_s},
+                                                  {u"title"_s, u"점검 상세"_s},
+                                                  {u"content"_s, u"<p>본문 <img src=\"https://example.com/a.png\"></p>"_s},
+                                                  {u"created_at"_s, u"2026-03-05T01:00:00+09:00"_s}}));
+        QTRY_COMPARE(f.overlay.openCount(), 1);
+        QCOMPARE(screen.view(), NoticesController::View::List);
+        OverlayRequest *sheet = f.overlay.topRequest();
+        QCOMPARE(sheet->sheetHeight(), OverlayRequest::SheetHeight::Draggable);
+        QCOMPARE(sheet->initialHeightRatio(), 0.7);
+        QCOMPARE(sheet->minHeightRatio(), 0.4);
+        QCOMPARE(sheet->maxHeightRatio(), 0.9);
+        QCOMPARE(sheet->properties().value(u"title"_s).toString(), u"점검 상세"_s);
+        QCOMPARE(sheet->properties().value(u"dateText"_s).toString(), u"2026.03.04"_s);
+        QCOMPARE(sheet->properties().value(u"body"_s).toString(), u"<p>본문 </p>"_s);
+    }
+
+    // A failed detail still opens the sheet, from the row, with no body.
+    void failedDetailOpensTheRow()
+    {
+        SupportScreenFixture f;
+        NoticesController screen(f.notifier, f.overlay, &f.opener);
+        screen.start();
+        QVERIFY(f.settled());
+        f.server.enqueue("GET", noticePath(u"notice-8"_s), DevAnswer::error(500, u"INTERNAL"_s));
+        screen.open(u"notice-8"_s);
+        QTRY_COMPARE(f.overlay.openCount(), 1);
+        const QVariantMap properties = f.overlay.topRequest()->properties();
+        QCOMPARE(properties.value(u"title"_s).toString(), u"[필독] 서비스 이용약관 개정 안내"_s);
+        QCOMPARE(properties.value(u"dateText"_s).toString(), u"2026.11.20"_s);
+        QCOMPARE(properties.value(u"body"_s).toString(), QString());
+    }
+
+    // The screen went while the detail was under way: no sheet.
+    void noSheetAfterTheScreenWent()
+    {
+        SupportScreenFixture f;
+        auto screen = std::make_unique<NoticesController>(f.notifier, f.overlay, &f.opener);
+        screen->start();
+        QVERIFY(f.settled());
+        DevHold *hold = f.server.holdNext("GET", noticePath(u"notice-6"_s));
+        screen->open(u"notice-6"_s);
+        QTRY_VERIFY(hold->hasArrived());
+        screen.reset();
+        hold->release(DevAnswer::data(QJsonObject{{u"notice_id"_s, u"notice-6"_s}, {u"title"_s, u"제목"_s}}));
+        QVERIFY(f.settled());
+        QTest::qWait(50);
+        QCOMPARE(f.overlay.openCount(), 0);
+    }
+
+    // Whatever would load from elsewhere goes; the text stays.
+    void bodyLosesWhatWouldLoad_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("clean");
+        QTest::newRow("plain") << u"<p>안내 <b>굵게</b> <a href=\"https://a.example\">링크</a></p>"_s
+                               << u"<p>안내 <b>굵게</b> <a href=\"https://a.example\">링크</a></p>"_s;
+        QTest::newRow("remote image") << u"<p>a<img src=\"http://127.0.0.1:9/x.png\" width=10>b</p>"_s
+                                      << u"<p>ab</p>"_s;
+        QTest::newRow("upper-case image, self-closed") << u"a<IMG SRC='https://x.example/y.png'/>b"_s << u"ab"_s;
+        QTest::newRow("image over lines") << u"a<img\nsrc=\"https://x.example/y.png\"\n>b"_s << u"ab"_s;
+        QTest::newRow("style sheet link") << u"<link rel=\"stylesheet\" href=\"https://x.example/s.css\"><p>a</p>"_s
+                                          << u"<p>a</p>"_s;
+        QTest::newRow("table background") << u"<table background=\"https://x.example/b.png\"><tr><td>a</td></tr></table>"_s
+                                           << u"<table><tr><td>a</td></tr></table>"_s;
+        QTest::newRow("css url") << u"<p style=\"background-image: url(https://x.example/b.png)\">a</p>"_s
+                                 << u"<p style=\"background-image: none\">a</p>"_s;
+    }
+
+    void bodyLosesWhatWouldLoad()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, clean);
+        QCOMPARE(NoticesController::sanitizedHtml(html), clean);
+    }
+
+    // Only web pages open, in the browser; other kinds of link do nothing.
+    void linksOpenOnlyWebPages_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << u"https://lumomusic.example/terms"_s << true;
+        QTest::newRow("http") << u"http://lumomusic.example/guide"_s << true;
+        QTest::newRow("upper-case scheme") << u"HTTPS://lumomusic.example/"_s << true;
+        QTest::newRow("javascript") << u"javascript:alert(1)"_s << false;
+        QTest::newRow("file") << u"file:///etc/passwd"_s << false;
+        QTest::newRow("mail") << u"mailto:help@lumomusic.example"_s << false;
+        QTest::newRow("relative") << u"/terms"_s << false;
+        QTest::newRow("app link") << u"lumomusic://notices"_s << false;
+    }
+
+    void linksOpenOnlyWebPages()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opens);
+        SupportScreenFixture f;
+        NoticesController screen(f.notifier, f.overlay, &f.opener);
+        QCOMPARE(screen.openLink(link), opens);
+        QCOMPARE(f.opener.opened.size(), opens ? 1 : 0);
+        if (opens)
+            QCOMPARE(f.opener.opened.first(), QUrl(link));
+    }
+
+    // The page: the rows with the pin marker, the category badge and the
+    // date; a tapped row's sheet shows the notice's body without fetching
+    // its image, and the body's links reach the browser only for web pages.
+    void pageShowsTheRowsAndTheSheet()
+    {
+        SupportScreenFixture f;
+        const QString image = f.server.rootUrl().toString() + u"/remote.png"_s;
+        f.server.route("GET", noticePath(u"notice-7"_s), [image](const DevRequest &) {
+            return DevAnswer::data(QJsonObject{
+                {u"notice_id"_s, u"notice-7"_s},
+                {u"title"_s, u"연말 정기 점검 안내"_s},
+                {u"content"_s, u"<p>12월 28일 새벽 2시부터 4시까지 <b>정기 점검</b>이 있습니다.</p><p><img src=\""_s + image
+                                   + u"\"></p><p><a href=\"https://lumomusic.example/maintenance\">자세히 보기</a></p>"_s},
+                {u"created_at"_s, u"2026-12-10T01:00:00Z"_s},
+            });
+        });
+        NoticesController screen(f.notifier, f.overlay, &f.opener);
+        QmlFixture view;
+        QQuickItem *page = view.create("NoticesPage { width: 450; height: 800 }",
+                                       {{u"controller"_s, QVariant::fromValue(&screen)}});
+        QVERIFY2(page, qPrintable(view.warnings.join(u'\n')));
+        QVERIFY(view.create("OverlayHost { width: 450; height: 800 }",
+                            {{u"controller"_s, QVariant::fromValue(&f.overlay)}}));
+        QVERIFY(view.ready());
+        QTRY_COMPARE(f.gets(u"/notices"_s).size(), 1);
+        QVERIFY(f.settled());
+        QTRY_VERIFY(allShown(page, u"noticeRow"_s).size() >= 6);
+        const QList<QQuickItem *> rows = allShown(page, u"noticeRow"_s);
+        QVERIFY(!allShown(rows[0], u"noticePin"_s).isEmpty());
+        QVERIFY(!allShown(rows[1], u"noticePin"_s).isEmpty());
+        QVERIFY(allShown(rows[2], u"noticePin"_s).isEmpty());
+        QVERIFY(texts(rows[0]).contains(u"maintenance"_s));
+        QVERIFY(texts(rows[0]).contains(u"2026.12.10"_s));
+        QVERIFY(texts(rows[1]).contains(u"[필독] 서비스 이용약관 개정 안내"_s));
+        screenshot(view, u"notices"_s);
+
+        view.click(rows[0]);
+        QTRY_VERIFY(view.find(u"noticeSheet"_s));
+        QQuickItem *sheet = view.find(u"noticeSheet"_s);
+        QTRY_COMPARE(sheet->height(), 800 * 0.7);
+        QVERIFY(texts(sheet).contains(u"연말 정기 점검 안내"_s));
+        QVERIFY(texts(sheet).contains(u"2026.12.10"_s));
+        QQuickItem *body = view.find(u"noticeBody"_s);
+        const QString rendered = body->property("text").toString();
+        QVERIFY(rendered.contains(u"정기 점검"_s));
+        // The one body rule: no margins, the body size, line height 1.6.
+        QVERIFY2(rendered.contains(u"body { margin: 0; padding: 0; font-size: "_s) && rendered.contains(u"line-height: 160%"_s),
+                 qPrintable(rendered));
+        QTest::qWait(300);
+        QVERIFY(f.server.requestsTo("GET", u"/remote.png"_s).isEmpty());
+        screenshot(view, u"notice_sheet"_s);
+
+        for (const QString &link : {u"javascript:alert(1)"_s, u"file:///etc/passwd"_s})
+            QMetaObject::invokeMethod(body, "linkActivated", Q_ARG(QString, link));
+        QVERIFY(f.opener.opened.isEmpty());
+        QMetaObject::invokeMethod(body, "linkActivated", Q_ARG(QString, u"https://lumomusic.example/maintenance"_s));
+        QCOMPARE(f.opener.opened, QList<QUrl>{QUrl(u"https://lumomusic.example/maintenance"_s)});
+
+        view.click(view.find(u"noticeSheetConfirm"_s));
+        QTRY_COMPARE(f.overlay.openCount(), 0);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestNoticesPage)
+#include "tst_notices_page.moc"
