@@ -49,19 +49,6 @@ QStringList ids(const QVariantList &entries)
     return found;
 }
 
-QList<QQuickItem *> allShown(QQuickItem *under, const QString &objectName)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == objectName)
-            found << child;
-        found << allShown(child, objectName);
-    }
-    return found;
-}
-
 QStringList texts(QQuickItem *under)
 {
     QStringList found;

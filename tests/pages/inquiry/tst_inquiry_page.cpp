@@ -7,6 +7,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <cmath>
+
 #include <chrono>
 #include <memory>
 
@@ -17,19 +19,6 @@ namespace {
 
 const QString ownerEmail = u"owner@example.com"_s;
 const InquiryController::Delays delays{300ms, 1000ms};
-
-QList<QQuickItem *> allShown(QQuickItem *under, const QString &objectName)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == objectName)
-            found << child;
-        found << allShown(child, objectName);
-    }
-    return found;
-}
 
 QStringList texts(QQuickItem *under)
 {
@@ -343,6 +332,8 @@ private Q_SLOTS:
         QVERIFY(texts(cards[2]).contains(u"2026.11.25"_s));
         screenshot(view, u"inquiry_history"_s);
 
+        // The switch to the history tab slides the pages; click once it is in place.
+        QTRY_VERIFY(std::abs(cards[2]->mapToScene(QPointF(0, 0)).x() - page->mapToScene(QPointF(0, 0)).x()) < 40);
         view.click(cards[2]);
         QTRY_VERIFY(view.find(u"inquirySheet"_s));
         QQuickItem *sheet = view.find(u"inquirySheet"_s);

@@ -13,19 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<QQuickItem *> allShown(QQuickItem *under, const QString &objectName)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == objectName)
-            found << child;
-        found << allShown(child, objectName);
-    }
-    return found;
-}
-
 QStringList texts(QQuickItem *under)
 {
     QStringList found;
