@@ -10,29 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The shown texts under an item.
-QStringList texts(QQuickItem *under)
-{
-    QStringList found;
-    for (QQuickItem *child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->inherits("QQuickText"))
-            found << child->property("text").toString();
-        found << texts(child);
-    }
-    return found;
-}
-
-void screenshot(QmlFixture &view, const QString &name)
-{
-    const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(300);
-    view.window.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
-}
-
 // The page with the overlay host above it, as the root view lays them out.
 struct PageView {
     QmlFixture qml;
@@ -79,7 +56,7 @@ private Q_SLOTS:
         QVERIFY2(v.page && v.host, qPrintable(v.qml.warnings.join(u'\n')));
         QVERIFY(v.qml.ready());
 
-        const QStringList shown = texts(v.page);
+        const QStringList shown = shownTexts(v.page);
         const QStringList headers{u"음악 재생"_s, u"음질 및 데이터"_s, u"알림"_s, u"백그라운드 재생"_s,
                                   u"재생 스케줄"_s, u"데스크탑"_s};
         qsizetype at = -1;
@@ -104,10 +81,10 @@ private Q_SLOTS:
         QCOMPARE(block->opacity(), 0.4);
         QVERIFY(!block->isEnabled());
         QCOMPARE(v.item(u"newSongsTile"_s)->opacity(), 1.0);
-        screenshot(v.qml, u"app_settings_top"_s);
+        saveScreenshot(v.qml.window, u"app_settings_top"_s);
 
         v.scrollToEnd();
-        screenshot(v.qml, u"app_settings_bottom"_s);
+        saveScreenshot(v.qml.window, u"app_settings_bottom"_s);
         v.qml.click(v.item(u"startTimeRow"_s));
         v.qml.click(v.switchOf(u"continuousTile"_s));
         QTest::qWait(20);
@@ -131,7 +108,7 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(f.overlay().openCount(), 0);
         v.setDark(false);
-        screenshot(v.qml, u"app_settings_bottom_light"_s);
+        saveScreenshot(v.qml.window, u"app_settings_bottom_light"_s);
         v.setDark(true);
 
         // The reset button: the toast at once, the defaults back.
@@ -139,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(f.app().toastMessage(), u"설정이 초기화되었습니다"_s);
         QTRY_VERIFY(v.item(u"toastLoader"_s)->property("item").value<QObject *>());
         QCOMPARE(block->opacity(), 0.4);
-        screenshot(v.qml, u"app_settings_reset_toast"_s);
+        saveScreenshot(v.qml.window, u"app_settings_reset_toast"_s);
 
         // An outside change of the background mode flips its switch.
         wait(f.mode.enableBackgroundMode());
@@ -166,7 +143,7 @@ private Q_SLOTS:
         QQuickItem *minutes = v.item(u"timePickerMinutes"_s);
         QCOMPARE(hours->property("currentIndex").toInt(), 8);
         QCOMPARE(minutes->property("currentIndex").toInt(), 15);
-        screenshot(v.qml, u"app_settings_time_picker"_s);
+        saveScreenshot(v.qml.window, u"app_settings_time_picker"_s);
         v.qml.click(v.item(u"timePickerCancel"_s));
         QTRY_VERIFY(!v.item(u"timePickerDialog"_s));
         QTest::qWait(10);

@@ -49,32 +49,10 @@ QStringList ids(const QVariantList &entries)
     return found;
 }
 
-QStringList texts(QQuickItem *under)
-{
-    QStringList found;
-    for (QQuickItem *child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->inherits("QQuickText"))
-            found << child->property("text").toString();
-        found << texts(child);
-    }
-    return found;
-}
-
 // The tab page on screen (the pages beside it are laid out too).
 QQuickItem *currentPage(QmlFixture &view)
 {
     return view.find(u"faqPages"_s)->property("currentItem").value<QQuickItem *>();
-}
-
-void screenshot(QmlFixture &view, const QString &name)
-{
-    const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(300);
-    view.window.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
 }
 
 } // namespace
@@ -219,7 +197,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.gets(u"/faq"_s).size(), 1);
         QVERIFY(f.settled());
         QTRY_COMPARE(allShown(currentPage(view), u"faqTile"_s).size(), 2);
-        const QStringList shown = texts(page);
+        const QStringList shown = shownTexts(page);
         for (const QString &text : {u"자주 묻는 질문"_s, u"일반"_s, u"결제"_s, u"음악"_s, u"기술"_s, u"Play music?"_s,
                                     u"Q"_s, u"1:1 문의"_s})
             QVERIFY2(shown.join(u'|').contains(text), qPrintable(text));
@@ -229,8 +207,8 @@ private Q_SLOTS:
         QVERIFY(allShown(tile, u"faqAnswer"_s).isEmpty());
         view.click(allShown(tile, u"expandableTileHeader"_s).first());
         QTRY_COMPARE(allShown(tile, u"faqAnswer"_s).size(), 1);
-        QVERIFY(texts(tile).contains(u"Press play."_s));
-        screenshot(view, u"faq"_s);
+        QVERIFY(shownTexts(tile).contains(u"Press play."_s));
+        saveScreenshot(view.window, u"faq"_s);
 
         // A search that finds nothing on this tab, then "초기화".
         QQuickItem *search = view.find(u"faqSearch"_s);
@@ -238,8 +216,8 @@ private Q_SLOTS:
         view.type(u"xyz"_s);
         QTRY_COMPARE(screen.query(), u"xyz"_s);
         QTRY_VERIFY(!allShown(currentPage(view), u"faqEmpty"_s).isEmpty());
-        QVERIFY(texts(page).contains(u"'xyz'에 대한 검색 결과가 없습니다."_s));
-        screenshot(view, u"faq_search_empty"_s);
+        QVERIFY(shownTexts(page).contains(u"'xyz'에 대한 검색 결과가 없습니다."_s));
+        saveScreenshot(view.window, u"faq_search_empty"_s);
         view.click(allShown(currentPage(view), u"faqReset"_s).first());
         QTRY_COMPARE(screen.query(), QString());
         QCOMPARE(search->property("text").toString(), QString());

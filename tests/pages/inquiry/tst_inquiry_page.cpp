@@ -20,28 +20,6 @@ namespace {
 const QString ownerEmail = u"owner@example.com"_s;
 const InquiryController::Delays delays{300ms, 1000ms};
 
-QStringList texts(QQuickItem *under)
-{
-    QStringList found;
-    for (QQuickItem *child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->inherits("QQuickText"))
-            found << child->property("text").toString();
-        found << texts(child);
-    }
-    return found;
-}
-
-void screenshot(QmlFixture &view, const QString &name)
-{
-    const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(300);
-    view.window.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
-}
-
 std::unique_ptr<InquiryController> makeScreen(SupportScreenFixture &f, QString email = ownerEmail)
 {
     return std::make_unique<InquiryController>(f.notifier, f.toast, f.overlay, f.clock, std::move(email), delays);
@@ -292,12 +270,12 @@ private Q_SLOTS:
         QVERIFY(view.ready());
         QQuickItem *email = view.find(u"inquiryEmail"_s);
         QCOMPARE(email->property("text").toString(), ownerEmail);
-        const QStringList shown = texts(page).join(u'|').split(u'|');
+        const QStringList shown = shownTexts(page).join(u'|').split(u'|');
         for (const QString &text : {u"1:1 문의"_s, u"문의하기"_s, u"문의 내역"_s, u"문의 유형"_s, u"제목"_s,
                                     u"문의 내용"_s, u"답변 받을 이메일 (선택)"_s, u"파일 첨부"_s, u"문의 등록하기"_s})
             QVERIFY2(shown.contains(text), qPrintable(text));
         QCOMPARE(view.find(u"inquiryCategory"_s)->property("displayText").toString(), u"서비스 이용"_s);
-        screenshot(view, u"inquiry_write"_s);
+        saveScreenshot(view.window, u"inquiry_write"_s);
 
         view.click(view.find(u"inquiryAttachButton"_s));
         QCOMPARE(f.toast.toastMessage(), u"파일 첨부 기능은 추후 지원 예정입니다"_s);
@@ -326,11 +304,11 @@ private Q_SLOTS:
         QVERIFY(f.settled());
         QTRY_COMPARE(allShown(page, u"inquiryCard"_s).size(), 3);
         const QList<QQuickItem *> cards = allShown(page, u"inquiryCard"_s);
-        QVERIFY(texts(cards[0]).contains(u"처리중"_s));
-        QVERIFY(texts(cards[0]).contains(u"usage"_s));
-        QVERIFY(texts(cards[2]).contains(u"답변완료"_s));
-        QVERIFY(texts(cards[2]).contains(u"2026.11.25"_s));
-        screenshot(view, u"inquiry_history"_s);
+        QVERIFY(shownTexts(cards[0]).contains(u"처리중"_s));
+        QVERIFY(shownTexts(cards[0]).contains(u"usage"_s));
+        QVERIFY(shownTexts(cards[2]).contains(u"답변완료"_s));
+        QVERIFY(shownTexts(cards[2]).contains(u"2026.11.25"_s));
+        saveScreenshot(view.window, u"inquiry_history"_s);
 
         // The switch to the history tab slides the pages; click once it is in place.
         QTRY_VERIFY(std::abs(cards[2]->mapToScene(QPointF(0, 0)).x() - page->mapToScene(QPointF(0, 0)).x()) < 40);
@@ -340,8 +318,8 @@ private Q_SLOTS:
         QTRY_COMPARE(sheet->height(), 800 * 0.85);
         QVERIFY(!allShown(sheet, u"inquiryReplyBlock"_s).isEmpty());
         QVERIFY(allShown(sheet, u"inquiryWaitingNotice"_s).isEmpty());
-        QVERIFY(texts(sheet).contains(u"답변 내용"_s));
-        screenshot(view, u"inquiry_sheet"_s);
+        QVERIFY(shownTexts(sheet).contains(u"답변 내용"_s));
+        saveScreenshot(view.window, u"inquiry_sheet"_s);
         view.click(view.find(u"inquirySheetConfirm"_s));
         QTRY_COMPARE(f.overlay.openCount(), 0);
 

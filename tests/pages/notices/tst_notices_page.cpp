@@ -13,28 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList texts(QQuickItem *under)
-{
-    QStringList found;
-    for (QQuickItem *child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->inherits("QQuickText"))
-            found << child->property("text").toString();
-        found << texts(child);
-    }
-    return found;
-}
-
-void screenshot(QmlFixture &view, const QString &name)
-{
-    const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(300);
-    view.window.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
-}
-
 QString noticePath(const QString &id) { return DevServer::api(u"/notices/"_s + id); }
 
 } // namespace
@@ -221,17 +199,17 @@ private Q_SLOTS:
         QVERIFY(!allShown(rows[0], u"noticePin"_s).isEmpty());
         QVERIFY(!allShown(rows[1], u"noticePin"_s).isEmpty());
         QVERIFY(allShown(rows[2], u"noticePin"_s).isEmpty());
-        QVERIFY(texts(rows[0]).contains(u"maintenance"_s));
-        QVERIFY(texts(rows[0]).contains(u"2026.12.10"_s));
-        QVERIFY(texts(rows[1]).contains(u"[필독] 서비스 이용약관 개정 안내"_s));
-        screenshot(view, u"notices"_s);
+        QVERIFY(shownTexts(rows[0]).contains(u"maintenance"_s));
+        QVERIFY(shownTexts(rows[0]).contains(u"2026.12.10"_s));
+        QVERIFY(shownTexts(rows[1]).contains(u"[필독] 서비스 이용약관 개정 안내"_s));
+        saveScreenshot(view.window, u"notices"_s);
 
         view.click(rows[0]);
         QTRY_VERIFY(view.find(u"noticeSheet"_s));
         QQuickItem *sheet = view.find(u"noticeSheet"_s);
         QTRY_COMPARE(sheet->height(), 800 * 0.7);
-        QVERIFY(texts(sheet).contains(u"연말 정기 점검 안내"_s));
-        QVERIFY(texts(sheet).contains(u"2026.12.10"_s));
+        QVERIFY(shownTexts(sheet).contains(u"연말 정기 점검 안내"_s));
+        QVERIFY(shownTexts(sheet).contains(u"2026.12.10"_s));
         QQuickItem *body = view.find(u"noticeBody"_s);
         const QString rendered = body->property("text").toString();
         QVERIFY(rendered.contains(u"정기 점검"_s));
@@ -240,7 +218,7 @@ private Q_SLOTS:
                  qPrintable(rendered));
         QTest::qWait(300);
         QVERIFY(f.server.requestsTo("GET", u"/remote.png"_s).isEmpty());
-        screenshot(view, u"notice_sheet"_s);
+        saveScreenshot(view.window, u"notice_sheet"_s);
 
         for (const QString &link : {u"javascript:alert(1)"_s, u"file:///etc/passwd"_s})
             QMetaObject::invokeMethod(body, "linkActivated", Q_ARG(QString, link));
