@@ -6,6 +6,7 @@
 #include "providers/playback_notifier.h"
 #include "providers/subscription_notifier.h"
 #include "utils/async.h"
+#include "pages/stop_playback.h"
 #include "utils/log.h"
 #include "widgets/overlay/overlay_controller.h"
 
@@ -88,7 +89,7 @@ QCoro::Task<> MenuController::handleLogout()
     if (!self || answer != true || !auth)
         co_return;
 
-    _stopPlaybackWithoutWaiting();
+    stopPlaybackWithoutWaiting(_steps.playback, u"[Playback] 로그아웃 전 재생 정지 실패 (무시): "_s);
     if (_steps.resetSubscription)
         _steps.resetSubscription();
     if (_steps.invalidateAutoPlay)
@@ -97,14 +98,3 @@ QCoro::Task<> MenuController::handleLogout()
     co_await auth->logout();
 }
 
-void MenuController::_stopPlaybackWithoutWaiting()
-{
-    // The sign-out goes on whatever the player does.
-    try {
-        PlaybackNotifier *playback = _steps.playback ? _steps.playback() : nullptr;
-        if (playback)
-            fireAndLog(lcPlayback, playback->stopPlayback(), u"[Playback] 로그아웃 전 재생 정지 실패 (무시): "_s);
-    } catch (...) {
-        qCWarning(lcPlayback).noquote() << u"[Playback] 로그아웃 전 재생 정지 실패 (무시): "_s + describeCurrentException();
-    }
-}

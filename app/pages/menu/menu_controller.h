@@ -61,7 +61,6 @@ Q_SIGNALS:
     void attached();
 
 private:
-    void _stopPlaybackWithoutWaiting();
 
     QPointer<AppContainer> _container;
     QPointer<OverlayController> _overlay;

@@ -5,6 +5,7 @@
 #include "providers/subscription_notifier.h"
 #include "utils/async.h"
 #include "utils/display_date.h"
+#include "pages/stop_playback.h"
 #include "utils/log.h"
 #include "widgets/icons.h"
 #include "widgets/overlay/overlay_controller.h"
@@ -166,7 +167,7 @@ QCoro::Task<> UserInfoController::handleDeleteAccount()
     if (!self || answer != true || !auth)
         co_return;
 
-    _stopPlaybackWithoutWaiting();
+    stopPlaybackWithoutWaiting(_playback, u"[Playback] 탈퇴 전 재생 정지 실패 (무시): "_s);
     co_await auth->deleteAccount();
     // Deleted: the redirect leaves for the login screen. Failed: the message
     // shows while this screen does.
@@ -178,13 +179,3 @@ QCoro::Task<> UserInfoController::handleDeleteAccount()
     }
 }
 
-void UserInfoController::_stopPlaybackWithoutWaiting()
-{
-    try {
-        PlaybackNotifier *playback = _playback ? _playback() : nullptr;
-        if (playback)
-            fireAndLog(lcPlayback, playback->stopPlayback(), u"[Playback] 탈퇴 전 재생 정지 실패 (무시): "_s);
-    } catch (...) {
-        qCWarning(lcPlayback).noquote() << u"[Playback] 탈퇴 전 재생 정지 실패 (무시): "_s + describeCurrentException();
-    }
-}

@@ -120,7 +120,6 @@ Q_SIGNALS:
 private:
     void _attach(AuthNotifier &auth, SubscriptionNotifier &subscription, OverlayController &overlay,
                  std::function<PlaybackNotifier *()> playback);
-    void _stopPlaybackWithoutWaiting();
 
     QPointer<AppContainer> _container;
     QPointer<AuthNotifier> _auth;
