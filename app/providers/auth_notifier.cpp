@@ -192,6 +192,9 @@ QCoro::Task<> AuthNotifier::logout()
 {
     QPointer<AuthNotifier> self(this);
     _setState(_state.copyWith({.isLoading = true, .clearError = true}));
+    // Requests still under way (the stopping player's heartbeat and play
+    // log) meet the server's sign-out: their 401s are not a session expiry.
+    _service.apiClient().beginSignOut();
     // Before the server sign-out: removing the push token needs the tokens.
     co_await cleanUpPush(_pushService);
     if (!self)
@@ -210,6 +213,7 @@ QCoro::Task<> AuthNotifier::deleteAccount()
 {
     QPointer<AuthNotifier> self(this);
     _setState(_state.copyWith({.isLoading = true, .clearError = true}));
+    _service.apiClient().beginSignOut();
     co_await cleanUpPush(_pushService);
     if (!self)
         co_return;
@@ -229,8 +233,12 @@ QCoro::Task<> AuthNotifier::deleteAccount()
         _setState(_state.copyWith({.isLoading = false,
                                    .errorMessage = u"회원 탈퇴에 실패했습니다. 다시 시도해주세요."_s}));
     }
-    // Still signed in after a failure, but the push registration was
-    // already taken down before the request: set it up again.
+    if (!self || !_state.isAuthenticated)
+        co_return;
+    // Still signed in after a failure, unless the session ended meanwhile.
+    _service.apiClient().resumeSignIn();
+    // The push registration was already taken down before the request: set
+    // it up again.
     if (self && _state.isAuthenticated)
         _initPush();
 }

@@ -290,6 +290,15 @@ QJsonArray ApiClient::unwrapDataList(const ApiResponse &response)
 void ApiClient::resetSessionExpired()
 {
     _isSessionExpired = false;
+    _signingOut = false;
+    _expiryHeld = false;
+}
+
+void ApiClient::resumeSignIn()
+{
+    _signingOut = false;
+    if (std::exchange(_expiryHeld, false) && onSessionExpired)
+        onSessionExpired();
 }
 
 QCoro::Task<ApiResponse> ApiClient::_request(RequestOptions options)
@@ -528,7 +537,11 @@ QCoro::Task<> ApiClient::_handleSessionExpired()
     } catch (...) {
         qCWarning(lcApi).noquote() << u"토큰 삭제 실패: "_s + describeCurrentException();
     }
-    if (*alive && onSessionExpired)
+    if (!*alive)
+        co_return;
+    if (_signingOut)
+        _expiryHeld = true;
+    else if (onSessionExpired)
         onSessionExpired();
 }
 

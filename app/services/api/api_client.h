@@ -49,6 +49,14 @@ public:
     void resetSessionExpired();
     void markSessionExpired() { _isSessionExpired = true; }
     bool isSessionExpired() const { return _isSessionExpired; }
+    // The user signs out (logout, account deletion). Requests under way then
+    // meet 401s from the sign-out itself; until the next sign-in (or
+    // resumeSignIn) a session end they find still clears the tokens but is
+    // not reported: the sign-out is not a session expiry.
+    void beginSignOut() { _signingOut = true; }
+    // The sign-out failed and the sign-in goes on: a session end found in the
+    // meantime is reported now.
+    void resumeSignIn();
 
 private:
     struct PendingRequest;
@@ -97,4 +105,6 @@ private:
     bool _isRefreshing = false;
     std::vector<std::shared_ptr<PendingRequest>> _pendingRequests;
     bool _isSessionExpired = false;
+    bool _signingOut = false;
+    bool _expiryHeld = false; // a session end found while signing out
 };

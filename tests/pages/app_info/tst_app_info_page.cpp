@@ -28,29 +28,7 @@ struct AppInfoViewFixture : RouterViewFixture {
         });
     }
 
-    QStringList texts(QQuickItem *under) const
-    {
-        QStringList found;
-        for (QQuickItem *child : under->childItems()) {
-            if (child->isVisible() && child->inherits("QQuickText"))
-                found << child->property("text").toString();
-            found << texts(child);
-        }
-        return found;
-    }
 
-    QList<QQuickItem *> allShown(const QString &objectName, QQuickItem *under) const
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : under->childItems()) {
-            if (!child->isVisible())
-                continue;
-            if (child->objectName() == objectName)
-                found << child;
-            found << allShown(objectName, child);
-        }
-        return found;
-    }
 
     // Brings an item into the page's scrolled view and clicks it.
     void clickInList(QQuickItem *item)
@@ -63,14 +41,6 @@ struct AppInfoViewFixture : RouterViewFixture {
         click(item);
     }
 
-    void grab(const QString &name)
-    {
-        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(400);
-        view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
-    }
 };
 
 } // namespace
@@ -87,29 +57,29 @@ private Q_SLOTS:
     {
         AppInfoViewFixture f;
         QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
-        const QStringList texts = f.texts(f.page);
+        const QStringList texts = shownTexts(f.page);
         for (const QString &text : {u"버전 정보"_s, u"루모뮤직"_s, u"LUMO MUSIC"_s, u"버전 1.0.0"_s, u"2026032001"_s,
                                     u"업데이트 확인"_s, u"업데이트 내역"_s, u"버전 0.9.0"_s, u"약관 및 정책"_s,
                                     u"서비스 이용약관"_s, u"오픈소스 라이선스"_s, u"오픈소스 라이브러리"_s, u"앱 정보"_s,
                                     u"빌드 번호"_s, AppInfoController::companyName(), AppInfoController::supportEmail()})
             QVERIFY2(texts.contains(text), qPrintable(text));
         // Only the newest release carries the badge.
-        QCOMPARE(f.allShown(u"latestBadge"_s, f.page).size(), 1);
+        QCOMPARE(allShown(f.page, u"latestBadge"_s).size(), 1);
         QVERIFY(f.findShown(u"latestBadge"_s, f.findShown(u"releaseCard0"_s, f.page)));
         // The footer names the product correctly.
         const QString footer = f.findShown(u"appInfoFooter"_s, f.page)->property("text").toString();
         QVERIFY(footer.contains(u"루모뮤직의 모든 음악은 AI로 생성되며"_s));
         QVERIFY(!footer.contains(u"루무뮤직"_s));
-        f.grab(u"app_info"_s);
+        saveScreenshot(f.view, u"app_info"_s, 400);
 
         const int count = int(AppInfoController::openSourceLicenses().size());
         QQuickItem *tile = f.findShown(u"licenseTile"_s, f.page);
         QVERIFY(texts.contains(u"%1개의 라이브러리 사용"_s.arg(count)));
-        QVERIFY(f.allShown(u"licenseName"_s, f.page).isEmpty());
+        QVERIFY(allShown(f.page, u"licenseName"_s).isEmpty());
         f.clickInList(f.findShown(u"expandableTileHeader"_s, tile));
-        QTRY_COMPARE(f.allShown(u"licenseName"_s, tile).size(), count);
-        QCOMPARE(f.allShown(u"licenseTag"_s, tile).size(), count);
-        f.grab(u"app_info_licenses"_s);
+        QTRY_COMPARE(allShown(tile, u"licenseName"_s).size(), count);
+        QCOMPARE(allShown(tile, u"licenseTag"_s).size(), count);
+        saveScreenshot(f.view, u"app_info_licenses"_s, 400);
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
     }
 

@@ -25,26 +25,7 @@ struct MenuViewFixture : RouterViewFixture {
         return QTest::qWaitFor([this] { return (page = findShown(u"menuPage"_s)) != nullptr; });
     }
 
-    QStringList texts(QQuickItem *under) const
-    {
-        QStringList found;
-        for (QQuickItem *child : under->childItems()) {
-            if (child->isVisible() && child->inherits("QQuickText"))
-                found << child->property("text").toString();
-            found << texts(child);
-        }
-        return found;
-    }
 
-    // With LUMO_SCREENSHOT_DIR set, the window as a PNG there, for a look.
-    void grab(const QString &name)
-    {
-        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(300);
-        view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
-    }
 };
 
 } // namespace
@@ -59,7 +40,7 @@ private Q_SLOTS:
     {
         MenuViewFixture f;
         QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
-        const QStringList texts = f.texts(f.page);
+        const QStringList texts = shownTexts(f.page);
         for (const QString &text : {u"전체 메뉴"_s, u"내정보 관리"_s, u"회원정보"_s, u"매장정보"_s, u"음악 관리"_s,
                                     u"내 앨범"_s, u"앱 설정"_s, u"다크 모드"_s, u"앱 기능 설정"_s, u"버전 정보"_s,
                                     u"v1.0.0"_s, u"고객센터"_s, u"공지사항"_s, u"1:1 문의"_s, u"로그아웃"_s})
@@ -73,7 +54,7 @@ private Q_SLOTS:
         QVERIFY(darkRow);
         QVERIFY(!f.findShown(u"menuItemArrow"_s, darkRow));
         QVERIFY(f.findShown(u"menuItemArrow"_s, f.findShown(u"menuUserInfo"_s, f.page)));
-        f.grab(u"menu"_s);
+        saveScreenshot(f.view, u"menu"_s, 300);
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
     }
 

@@ -36,16 +36,6 @@ struct UserInfoViewFixture : RouterViewFixture {
         });
     }
 
-    QStringList texts(QQuickItem *under) const
-    {
-        QStringList found;
-        for (QQuickItem *child : under->childItems()) {
-            if (child->isVisible() && child->inherits("QQuickText"))
-                found << child->property("text").toString();
-            found << texts(child);
-        }
-        return found;
-    }
 
     QString text(const QString &objectName) const
     {
@@ -53,14 +43,6 @@ struct UserInfoViewFixture : RouterViewFixture {
         return item ? item->property("text").toString() : QString();
     }
 
-    void grab(const QString &name)
-    {
-        const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(500);
-        view.grabWindow().save(QString::fromLocal8Bit(dir) + u'/' + name + u".png"_s);
-    }
 };
 
 } // namespace
@@ -82,14 +64,14 @@ private Q_SLOTS:
         QCOMPARE(f.text(u"providerLabel"_s), u"카카오"_s);
         QCOMPARE(f.text(u"providerBadgeLetter"_s), u"K"_s);
         QTRY_VERIFY(f.findShown(u"subscriptionRow2"_s, f.page));
-        const QStringList texts = f.texts(f.page);
+        const QStringList texts = shownTexts(f.page);
         for (const QString &text : {u"회원정보"_s, u"기본 정보"_s, u"닉네임"_s, u"소셜 이메일"_s, u"계정 정보"_s,
                                     u"로그인 방식"_s, u"구독 정보"_s, u"이용중인 플랜"_s, u"월간 구독"_s, u"상태"_s,
                                     u"이용중"_s, u"만료일"_s, u"회원 탈퇴"_s})
             QVERIFY2(texts.contains(text), qPrintable(text));
         // No picture: the person icon.
         QVERIFY(f.findShown(u"userAvatarFallback"_s, f.page));
-        f.grab(u"user_info"_s);
+        saveScreenshot(f.view, u"user_info"_s, 500);
 
         // Signed out underneath (the subscription emptied): two rows, and no
         // divider under the status.
@@ -121,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(f.overlay().snackBarIsError());
         QVERIFY(f.auth().isAuthenticated());
         QCOMPARE(f.router().location(), u"/user-info"_s);
-        f.grab(u"user_info_failed_deletion"_s);
+        saveScreenshot(f.view, u"user_info_failed_deletion"_s, 500);
     }
 };
 

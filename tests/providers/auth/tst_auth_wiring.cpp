@@ -99,6 +99,62 @@ private Q_SLOTS:
         QCOMPARE(f.requests("POST", "/auth/refresh"), 1);
     }
 
+    // Requests under way when the user signs out (the stopping player's
+    // heartbeat and play log) meet the server's sign-out with 401s, during
+    // the sign-out or after it. Those are no session expiry: the login
+    // screen must never say so. A refused deletion keeps the sign-in, and an
+    // expiry found meanwhile is reported then.
+    void signingOutIsNotASessionExpiry_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("expiryShown");
+        QTest::newRow("logout") << "POST"_ba << u"/auth/logout"_s << 200 << false;
+        QTest::newRow("deletion") << "DELETE"_ba << u"/auth/account"_s << 200 << false;
+        QTest::newRow("refused deletion") << "DELETE"_ba << u"/auth/account"_s << 500 << true;
+    }
+
+    void signingOutIsNotASessionExpiry()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(bool, expiryShown);
+        ContainerFixture f;
+        wait(f.auth().deviceCodeLogin("1234"));
+        f.container.playbackProvider();
+        bool expiryEverShown = false;
+        QObject::connect(&f.auth(), &AuthNotifier::stateChanged, &f.auth(),
+                         [&](const AuthState &, const AuthState &current) {
+                             expiryEverShown |= current.sessionExpiredMessage.has_value();
+                         });
+        DevHold *answeredDuring = f.server.holdNext("GET", DevServer::api("/stores/me"));
+        QCoro::Task<ApiResponse> during = f.api().get("/stores/me");
+        DevHold *answeredAfter = f.server.holdNext("GET", DevServer::api("/subscription"));
+        QCoro::Task<ApiResponse> after = f.api().get("/subscription");
+        QTRY_VERIFY(answeredDuring->hasArrived() && answeredAfter->hasArrived());
+        DevHold *signOut = f.server.holdNext(method, DevServer::api(path));
+        QCoro::Task<> leaving = method == "POST" ? f.auth().logout() : f.auth().deleteAccount();
+        QTRY_VERIFY(signOut->hasArrived());
+
+        // While the sign-out runs: the renewal fails too.
+        f.server.enqueue("POST", DevServer::api("/auth/refresh"), DevAnswer::error(401, "TOKEN_INVALID"));
+        answeredDuring->release(DevAnswer::error(401, "TOKEN_EXPIRED"));
+        QVERIFY_THROWS_EXCEPTION(ApiException, wait(std::move(during)));
+        signOut->release(status == 200 ? DevAnswer::data(QJsonObject{}) : DevAnswer::error(status, "SERVER_ERROR"));
+        wait(std::move(leaving));
+        // After it: the tokens are gone, and so is any renewal.
+        answeredAfter->release(DevAnswer::error(401, "TOKEN_EXPIRED"));
+        QVERIFY_THROWS_EXCEPTION(ApiException, wait(std::move(after)));
+        QVERIFY_THROWS_EXCEPTION(ApiException,
+                                 wait(f.container.deviceApiProvider().sendHeartbeat("device-1", false)));
+
+        QVERIFY(!f.auth().isAuthenticated());
+        QCOMPARE(expiryEverShown, expiryShown);
+        QCOMPARE(f.auth().sessionExpiredMessageText().isEmpty(), !expiryShown);
+    }
+
     // Every way out of a session empties what belonged to the account, so
     // the next account on this computer never sees or saves it.
     void signOutEmptiesTheAccountsState_data()
