@@ -1,54 +1,8 @@
 #include "demo_video.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QtDebug>
-
-#include <gst/gst.h>
-
-namespace {
-
-constexpr int frames = 60; // 4 s at 15 frames a second
-
-// Runs the pipeline to its end; false with the reason when it fails.
-bool runPipeline(const QString &description, QString *error)
-{
-    GError *parseError = nullptr;
-    GstElement *pipeline = gst_parse_launch(description.toUtf8().constData(), &parseError);
-    if (parseError) {
-        *error = QString::fromUtf8(parseError->message);
-        g_error_free(parseError);
-        if (pipeline)
-            gst_object_unref(pipeline);
-        return false;
-    }
-    bool done = false;
-    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        *error = QStringLiteral("the pipeline does not start");
-    } else {
-        GstBus *bus = gst_element_get_bus(pipeline);
-        GstMessage *message = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
-                                                         GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-        if (!message) {
-            *error = QStringLiteral("the pipeline did not finish");
-        } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-            GError *failure = nullptr;
-            gst_message_parse_error(message, &failure, nullptr);
-            *error = QString::fromUtf8(failure ? failure->message : "error");
-            if (failure)
-                g_error_free(failure);
-        } else {
-            done = true;
-        }
-        if (message)
-            gst_message_unref(message);
-        gst_object_unref(bus);
-    }
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    return done;
-}
-
-} // namespace
 
 DemoVideo &DemoVideo::shared()
 {
@@ -60,28 +14,31 @@ std::optional<QByteArray> DemoVideo::loop(QString *error)
 {
     if (!_tried) {
         _tried = true;
-        GError *initError = nullptr;
         const QString path = _folder.filePath(QStringLiteral("loop.mp4"));
         if (!_folder.isValid()) {
             _error = QStringLiteral("no temporary folder");
-        } else if (!gst_init_check(nullptr, nullptr, &initError)) {
-            _error = QString::fromUtf8(initError ? initError->message : "GStreamer does not start");
-            if (initError)
-                g_error_free(initError);
         } else {
-            // A colour-bar pattern that slides sideways, so a still frame
+            // A test pattern with a moving sweep and counter, so a still frame
             // tells a playing video from a stopped one.
-            const QString description =
-                QStringLiteral("videotestsrc num-buffers=%1 pattern=smpte horizontal-speed=6 "
-                               "! video/x-raw,width=640,height=360,framerate=15/1 ! videoconvert "
-                               "! avenc_mpeg4 bitrate=800000 ! mp4mux ! filesink location=\"%2\"")
-                    .arg(frames)
-                    .arg(path);
+            QProcess ffmpeg;
+            ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+            ffmpeg.setStandardInputFile(QProcess::nullDevice());
+            ffmpeg.start(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                          QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                          QStringLiteral("-i"), QStringLiteral("testsrc2=duration=4:size=640x360:rate=15"),
+                          QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("5"),
+                          QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-movflags"),
+                          QStringLiteral("+faststart"), path});
+            const bool done = ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit
+                && ffmpeg.exitCode() == 0;
             QFile file(path);
-            if (runPipeline(description, &_error) && file.open(QIODevice::ReadOnly))
+            if (done && file.open(QIODevice::ReadOnly))
                 _loop = file.readAll();
-            else if (_error.isEmpty())
-                _error = file.errorString();
+            else
+                _error = ffmpeg.error() == QProcess::FailedToStart
+                    ? QStringLiteral("ffmpeg is missing")
+                    : QString::fromLocal8Bit(ffmpeg.readAll()).trimmed();
         }
         if (!_loop)
             qWarning().noquote() << QStringLiteral("[DevServer] 배경 비디오를 만들지 못했습니다: ") + _error;

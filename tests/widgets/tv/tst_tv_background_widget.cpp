@@ -88,6 +88,8 @@ private Q_SLOTS:
         QCOMPARE(player->property("loops").toInt(), -1); // MediaPlayer.Infinite
         QCOMPARE(player->property("audioOutput").value<QObject *>(), nullptr);
         QVERIFY(!f.find(widget, u"backgroundBlack"_s)->isVisible());
+        // It runs through the file, not only says so.
+        QTRY_VERIFY(player->property("position").toLongLong() > 0);
         QCOMPARE(f.warnings, QStringList());
         saveScreenshot(f.window, u"tv_background_video"_s, 1500);
     }
