@@ -9,6 +9,7 @@
 #include "utils/log.h"
 #include "utils/platform_utils.h"
 #include "widgets/image_cache_factory.h"
+#include "widgets/tv/tv_background_source.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -46,6 +47,8 @@ LumoApplication::LumoApplication(QQuickView &window, PlatformRegistry &platform,
     // the sign-in.
     if (auto *keyStore = _platform.secureKeyStore())
         TokenManager::install(*keyStore);
+    // The background views ask it whether a video can play.
+    TvBackgroundSource::installVideoPlayer(_platform.videoPlayer());
     const QStringList missing = _platform.missing();
     if (!missing.isEmpty())
         qCWarning(lcStartup).noquote() << "[Startup] 등록되지 않은 플랫폼 서비스:" << missing.join(u", ");

@@ -1,7 +1,8 @@
 #pragma once
 
-// Plays local video files, looping and muted, for the background view. The
-// view itself draws through Qt Multimedia; the host tells whether it can.
+// Whether the host can play the background videos (MP4 files). The view
+// itself plays them through Qt Multimedia, looping and silent; without this
+// facility, or when it says no, a video background stays black.
 class VideoPlayer {
 public:
     virtual ~VideoPlayer() = default;

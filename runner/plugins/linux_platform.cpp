@@ -12,11 +12,11 @@
 #include "plugins/mpris_media_session.h"
 #include "plugins/network_manager_connectivity.h"
 #include "plugins/qsettings_preferences.h"
+#include "plugins/qt_multimedia_video_player.h"
 #include "plugins/qt_screen_query.h"
 #include "plugins/qtkeychain_store.h"
 #include "plugins/quick_window_manager.h"
 #include "plugins/screen_saver_wake_lock.h"
-#include "plugins/stand_in_plugins.h"
 
 #include <QQuickWindow>
 
@@ -42,7 +42,7 @@ void registerPlatformPlugins(PlatformRegistry &registry, QQuickWindow &window)
     registry.add<Preferences>(std::make_unique<QSettingsPreferences>(), QStringLiteral("QSettingsPreferences"));
     // The network-image cache keeps its own files; no database to register.
     registry.add<UrlOpener>(std::make_unique<DesktopUrlOpener>(), QStringLiteral("DesktopUrlOpener"));
-    registry.add<VideoPlayer>(std::make_unique<StandInVideoPlayer>(), QStringLiteral("StandInVideoPlayer"));
+    registry.add<VideoPlayer>(std::make_unique<QtMultimediaVideoPlayer>(), QStringLiteral("QtMultimediaVideoPlayer"));
     registry.add<WakeLock>(std::make_unique<ScreenSaverWakeLock>(), QStringLiteral("ScreenSaverWakeLock"));
     registry.add<WindowManager>(std::make_unique<QuickWindowManager>(&window), QStringLiteral("QuickWindowManager"));
 }

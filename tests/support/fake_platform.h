@@ -5,7 +5,7 @@
 
 #include "platform/platform_registry.h"
 #include "services/auth/token_manager.h"
-#include "plugins/stand_in_plugins.h"
+#include "widgets/tv/tv_background_source.h"
 
 #include <QCoroFuture>
 #include <QPromise>
@@ -251,6 +251,14 @@ private:
     }
 };
 
+// Says whether background videos can play; no by default, so that a video
+// background stays black unless a test asks for playback.
+class FakeVideoPlayer : public VideoPlayer {
+public:
+    bool available = false;
+    bool isAvailable() const override { return available; }
+};
+
 // A registry with a fake or stand-in for every facility except the window
 // manager and the screen query (tests that need a window add the real ones).
 struct FakePlatform {
@@ -263,6 +271,7 @@ struct FakePlatform {
     FakeAudioPlayer *audioPlayer = registry.add<AudioPlayer>(std::make_unique<FakeAudioPlayer>(), "FakeAudioPlayer");
     FakeConnectivity *connectivity = registry.add<Connectivity>(std::make_unique<FakeConnectivity>(), "FakeConnectivity");
     FakeWakeLock *wakeLock = registry.add<WakeLock>(std::make_unique<FakeWakeLock>(), "FakeWakeLock");
+    FakeVideoPlayer *videoPlayer = registry.add<VideoPlayer>(std::make_unique<FakeVideoPlayer>(), "FakeVideoPlayer");
     FakeLocalNotifications *notifications =
         registry.add<LocalNotifications>(std::make_unique<FakeLocalNotifications>(), "FakeLocalNotifications");
 
@@ -270,11 +279,12 @@ struct FakePlatform {
     {
         // The application's one token store is this platform's keychain.
         TokenManager::install(*keyStore);
-        registry.add<VideoPlayer>(std::make_unique<StandInVideoPlayer>(), "StandInVideoPlayer");
+        TvBackgroundSource::installVideoPlayer(videoPlayer);
     }
 
     ~FakePlatform()
     {
+        TvBackgroundSource::installVideoPlayer(nullptr);
         // Resumes what still waits for the player's queued completions, so
         // that no suspended work outlives the test (it finds its owner gone).
         QCoreApplication::sendPostedEvents();

@@ -16,6 +16,7 @@ DemoData::DemoData(DevServer &server)
     installAlbumRoutes();
     installSupportRoutes();
     installTvBackgroundRoutes();
+    installVideoRoutes();
 }
 
 std::pair<QString, QString> DemoData::issueTokens(const QString &userId)

@@ -101,6 +101,7 @@ private:
     void installAlbumRoutes();        // demo_album_routes.cpp
     void installSupportRoutes();      // demo_support_routes.cpp
     void installTvBackgroundRoutes(); // demo_tv_background_routes.cpp
+    void installVideoRoutes();        // demo_video_routes.cpp
 
     // The demo songs as the playlist lists them, in catalogue order
     // (demo_playback_routes.cpp).

@@ -1,5 +1,6 @@
 // lumo-devserver [--port N]: the loopback stand-in of the application server,
 // for running the application without the real one.
+#include "demo_video.h"
 #include "dev_server.h"
 
 #include <QCommandLineParser>
@@ -39,6 +40,9 @@ int main(int argc, char *argv[])
     QString mediaError;
     if (!server.demo().prepareMedia(parser.value(mediaOption), &mediaError))
         err << "lumo-devserver: the demo songs are short tones: " << mediaError << Qt::endl;
+    QString videoError;
+    if (!DemoVideo::shared().loop(&videoError))
+        err << "lumo-devserver: no background video: " << videoError << Qt::endl;
     if (!server.start(static_cast<quint16>(port))) {
         err << "lumo-devserver: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;
