@@ -121,8 +121,9 @@ AppScaffold {
             Rectangle {
                 anchors.fill: parent
                 visible: card.loading || card.failed
-                // The scheme has no highest surface-container role: the high one stands in.
-                color: Theme.surfaceContainerHigh
+                // The scheme has no highest surface-container role (its high one
+                // is the surface itself): the container stands in.
+                color: Theme.surfaceContainer
             }
 
             Image {
@@ -202,6 +203,7 @@ AppScaffold {
 
         MouseArea {
             id: area
+            objectName: "backgroundCardArea"
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
