@@ -17,6 +17,7 @@
 #include "services/auth/auth_service.h"
 #include "services/auth/device_api.h"
 #include "services/auth/token_manager.h"
+#include "services/background/tv_background_api.h"
 #include "services/music/music_service.h"
 #include "services/push/notification_handler.h"
 #include "services/push/push_service.h"
@@ -291,10 +292,25 @@ AppSettingsNotifier &AppContainer::appSettingsProvider()
     return *_appSettings;
 }
 
+TvBackgroundApi &AppContainer::tvBackgroundApiProvider()
+{
+    if (!_tvBackgroundApi)
+        _tvBackgroundApi = std::make_unique<TvBackgroundApi>(apiClientProvider());
+    return *_tvBackgroundApi;
+}
+
 TvBackgroundNotifier &AppContainer::tvBackgroundProvider()
 {
-    if (!_tvBackground)
-        _tvBackground = std::make_unique<TvBackgroundNotifier>();
+    if (_tvBackground)
+        return *_tvBackground;
+    AuthNotifier &auth = authProvider();
+    _tvBackground = std::make_unique<TvBackgroundNotifier>(tvBackgroundApiProvider(), _platform.preferences(),
+                                                           auth.isAuthenticated());
+    // The default selection waits for an account: it follows the sign-in.
+    connect(&auth, &AuthNotifier::stateChanged, _tvBackground.get(),
+            [backgrounds = _tvBackground.get()](const AuthState &, const AuthState &current) {
+                backgrounds->setSignedIn(current.isAuthenticated);
+            });
     return *_tvBackground;
 }
 

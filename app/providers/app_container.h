@@ -40,6 +40,7 @@ class StoreService;
 class ContentService;
 class SubscriptionService;
 class SupportService;
+class TvBackgroundApi;
 class TvBackgroundNotifier;
 
 // The application's one state container: it builds every shared service and
@@ -102,6 +103,9 @@ public:
     SubscriptionNotifier &subscriptionProvider();
     MusicService &musicServiceProvider();
     AppSettingsNotifier &appSettingsProvider();
+    TvBackgroundApi &tvBackgroundApiProvider();
+    // The background catalogue and the selection; built with the stored
+    // selection restored, it follows the sign-in for its default selection.
     TvBackgroundNotifier &tvBackgroundProvider();
     NotificationApi &notificationApiProvider();
     // The notification centre's list, the unread count and the server's
@@ -181,6 +185,8 @@ private:
     std::unique_ptr<AppRouter> _router;
     std::weak_ptr<AutoPlayNotifier> _autoPlay;
     std::unique_ptr<AppSettingsNotifier> _appSettings;
+    std::unique_ptr<TvBackgroundApi> _tvBackgroundApi;
+    // After its API, so that it goes first.
     std::unique_ptr<TvBackgroundNotifier> _tvBackground;
     std::unique_ptr<NotificationApi> _notificationApi;
     std::unique_ptr<NotificationNotifier> _notifications;

@@ -15,6 +15,7 @@ DemoData::DemoData(DevServer &server)
     installContentRoutes();
     installAlbumRoutes();
     installSupportRoutes();
+    installTvBackgroundRoutes();
 }
 
 std::pair<QString, QString> DemoData::issueTokens(const QString &userId)

@@ -100,6 +100,7 @@ private:
     void installContentRoutes();      // demo_content_routes.cpp
     void installAlbumRoutes();        // demo_album_routes.cpp
     void installSupportRoutes();      // demo_support_routes.cpp
+    void installTvBackgroundRoutes(); // demo_tv_background_routes.cpp
 
     // The demo songs as the playlist lists them, in catalogue order
     // (demo_playback_routes.cpp).
