@@ -74,7 +74,8 @@ RouteTable RouteTable::desktop()
                           slideUp(u"/inquiry"_s, u"inquiry"_s, u"pages/inquiry/InquiryPage.qml"_s),
                           slideUp(u"/app-info"_s, u"appInfo"_s, u"pages/app_info/AppInfoPage.qml"_s),
                           slideUp(u"/app-settings"_s, u"appSettings"_s, u"pages/app_settings/AppSettingsPage.qml"_s),
-                          slideUp(u"/background-settings"_s, u"backgroundSettings"_s),
+                          slideUp(u"/background-settings"_s, u"backgroundSettings"_s,
+                                  u"pages/background_settings/DesktopBackgroundSettingsPage.qml"_s),
                           slideUp(u"/notification-center"_s, u"notificationCenter"_s,
                                   u"pages/notification_center/NotificationCenterPage.qml"_s),
                           slideUp(u"/notification-settings"_s, u"notificationSettings"_s,
@@ -97,7 +98,8 @@ RouteTable RouteTable::tv()
                           plain(u"/login"_s, u"login"_s, loginPage),
                           plain(u"/tv"_s, u"tvHome"_s),
                           player,
-                          plain(u"/tv/background-settings"_s, u"tvBackgroundSettings"_s),
+                          plain(u"/tv/background-settings"_s, u"tvBackgroundSettings"_s,
+                                u"pages/background_settings/TvBackgroundSettingsPage.qml"_s),
                       },
                       {});
 }

@@ -19,6 +19,8 @@ Rectangle {
     property string title
     property bool showBackButton: true
     property var backHandler: null
+    // Shown while the pointer rests on the back button; none when empty.
+    property string backToolTip
     default property alias body: bodyArea.data
     property alias actions: actionRow.data
     property alias bottomContent: bottomArea.data
@@ -53,6 +55,7 @@ Rectangle {
             code: Icons.arrowLeft
             iconSize: 20
             color: Theme.appBarForeground
+            toolTip: scaffold.backToolTip
             onClicked: scaffold.goBack()
         }
 

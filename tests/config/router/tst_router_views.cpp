@@ -12,13 +12,12 @@ namespace {
 struct ViewFixture : RouterViewFixture {
     ViewFixture() { skipWelcome(); }
 
-    // The location the stand-in page on top of a navigator shows.
-    QString standInLocation(const QString &navigator) const
+    // The shown item of that name in the page on top of a navigator.
+    QQuickItem *onTopOf(const QString &navigator, const QString &objectName) const
     {
         QQuickItem *stack = findShown(navigator);
         auto *page = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-        auto *label = page ? findShown(u"routeStandInLocation"_s, page) : nullptr;
-        return label ? label->property("text").toString() : QString();
+        return page ? findShown(objectName, page) : nullptr;
     }
 };
 
@@ -57,7 +56,7 @@ private Q_SLOTS:
         QQuickItem *rootNavigator = f.findShown(u"rootNavigator"_s);
         for (const bool byKey : {false, true}) {
             router.push(u"/background-settings"_s);
-            QTRY_COMPARE(f.standInLocation(u"rootNavigator"_s), u"/background-settings");
+            QTRY_VERIFY(f.onTopOf(u"rootNavigator"_s, u"desktopBackgroundSettingsPage"_s));
             QTRY_VERIFY(!rootNavigator->property("busy").toBool());
             if (byKey)
                 QTest::keyClick(&f.view, Qt::Key_Back);
