@@ -50,11 +50,15 @@ struct LayoutRig {
     QString topTitle() const { return overlay.topRequest() ? overlay.topRequest()->title() : QString(); }
 };
 
-// An engine with a queue restored from the cache, not playing.
+// An engine with a queue restored from the cache, paused.
 PlaybackNotifier &startPaused(PlaybackFixture &f, int songs = 3)
 {
     f.cacheQueue(testSongs(songs), 0);
     PlaybackNotifier &engine = f.start();
+    // A restored queue starts playing by itself: pause it.
+    if (f.settle([&] { return f.state().isPlaying; }, 1000))
+        wait(engine.togglePlay());
+    f.settle([&] { return !f.state().isPlaying; });
     f.idle();
     return engine;
 }
@@ -254,7 +258,7 @@ private Q_SLOTS:
         f.playRestoredQueue(testSongs(5));
         LayoutRig rig(f);
         TvLayoutController &controller = rig.attach();
-        for (const QString kind : {u"down"_s, u"repeat"_s, u"repeat"_s}) {
+        for (const QString &kind : {u"down"_s, u"repeat"_s, u"repeat"_s}) {
             const int before = f.state().songIndex;
             QVERIFY(controller.handleMediaKey(Qt::Key_MediaNext, kind));
             QVERIFY(f.settle([&] { return f.state().songIndex == before + 1 && f.state().isPlaying; }));

@@ -83,8 +83,10 @@ private Q_SLOTS:
         QVERIFY(tv.find(u"tvHomeContent"_s)->isVisible());
         QVERIFY(!tv.find(u"tvAccountContent"_s)->isVisible());
         QCOMPARE(tv.find(u"tvNavRail"_s)->width(), 80.0);
-        const QStringList rail = shownTexts(tv.find(u"tvNavRail"_s));
-        QCOMPARE(rail.mid(rail.size() - 4), (QStringList{u"플레이어"_s, u"홈"_s, u"계정 정보"_s, u"종료"_s}));
+        QStringList labels = shownTexts(tv.find(u"tvNavRail"_s));
+        // The icons are glyphs of the font's private area.
+        labels.removeIf([](const QString &text) { return text.size() == 1 && text.at(0).category() == QChar::Other_PrivateUse; });
+        QCOMPARE(labels, (QStringList{u"플레이어"_s, u"홈"_s, u"계정 정보"_s, u"종료"_s}));
         QCOMPARE(tv.find(u"nav_홈"_s)->width(), 64.0);
         saveScreenshot(tv.view, u"tv_layout_home"_s);
         QCOMPARE(tv.warnings, QStringList());
