@@ -23,7 +23,9 @@ TvFocusable {
         return true
     }
 
+    // Fills the width the screen gives the button.
     Rectangle {
+        anchors.fill: parent
         implicitWidth: row.implicitWidth + 48
         implicitHeight: row.implicitHeight + 32
         radius: 12
