@@ -142,6 +142,30 @@ private Q_SLOTS:
         QCOMPARE(tv.warnings, QStringList());
     }
 
+    // Arrow right hands the focus to the home's first card; arrow left on it
+    // gives it back to 홈; Enter on a card plays its lumolist on the TV player,
+    // opened once.
+    void homeAndRailHandOver()
+    {
+        TvView tv;
+        QVERIFY2(tv.showTv(), qPrintable(tv.warnings.join(u'\n')));
+        QTRY_COMPARE(tv.focusedName(), u"nav_홈"_s);
+        QTRY_VERIFY(tv.find(u"tvThemeCard0"_s));
+        tv.key(Qt::Key_Right);
+        QTRY_COMPARE(tv.focusedName(), u"tvThemeCard0"_s);
+        tv.key(Qt::Key_Left);
+        QTRY_COMPARE(tv.focusedName(), u"nav_홈"_s);
+
+        tv.key(Qt::Key_Right);
+        QTRY_COMPARE(tv.focusedName(), u"tvThemeCard0"_s);
+        tv.key(Qt::Key_Return);
+        QTRY_COMPARE(tv.rootLocations(), (QStringList{u"/tv"_s, u"/tv/player"_s}));
+        QTRY_VERIFY(tv.container->playbackProvider().isPlaying());
+        QTest::qWait(50);
+        QCOMPARE(tv.rootLocations(), (QStringList{u"/tv"_s, u"/tv/player"_s}));
+        QCOMPARE(tv.warnings, QStringList());
+    }
+
     // Space on a focused rail button plays and does not select it; the
     // start then opens the TV player.
     void spaceOnTheRailPlays()
