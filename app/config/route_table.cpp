@@ -96,7 +96,7 @@ RouteTable RouteTable::tv()
     return RouteTable(Kind::Tv, u"/tv"_s,
                       {
                           plain(u"/login"_s, u"login"_s, loginPage),
-                          plain(u"/tv"_s, u"tvHome"_s),
+                          plain(u"/tv"_s, u"tvHome"_s, u"pages/tv/TvShell.qml"_s),
                           player,
                           plain(u"/tv/background-settings"_s, u"tvBackgroundSettings"_s,
                                 u"pages/background_settings/TvBackgroundSettingsPage.qml"_s),
