@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QtQuick.Shapes
 import Lumo
 
 // The TV player's bottom layer: the background view of `url` (a new view for
@@ -64,14 +64,25 @@ Item {
 
             Component {
                 id: gradientComponent
-                LinearGradient {
+                Shape {
+                    id: gradientShape
                     objectName: "tvBackgroundGradient"
-                    start: Qt.point(0, 0)
-                    end: Qt.point(width, height)
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: "#1A1A2E" }
-                        GradientStop { position: 0.5; color: "#16213E" }
-                        GradientStop { position: 1; color: "#0F3460" }
+
+                    ShapePath {
+                        strokeWidth: -1
+                        fillGradient: LinearGradient {
+                            x1: 0
+                            y1: 0
+                            x2: gradientShape.width
+                            y2: gradientShape.height
+                            GradientStop { position: 0; color: "#1A1A2E" }
+                            GradientStop { position: 0.5; color: "#16213E" }
+                            GradientStop { position: 1; color: "#0F3460" }
+                        }
+                        PathLine { x: gradientShape.width; y: 0 }
+                        PathLine { x: gradientShape.width; y: gradientShape.height }
+                        PathLine { x: 0; y: gradientShape.height }
+                        PathLine { x: 0; y: 0 }
                     }
                 }
             }

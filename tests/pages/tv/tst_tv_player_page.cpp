@@ -1,5 +1,6 @@
 #include "playback_fixture.h"
 #include "qml_fixture.h"
+#include "router_view_fixture.h"
 
 #include "pages/tv/tv_player_controller.h"
 #include "utils/platform_utils.h"
@@ -195,16 +196,19 @@ private Q_SLOTS:
         QCOMPARE(v.qml.warnings, QStringList());
     }
 
+    // Without a song, a background or an argument: the waiting title over
+    // the gradient, and the engine's error in the banner.
     void noSongShowsTheWaitingTitleAndTheGradient()
     {
         PlaybackFixture f;
-        f.server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::data(QJsonObject{{"songs", QJsonArray()}}));
+        f.server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::error(500, u"SERVER_ERROR"_s));
         f.start();
-        f.idle();
+        QVERIFY(f.settle([&] { return f.state().errorMessage.has_value(); }));
         OverlayController overlay;
         TvPlayerController controller(*f.engine, overlay, nullptr, nullptr, nullptr, f.clock, f.timings, [] {});
         QmlFixture qml;
         QVERIFY(qml.ready());
+        qml.window.resize(1920, 1080);
         QVERIFY(qml.create(screenQml, {{u"controller"_s, QVariant::fromValue(&controller)}}));
         QCOMPARE(qml.find(u"tvSongTitle"_s)->property("text").toString(), u"재생 대기 중"_s);
         QVERIFY(!qml.find(u"tvSongArtist"_s)->isVisible());
@@ -212,7 +216,30 @@ private Q_SLOTS:
         QVERIFY(qml.find(u"tvBackgroundGradient"_s));
         QVERIFY(!qml.find(u"tvBackgroundWidget"_s));
         QVERIFY(!qml.find(u"tvPlayingIndicator"_s));
+        QVERIFY(qml.find(u"tvErrorBanner"_s)->isVisible());
+        QCOMPARE(qml.find(u"tvErrorText"_s)->property("text").toString(), *f.state().errorMessage);
+        saveScreenshot(qml.window, u"tv_player_no_song"_s, 600, QPoint(1900, 20));
         QCOMPARE(qml.warnings, QStringList());
+    }
+
+    // The route hands its argument to the page, whose background it becomes.
+    void routeOpensThePageWithItsArgument()
+    {
+        PlatformUtils::isTV = true;
+        RouterViewFixture f;
+        f.skipWelcome();
+        f.signInAsStore1234();
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        const QString picture = f.server.rootUrl().toString() + u"/covers/lumolist?w=400"_s;
+        f.router().push(u"/tv/player"_s, picture);
+        QTRY_VERIFY(f.findShown(u"tvPlayerPage"_s));
+        QQuickItem *page = f.findShown(u"tvPlayerPage"_s);
+        auto *controller = page->property("controller").value<TvPlayerController *>();
+        QVERIFY(controller);
+        QCOMPARE(controller->initialBackgroundUrl(), picture);
+        QCOMPARE(controller->backgroundUrl(), picture);
+        QTRY_COMPARE(f.find(u"tvBackgroundWidget"_s, page)->property("url").toString(), picture);
+        QCOMPARE(f.warnings, QStringList());
     }
 };
 
