@@ -91,7 +91,7 @@ RouteTable RouteTable::desktop()
 
 RouteTable RouteTable::tv()
 {
-    RouteDef player = plain(u"/tv/player"_s, u"tvPlayer"_s);
+    RouteDef player = plain(u"/tv/player"_s, u"tvPlayer"_s, u"pages/tv/TvPlayerPage.qml"_s);
     player.extraProperty = u"initialBackgroundUrl"_s;
     return RouteTable(Kind::Tv, u"/tv"_s,
                       {

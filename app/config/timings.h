@@ -34,6 +34,8 @@ struct Timings {
 
     // Background mode: the panel hides after this long without input.
     ms backgroundPanelHide{5000};
+    // The TV player's control panel hides after this long without input.
+    ms tvControlsHide{10000};
 
     // Playback
     // Pause between the attempts to fetch a song's stream address.

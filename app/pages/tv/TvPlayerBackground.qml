@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Shapes
+import Lumo
+
+// The TV player's bottom layer: the background view of `url` (a new view for
+// every new address, so each starts afresh) or, without an address, the
+// diagonal night-blue gradient. A change cross-fades over a second; the
+// layer faded out is destroyed.
+Item {
+    id: fader
+
+    property string url
+    property bool isVideo: false
+    readonly property int fadeMs: 1000
+    // The layer on top, the one that stays.
+    property Item current: null
+
+    function _show() {
+        const key = url + (isVideo ? "|video" : "")
+        if (current && current.key === key)
+            return
+        const first = current === null
+        const layer = layerComponent.createObject(fader, { key: key, url: url, isVideo: isVideo, opacity: first ? 1 : 0 })
+        const previous = current
+        current = layer
+        if (previous)
+            previous.fadeOut()
+        if (!first)
+            layer.fadeIn()
+    }
+
+    onUrlChanged: Qt.callLater(_show)
+    onIsVideoChanged: Qt.callLater(_show)
+    Component.onCompleted: _show()
+
+    Component {
+        id: layerComponent
+
+        Item {
+            id: slot
+            objectName: "tvBackgroundLayer"
+            property string key
+            property string url
+            property bool isVideo
+
+            function fadeIn() { fadeInAnimation.start() }
+            function fadeOut() { fadeInAnimation.stop(); fadeOutAnimation.start() }
+
+            anchors.fill: parent
+
+            Loader {
+                anchors.fill: parent
+                sourceComponent: slot.url.length > 0 ? widgetComponent : gradientComponent
+            }
+
+            Component {
+                id: widgetComponent
+                TvBackgroundWidget {
+                    objectName: "tvBackgroundWidget"
+                    url: slot.url
+                    isVideo: slot.isVideo
+                }
+            }
+
+            Component {
+                id: gradientComponent
+                Shape {
+                    id: gradientShape
+                    objectName: "tvBackgroundGradient"
+
+                    ShapePath {
+                        strokeWidth: -1
+                        fillGradient: LinearGradient {
+                            x1: 0
+                            y1: 0
+                            x2: gradientShape.width
+                            y2: gradientShape.height
+                            GradientStop { position: 0; color: "#1A1A2E" }
+                            GradientStop { position: 0.5; color: "#16213E" }
+                            GradientStop { position: 1; color: "#0F3460" }
+                        }
+                        PathLine { x: gradientShape.width; y: 0 }
+                        PathLine { x: gradientShape.width; y: gradientShape.height }
+                        PathLine { x: 0; y: gradientShape.height }
+                        PathLine { x: 0; y: 0 }
+                    }
+                }
+            }
+
+            NumberAnimation {
+                id: fadeInAnimation
+                target: slot
+                property: "opacity"
+                to: 1
+                duration: fader.fadeMs
+            }
+
+            NumberAnimation {
+                id: fadeOutAnimation
+                target: slot
+                property: "opacity"
+                to: 0
+                duration: fader.fadeMs
+                onFinished: slot.destroy()
+            }
+        }
+    }
+}
