@@ -1,5 +1,7 @@
 #include "pages/player/player_page_controller.h"
 
+#include "pages/subscription_message.h"
+
 #include "providers/app_notifier.h"
 #include "providers/auth_notifier.h"
 #include "providers/playback_notifier.h"
@@ -129,18 +131,6 @@ void PlayerPageController::_onStateChanged()
     _lastSongId = songId;
 }
 
-QString PlayerPageController::subscriptionMessage() const
-{
-    QString message = u"음악을 재생하려면 구독이 필요합니다.\n루모뮤직에서 구독해주세요."_s;
-    if (!_auth || !_auth->state().user)
-        return message;
-    const User &user = *_auth->state().user;
-    if (user.nickname.isEmpty() && user.email.isEmpty())
-        return message;
-    const QString account = user.email.isEmpty() ? user.nickname : user.nickname + u" ("_s + user.email + u")"_s;
-    return message + u"\n\n현재 로그인: "_s + account;
-}
-
 void PlayerPageController::_openSubscriptionDialog()
 {
     if (!_overlay)
@@ -165,7 +155,7 @@ void PlayerPageController::_openSubscriptionDialog()
     };
     // The alert is presented before its task first waits, so the request on
     // top right after the call is this dialog's own.
-    fireAndLog(lcPlayback, _overlay->tvAlert(u"구독이 만료되었습니다"_s, subscriptionMessage(), actions), u"구독 안내 실패: "_s);
+    fireAndLog(lcPlayback, _overlay->tvAlert(u"구독이 만료되었습니다"_s, subscriptionExpiredMessage(_auth ? _auth->state().user : std::nullopt), actions), u"구독 안내 실패: "_s);
     _subscriptionDialog = _overlay->topRequest();
     if (_subscriptionDialog)
         connect(_subscriptionDialog, &OverlayRequest::closed, this, [this] { _subscriptionDialog = nullptr; });

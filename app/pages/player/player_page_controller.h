@@ -59,7 +59,6 @@ public:
     bool networkDialogShown() const { return _networkDialog != nullptr; }
 
     // The subscription dialog's text, with the signed-in account when known.
-    QString subscriptionMessage() const;
     // A position in seconds as the player shows it (3:07).
     Q_INVOKABLE QString formatSeconds(int seconds) const;
 

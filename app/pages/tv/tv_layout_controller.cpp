@@ -1,5 +1,7 @@
 #include "pages/tv/tv_layout_controller.h"
 
+#include "pages/subscription_message.h"
+
 #include "config/app_router.h"
 #include "providers/auth_notifier.h"
 #include "providers/auto_play_notifier.h"
@@ -79,23 +81,6 @@ QVariantList TvLayoutController::navItems() const
         item(u"계정 정보"_s, Icons::userCode),
         item(u"종료"_s, Icons::powerCode),
     };
-}
-
-QString TvLayoutController::loginLabel(const std::optional<User> &user)
-{
-    if (!user)
-        return {};
-    if (user->email.isEmpty())
-        return user->nickname;
-    return user->nickname + u" ("_s + user->email + u")"_s;
-}
-
-QString TvLayoutController::subscriptionMessage(const QString &loginLabel)
-{
-    QString message = u"음악을 재생하려면 구독이 필요합니다.\n루모뮤직에서 구독해주세요."_s;
-    if (!loginLabel.isEmpty())
-        message += u"\n\n현재 로그인: "_s + loginLabel;
-    return message;
 }
 
 std::optional<KeyEventKind> TvLayoutController::kindNamed(const QString &kind)
@@ -271,7 +256,6 @@ void TvLayoutController::_openSubscriptionDialog()
 {
     if (!_overlay)
         return;
-    const QString label = loginLabel(_auth ? _auth->state().user : std::nullopt);
     QList<TvDialogAction> actions{
         TvDialogAction{.label = u"다시 확인"_s,
                        .onPressed =
@@ -291,7 +275,7 @@ void TvLayoutController::_openSubscriptionDialog()
                            },
                        .isDestructive = true},
     };
-    fireAndLog(lcPlayback, _overlay->tvAlert(u"구독이 만료되었습니다"_s, subscriptionMessage(label), actions),
+    fireAndLog(lcPlayback, _overlay->tvAlert(u"구독이 만료되었습니다"_s, subscriptionExpiredMessage(_auth ? _auth->state().user : std::nullopt), actions),
                u"[TvLayout] 구독 안내 실패: "_s);
     // However it closes (a button, the back key), the flag goes down with it.
     _subscriptionDialog = _overlay->topRequest();

@@ -69,10 +69,6 @@ public:
     bool exitDialogShown() const { return _exitDialog != nullptr; }
     AutoPlayNotifier *autoPlay() const { return _autoPlay.get(); }
 
-    // "닉네임 (mail@x)" with an e-mail address, else the nickname (empty
-    // without a user).
-    static QString loginLabel(const std::optional<User> &user);
-    static QString subscriptionMessage(const QString &loginLabel);
     // "down", "repeat" or "up", as TvFocusable's key filter names them.
     static std::optional<KeyEventKind> kindNamed(const QString &kind);
 

@@ -1,5 +1,7 @@
 #include "pages/tv/tv_player_controller.h"
 
+#include "pages/subscription_message.h"
+
 #include "providers/auth_notifier.h"
 #include "providers/playback_notifier.h"
 #include "providers/tv_background_notifier.h"
@@ -242,14 +244,7 @@ void TvPlayerController::_onPlaybackChanged()
 
 QString TvPlayerController::subscriptionMessage() const
 {
-    QString message = u"음악을 재생하려면 구독이 필요합니다.\n루모뮤직에서 구독해주세요."_s;
-    if (!_auth || !_auth->state().user)
-        return message;
-    const User &user = *_auth->state().user;
-    const QString account = user.email.isEmpty() ? user.nickname : user.nickname + u" ("_s + user.email + u")"_s;
-    if (account.isEmpty())
-        return message;
-    return message + u"\n\n현재 로그인: "_s + account;
+    return subscriptionExpiredMessage(_auth ? _auth->state().user : std::nullopt);
 }
 
 void TvPlayerController::_openSubscriptionDialog()

@@ -1,6 +1,7 @@
 #include "playback_fixture.h"
 
 #include "config/app_router.h"
+#include "pages/subscription_message.h"
 #include "pages/tv/tv_layout_controller.h"
 #include "providers/auto_play_notifier.h"
 #include "widgets/overlay/overlay_controller.h"
@@ -360,8 +361,8 @@ private Q_SLOTS:
         std::optional<User> user;
         if (signedIn)
             user = User{.userId = u"u1"_s, .email = email, .nickname = nickname, .profileImage = {}, .provider = {}};
-        QCOMPARE(TvLayoutController::loginLabel(user), label);
-        const QString message = TvLayoutController::subscriptionMessage(label);
+        QCOMPARE(::loginLabel(user), label);
+        const QString message = subscriptionExpiredMessage(user);
         QCOMPARE(message, label.isEmpty() ? plainSubscriptionMessage
                                           : plainSubscriptionMessage + u"\n\n현재 로그인: "_s + label);
     }

@@ -58,6 +58,16 @@ struct TvView : RouterViewFixture {
         QCoreApplication::sendEvent(&view, &release);
     }
     QStringList rootLocations() { return router().navigator(rootNavigatorKey).locations(); }
+    // The QML warnings, without the demo songs' covers failing to load: they
+    // point at the build's cover server, which no test runs.
+    QStringList qmlFaults() const
+    {
+        QStringList faults = warnings;
+        faults.removeIf([](const QString &warning) {
+            return warning.contains(u"QQuickImage"_s) && warning.contains(u"Connection refused"_s);
+        });
+        return faults;
+    }
 };
 
 } // namespace
@@ -89,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(labels, (QStringList{u"플레이어"_s, u"홈"_s, u"계정 정보"_s, u"종료"_s}));
         QCOMPARE(tv.find(u"nav_홈"_s)->width(), 64.0);
         saveScreenshot(tv.view, u"tv_layout_home"_s);
-        QCOMPARE(tv.warnings, QStringList());
+        QCOMPARE(tv.qmlFaults(), QStringList());
     }
 
     // The rail by the remote: the arrows stop at its ends, Enter on 계정 정보
@@ -139,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(tv.overlay().topRequest()->title(), u"앱 종료"_s);
         tv.overlay().topRequest()->back();
         QCOMPARE(tv.rootLocations(), QStringList{u"/tv"_s});
-        QCOMPARE(tv.warnings, QStringList());
+        QCOMPARE(tv.qmlFaults(), QStringList());
     }
 
     // Arrow right hands the focus to the home's first card; arrow left on it
@@ -163,7 +173,7 @@ private Q_SLOTS:
         QTRY_VERIFY(tv.container->playbackProvider().isPlaying());
         QTest::qWait(50);
         QCOMPARE(tv.rootLocations(), (QStringList{u"/tv"_s, u"/tv/player"_s}));
-        QCOMPARE(tv.warnings, QStringList());
+        QCOMPARE(tv.qmlFaults(), QStringList());
     }
 
     // Space on a focused rail button plays and does not select it; the
@@ -183,7 +193,7 @@ private Q_SLOTS:
         QTRY_VERIFY(engine.isPlaying());
         QTRY_COMPARE(tv.rootLocations(), (QStringList{u"/tv"_s, u"/tv/player"_s}));
         QCOMPARE(tv.layout()->currentIndex(), 0);
-        QCOMPARE(tv.warnings, QStringList());
+        QCOMPARE(tv.qmlFaults(), QStringList());
     }
 
     // A key that a rail item used does not count as input for the
@@ -261,7 +271,7 @@ private Q_SLOTS:
         // Its start of playback stacks no second player.
         QTest::qWait(50);
         QCOMPARE(tv.rootLocations(), (QStringList{u"/tv"_s, u"/tv/player"_s}));
-        QCOMPARE(tv.warnings, QStringList());
+        QCOMPARE(tv.qmlFaults(), QStringList());
     }
 };
 
