@@ -1,6 +1,6 @@
 #include "pages/player/player_page_controller.h"
 
-#include "pages/subscription_message.h"
+#include "pages/playback_alerts.h"
 
 #include "providers/app_notifier.h"
 #include "providers/auth_notifier.h"
@@ -135,28 +135,8 @@ void PlayerPageController::_openSubscriptionDialog()
 {
     if (!_overlay)
         return;
-    QList<TvDialogAction> actions{
-        TvDialogAction{.label = u"다시 확인"_s,
-                       .onPressed =
-                           [this] {
-                               if (_subscriptionDialog)
-                                   _subscriptionDialog->close();
-                               if (_playback)
-                                   fireAndLog(lcPlayback, _playback->retrySubscriptionCheck(), u"구독 재확인 실패: "_s);
-                           }},
-        TvDialogAction{.label = u"앱 종료"_s,
-                       .onPressed =
-                           [this] {
-                               if (_subscriptionDialog)
-                                   _subscriptionDialog->close();
-                               _quit();
-                           },
-                       .isDestructive = true},
-    };
-    // The alert is presented before its task first waits, so the request on
-    // top right after the call is this dialog's own.
-    fireAndLog(lcPlayback, _overlay->tvAlert(u"구독이 만료되었습니다"_s, subscriptionExpiredMessage(_auth ? _auth->state().user : std::nullopt), actions), u"구독 안내 실패: "_s);
-    _subscriptionDialog = _overlay->topRequest();
+    _subscriptionDialog = openSubscriptionAlert(*_overlay, _playback, _auth ? _auth->state().user : std::nullopt,
+                                                [this] { _quit(); }, u""_s);
     if (_subscriptionDialog)
         connect(_subscriptionDialog, &OverlayRequest::closed, this, [this] { _subscriptionDialog = nullptr; });
 }
@@ -165,20 +145,7 @@ void PlayerPageController::_openNetworkDialog()
 {
     if (!_overlay)
         return;
-    QList<TvDialogAction> actions{
-        TvDialogAction{.label = u"앱 종료하기"_s,
-                       .onPressed =
-                           [this] {
-                               if (_networkDialog)
-                                   _networkDialog->close();
-                               _quit();
-                           },
-                       .isDestructive = true},
-    };
-    fireAndLog(lcPlayback, _overlay->tvAlert(u"네트워크 연결이 불안정합니다"_s,
-                                 u"연결 재시도 중...\n네트워크가 복구되면 자동으로 재생됩니다."_s, actions),
-               u"네트워크 안내 실패: "_s);
-    _networkDialog = _overlay->topRequest();
+    _networkDialog = openNetworkAlert(*_overlay, [this] { _quit(); }, u""_s);
     if (_networkDialog)
         connect(_networkDialog, &OverlayRequest::closed, this, [this] { _networkDialog = nullptr; });
 }

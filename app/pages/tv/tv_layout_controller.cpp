@@ -1,6 +1,6 @@
 #include "pages/tv/tv_layout_controller.h"
 
-#include "pages/subscription_message.h"
+#include "pages/playback_alerts.h"
 
 #include "config/app_router.h"
 #include "providers/auth_notifier.h"
@@ -256,29 +256,9 @@ void TvLayoutController::_openSubscriptionDialog()
 {
     if (!_overlay)
         return;
-    QList<TvDialogAction> actions{
-        TvDialogAction{.label = u"다시 확인"_s,
-                       .onPressed =
-                           [this] {
-                               if (_subscriptionDialog)
-                                   _subscriptionDialog->close();
-                               if (_playback)
-                                   fireAndLog(lcPlayback, _playback->retrySubscriptionCheck(),
-                                              u"[TvLayout] 구독 재확인 실패: "_s);
-                           }},
-        TvDialogAction{.label = u"앱 종료"_s,
-                       .onPressed =
-                           [this] {
-                               if (_subscriptionDialog)
-                                   _subscriptionDialog->close();
-                               _quit();
-                           },
-                       .isDestructive = true},
-    };
-    fireAndLog(lcPlayback, _overlay->tvAlert(u"구독이 만료되었습니다"_s, subscriptionExpiredMessage(_auth ? _auth->state().user : std::nullopt), actions),
-               u"[TvLayout] 구독 안내 실패: "_s);
+    _subscriptionDialog = openSubscriptionAlert(*_overlay, _playback, _auth ? _auth->state().user : std::nullopt,
+                                                [this] { _quit(); }, u"[TvLayout] "_s);
     // However it closes (a button, the back key), the flag goes down with it.
-    _subscriptionDialog = _overlay->topRequest();
     if (_subscriptionDialog)
         connect(_subscriptionDialog, &OverlayRequest::closed, this, [this] { _subscriptionDialog = nullptr; });
 }

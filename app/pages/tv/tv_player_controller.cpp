@@ -1,5 +1,6 @@
 #include "pages/tv/tv_player_controller.h"
 
+#include "pages/playback_alerts.h"
 #include "pages/subscription_message.h"
 
 #include "providers/auth_notifier.h"
@@ -251,30 +252,8 @@ void TvPlayerController::_openSubscriptionDialog()
 {
     if (!_overlay)
         return;
-    QList<TvDialogAction> actions{
-        TvDialogAction{.label = u"다시 확인"_s,
-                       .onPressed =
-                           [this] {
-                               if (_subscriptionDialog)
-                                   _subscriptionDialog->close();
-                               if (_playback)
-                                   fireAndLog(lcPlayback, _playback->retrySubscriptionCheck(),
-                                              u"[TvPlayer] 구독 재확인 실패: "_s);
-                           }},
-        TvDialogAction{.label = u"앱 종료"_s,
-                       .onPressed =
-                           [this] {
-                               if (_subscriptionDialog)
-                                   _subscriptionDialog->close();
-                               _quit();
-                           },
-                       .isDestructive = true},
-    };
-    // The alert is presented before its task first waits, so the request on
-    // top right after the call is this dialog's own.
-    fireAndLog(lcPlayback, _overlay->tvAlert(u"구독이 만료되었습니다"_s, subscriptionMessage(), actions),
-               u"[TvPlayer] 구독 안내 실패: "_s);
-    _subscriptionDialog = _overlay->topRequest();
+    _subscriptionDialog = openSubscriptionAlert(*_overlay, _playback, _auth ? _auth->state().user : std::nullopt,
+                                                [this] { _quit(); }, u"[TvPlayer] "_s);
     if (_subscriptionDialog)
         connect(_subscriptionDialog, &OverlayRequest::closed, this, [this] { _subscriptionDialog = nullptr; });
 }
@@ -283,21 +262,7 @@ void TvPlayerController::_openNetworkDialog()
 {
     if (!_overlay)
         return;
-    QList<TvDialogAction> actions{
-        TvDialogAction{.label = u"앱 종료하기"_s,
-                       .onPressed =
-                           [this] {
-                               if (_networkDialog)
-                                   _networkDialog->close();
-                               _quit();
-                           },
-                       .isDestructive = true},
-    };
-    fireAndLog(lcPlayback,
-               _overlay->tvAlert(u"네트워크 연결이 불안정합니다"_s,
-                                 u"연결 재시도 중...\n네트워크가 복구되면 자동으로 재생됩니다."_s, actions),
-               u"[TvPlayer] 네트워크 안내 실패: "_s);
-    _networkDialog = _overlay->topRequest();
+    _networkDialog = openNetworkAlert(*_overlay, [this] { _quit(); }, u"[TvPlayer] "_s);
     if (_networkDialog)
         connect(_networkDialog, &OverlayRequest::closed, this, [this] { _networkDialog = nullptr; });
 }
