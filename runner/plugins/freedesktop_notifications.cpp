@@ -65,10 +65,14 @@ QCoro::Task<> FreedesktopNotifications::show(int id, QString title, QString body
          << int(-1);
 
     QDBusPendingCallWatcher watcher(_bus.asyncCall(call));
+    ++_notifiesAwaitingReply;
     if (!watcher.isFinished())
         co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
     if (!self)
         co_return;
+    --_notifiesAwaitingReply;
+    // Clicks kept for notifications whose number was not known yet.
+    const QSet<uint> earlyClicks = std::exchange(_earlyClicks, _notifiesAwaitingReply > 0 ? _earlyClicks : QSet<uint>());
 
     const QDBusPendingReply<uint> reply = watcher;
     if (reply.isError()) {
@@ -90,6 +94,10 @@ QCoro::Task<> FreedesktopNotifications::show(int id, QString title, QString body
         _payloads.remove(serverId);
     else
         _payloads.insert(serverId, payload);
+    if (!payload.isEmpty() && earlyClicks.contains(serverId)) {
+        _earlyClicks.remove(serverId);
+        Q_EMIT tapped(payload);
+    }
 }
 
 QCoro::Task<bool> FreedesktopNotifications::_serverInterpretsBodyMarkup()
@@ -115,10 +123,17 @@ QCoro::Task<bool> FreedesktopNotifications::_serverInterpretsBodyMarkup()
 void FreedesktopNotifications::_onActionInvoked(uint serverId, const QString &action)
 {
     // The server sends every application's actions to every listener.
-    const auto it = _payloads.constFind(serverId);
-    if (it == _payloads.cend() || action != defaultAction)
+    if (action != defaultAction)
         return;
-    Q_EMIT tapped(*it);
+    const auto it = _payloads.constFind(serverId);
+    if (it != _payloads.cend()) {
+        Q_EMIT tapped(*it);
+        return;
+    }
+    // A click may overtake the answer that tells us the notification's
+    // number: kept until that answer comes.
+    if (_notifiesAwaitingReply > 0)
+        _earlyClicks.insert(serverId);
 }
 
 void FreedesktopNotifications::_onClosed(uint serverId, uint)

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -39,4 +40,6 @@ private:
     // The server numbers notifications itself; these map ours to its.
     QHash<int, uint> _serverIds;
     QHash<uint, QString> _payloads;
+    int _notifiesAwaitingReply = 0;
+    QSet<uint> _earlyClicks;
 };
