@@ -20,30 +20,21 @@
 //
 //   build/<dir>/bench/soak/soak_bench [songs]      (default 120, about 3 minutes; at least 30)
 #include "playback_fixture.h"
+#include "process_sample.h"
 #include "tone_server.h"
 
 #include "plugins/gst_audio_player.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QLoggingCategory>
 #include <QTimer>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-
-// Qt's table of hooks for debugging tools (qhooks_p.h, which is not
-// installed): entry 3 is called for every QObject made, entry 4 for every
-// one destroyed.
-extern Q_DECL_IMPORT quintptr qtHookData[];
 
 namespace {
 
@@ -51,49 +42,14 @@ constexpr int songMs = 1500;
 constexpr int similarPerAnswer = 5;
 constexpr int warmUpSongs = 20;
 
-std::atomic<qint64> liveObjects{0};
-
-void countObjects()
-{
-    enum { hookVersion = 0, hookCount = 1, addObject = 3, removeObject = 4 };
-    if (qtHookData[hookVersion] < 1 || qtHookData[hookCount] <= removeObject) {
-        liveObjects = -1;
-        return;
-    }
-    qtHookData[addObject] = reinterpret_cast<quintptr>(+[](QObject *) { ++liveObjects; });
-    qtHookData[removeObject] = reinterpret_cast<quintptr>(+[](QObject *) { --liveObjects; });
-}
-
-struct Sample {
+struct Sample : ProcessSample {
     int songs = 0;
-    qint64 rssKb = 0;
-    qint64 heapKb = 0;
-    qint64 objects = 0;
-    qint64 fds = 0;
-    qint64 threads = 0;
 };
-
-qint64 statusField(const QByteArray &status, const QByteArray &name)
-{
-    for (const QByteArray &line : status.split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 Sample measure(int songs)
 {
-    QFile file(u"/proc/self/status"_s);
-    const QByteArray status = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    Sample sample;
+    Sample sample{sampleProcess()};
     sample.songs = songs;
-    sample.rssKb = statusField(status, "VmRSS:");
-    sample.threads = statusField(status, "Threads:");
-    sample.heapKb = qint64(mallinfo2().uordblks / 1024);
-    sample.objects = liveObjects;
-    // The listing itself holds one descriptor, the same every time.
-    sample.fds = QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
     return sample;
 }
 
@@ -131,7 +87,7 @@ struct Soak : BasicPlaybackFixture<GstAudioPlayer> {
 
 int main(int argc, char **argv)
 {
-    countObjects();
+    countQObjects();
     QCoreApplication app(argc, argv);
     // The engine's lines of every song would bury the table; its warnings stay.
     QLoggingCategory::setFilterRules(u"lumo.*.info=false"_s);
