@@ -8,6 +8,9 @@
 //       frame of the root view, and with --frames "frames COUNT NS" every
 //       second. NS: the steady clock (CLOCK_MONOTONIC, the same in every
 //       process), in nanoseconds.
+//   lumo_bench_app --server URL [--frames] [--play] [--screen NAME]
+//       the application as above; once the root view is up it starts the
+//       music (--play) and opens a screen (screen_driver.h).
 //   lumo_bench_app --server URL --sign-in CODE
 //       signs in with the device code (the keychain keeps it), then exits.
 //   lumo_bench_app --bare [--redraw-hz F] [--frames]
@@ -15,6 +18,7 @@
 //       times a second when given; prints "frame first NS" and "frame root
 //       NS" at its first frame.
 #include "build_config.h"
+#include "screen_driver.h"
 #include "main/lumo_application.h"
 #include "platform/platform_registry.h"
 #include "plugins/linux_platform.h"
@@ -118,7 +122,7 @@ int runBare(QGuiApplication &app, double redrawHz, bool everySecond)
     return app.exec();
 }
 
-int runApp(QGuiApplication &app, const AppConfig &config, bool everySecond)
+int runApp(QGuiApplication &app, const AppConfig &config, bool everySecond, const ScreenRequest &screen)
 {
     MainWindow window;
     PlatformRegistry platform;
@@ -138,6 +142,8 @@ int runApp(QGuiApplication &app, const AppConfig &config, bool everySecond)
                 if (std::exchange(first, false))
                     report("frame root", steadyNs());
             }, Qt::DirectConnection);
+            if (!screen.screen.isEmpty() || screen.play)
+                driveScreen(*entry.bootstrap(), screen);
         });
         return true;
     };
@@ -170,7 +176,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption bare(u"bare"_s, u"A bare window instead of the application."_s);
     const QCommandLineOption redraw(u"redraw-hz"_s, u"Redraws of the bare window per second."_s, u"F"_s, u"0"_s);
     const QCommandLineOption frames(u"frames"_s, u"Print the frames drawn every second."_s);
-    parser.addOptions({server, signInCode, bare, redraw, frames});
+    const QCommandLineOption play(u"play"_s, u"Start the music once the root view is up."_s);
+    const QCommandLineOption screenName(u"screen"_s, u"The screen to open once the root view is up."_s, u"NAME"_s);
+    parser.addOptions({server, signInCode, bare, redraw, frames, play, screenName});
     parser.process(app);
 
     if (parser.isSet(bare))
@@ -183,5 +191,10 @@ int main(int argc, char *argv[])
     const AppConfig config = configFor(serverUrl);
     if (parser.isSet(signInCode))
         return signIn(app, config, parser.value(signInCode));
-    return runApp(app, config, parser.isSet(frames));
+    const ScreenRequest screen{parser.value(screenName), parser.isSet(play)};
+    if (!screen.screen.isEmpty() && !isKnownScreen(screen.screen)) {
+        std::fprintf(stderr, "lumo_bench_app: unknown screen %s\n", qPrintable(screen.screen));
+        return 2;
+    }
+    return runApp(app, config, parser.isSet(frames), screen);
 }
