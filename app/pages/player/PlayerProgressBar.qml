@@ -4,7 +4,9 @@ import Lumo
 
 // A seek slider from 0 to 100 with the two position texts under its ends.
 // Every change of the value while the user moves it is reported; the shown
-// value follows `progress` again as soon as the owner updates it.
+// value follows `progress` again as soon as the owner updates it, in whole
+// pixels of the track: a change of the position that moves no pixel changes
+// nothing on the screen, so no frame is drawn for it.
 Column {
     id: bar
 
@@ -22,7 +24,11 @@ Column {
         width: bar.width
         from: 0
         to: 100
-        value: Math.min(Math.max(bar.progress, 0), 100)
+        value: {
+            const percent = Math.min(Math.max(bar.progress, 0), 100)
+            const pixels = availableWidth
+            return pixels > 0 ? Math.round(percent / 100 * pixels) / pixels * 100 : percent
+        }
         onMoved: bar.seek(value)
 
         background: Rectangle {
@@ -34,6 +40,7 @@ Column {
             color: Theme.divider
 
             Rectangle {
+                objectName: "progressFill"
                 width: slider.visualPosition * parent.width
                 height: parent.height
                 radius: 2
