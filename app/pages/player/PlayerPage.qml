@@ -157,51 +157,65 @@ Item {
                 height: artArea.side
 
                 // The cover, its shadow and its border fade out together
-                // when the lyrics come in.
+                // when the lyrics come in. They are drawn once into one
+                // layer, wide enough for the shadow, and kept there: the
+                // frames of the progress and the clock each draw one
+                // picture instead of the shadow, the masked image and the
+                // border again. The layer is drawn again only when the
+                // cover, its size or the theme changes.
                 Item {
                     id: cover
-                    anchors.fill: parent
+                    objectName: "coverLayer"
+                    readonly property int shadowMargin: 40
+                    anchors { fill: parent; margins: -shadowMargin }
                     visible: opacity > 0
                     opacity: page.controller.showLyrics ? 0 : 1
                     Behavior on opacity { NumberAnimation { duration: 300 } }
+                    layer.enabled: true
 
-                    // The shadow is cast by a plain rounded square of the
-                    // same size, so the image itself never goes through a
-                    // layer and the blur is computed again only on a resize.
-                    Rectangle {
-                        id: coverShadowSource
-                        anchors.fill: parent
-                        radius: 24
-                        color: "black"
-                        visible: false
-                    }
+                    Item {
+                        anchors { fill: parent; margins: cover.shadowMargin }
 
-                    DropShadow {
-                        anchors.fill: parent
-                        source: coverShadowSource
-                        transparentBorder: true
-                        cached: true
-                        verticalOffset: 8
-                        radius: 24
-                        samples: 49
-                        color: Theme.dark ? Qt.rgba(0, 0, 0, 0.5) : Qt.rgba(0, 0, 0, 0.15)
-                    }
+                        // The shadow is cast by a plain rounded square of
+                        // the same size, so the image itself never goes
+                        // through the blur, which is computed again only on
+                        // a resize.
+                        Rectangle {
+                            id: coverShadowSource
+                            anchors.fill: parent
+                            radius: 24
+                            color: "black"
+                            visible: false
+                        }
 
-                    ImageWithFallback {
-                        anchors.fill: parent
-                        imageUrl: page.playback ? page.playback.currentCoverUrl : ""
-                        borderRadius: 24
-                        fit: Image.PreserveAspectCrop
-                    }
+                        DropShadow {
+                            anchors.fill: parent
+                            source: coverShadowSource
+                            transparentBorder: true
+                            cached: true
+                            verticalOffset: 8
+                            radius: 24
+                            samples: 49
+                            color: Theme.dark ? Qt.rgba(0, 0, 0, 0.5) : Qt.rgba(0, 0, 0, 0.15)
+                        }
 
-                    // Above the image: under it the cover would hide it.
-                    Rectangle {
-                        objectName: "coverBorder"
-                        anchors.fill: parent
-                        radius: 24
-                        color: "transparent"
-                        border.width: 1
-                        border.color: Theme.dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.08)
+                        ImageWithFallback {
+                            objectName: "coverImage"
+                            anchors.fill: parent
+                            imageUrl: page.playback ? page.playback.currentCoverUrl : ""
+                            borderRadius: 24
+                            fit: Image.PreserveAspectCrop
+                        }
+
+                        // Above the image: under it the cover would hide it.
+                        Rectangle {
+                            objectName: "coverBorder"
+                            anchors.fill: parent
+                            radius: 24
+                            color: "transparent"
+                            border.width: 1
+                            border.color: Theme.dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.08)
+                        }
                     }
                 }
 
