@@ -270,6 +270,9 @@ struct Engine : BasicPlaybackFixture<GstAudioPlayer> {
         });
     }
 
+    // The engine goes before the preferences file it writes to.
+    ~Engine() { engine.reset(); }
+
     // The engine as start() makes it, over the preferences file, restoring
     // the queue from it.
     PlaybackNotifier &startWithQueue(const QList<Song> &songs)
