@@ -385,7 +385,10 @@ bool awaitFirst(Marks &marks, Kind &kind)
 // PLAYING.
 // With resume, each run also pauses once its song plays and times the
 // resume from set_state(PLAYING).
-void measureBare(Kind &kind, Media &media, int count, bool playerFlags, Kind *resume = nullptr)
+// With stops, it also times set_state(NULL) of the playing song, the stop
+// that the engine makes before every new song.
+void measureBare(Kind &kind, Media &media, int count, bool playerFlags, Kind *resume = nullptr,
+                 QList<double> *stops = nullptr)
 {
     Marks &marks = media.marks;
     GstElement *playbin = gst_element_factory_make("playbin", nullptr);
@@ -413,7 +416,10 @@ void measureBare(Kind &kind, Media &media, int count, bool playerFlags, Kind *re
             awaitFirst(marks, i < warmUp ? discarded : *resume);
             runFor(100);
         }
+        const qint64 stopping = nowNs();
         gst_element_set_state(playbin, GST_STATE_NULL);
+        if (stops && i >= warmUp)
+            stops->append(double(nowNs() - stopping) / 1e6);
     }
     gst_object_unref(playbin);
 }
@@ -473,7 +479,8 @@ int main(int argc, char **argv)
     Kind bare{u"bare playbin, set_state(PLAYING)"_s, 300, false, {}};
     Kind bareDownload{u"bare playbin, the player's flags"_s, 300, false, {}};
     Kind bareResume{u"bare playbin, PLAYING after PAUSED"_s, 50, false, {}};
-    measureBare(bare, engine.media, count, false, &bareResume);
+    QList<double> bareStops;
+    measureBare(bare, engine.media, count, false, &bareResume, &bareStops);
     measureBare(bareDownload, engine.media, count, true);
 
     MprisMediaSession session(QDBusConnection::sessionBus());
@@ -573,6 +580,10 @@ int main(int argc, char **argv)
         printRow(*kind, {});
     for (const Kind *kind : {&nextPreloaded, &nextNotPreloaded, &playAfterPause, &playPauseAfterPause, &chosen})
         printRow(*kind, bareSpread);
+    const Spread stops = Spread::of(bareStops);
+    std::printf("  (the engine stops the playing song before each new one: a bare playbin's set_state(NULL) while "
+                "playing takes %.1f / %.1f / %.1f ms)\n",
+                stops.min, stops.median, stops.max);
     if (landedOnPreloaded)
         std::printf("  (%d shuffled Next landed on a preloaded song and are not counted)\n", landedOnPreloaded);
 
