@@ -91,7 +91,8 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
           *_network, std::move(environment.wifiOnly),
           SongStarter::Hooks{
               .publish = [this](const PlaybackState::Change &change) { _publish(change); },
-              .saveQueue = [this] { _savePlaylistToLocal(); },
+              .saveQueue = [this] { _cache->keep(_state.playlist, _state.songIndex, _state.currentLumolistName); },
+              .writeQueue = [this] { _cache->writeKept(); },
               .playing = [this] { _onSongPlaying(); },
               .started = [this](bool heartbeats) { _onSongStarted(heartbeats); },
               .endedWithoutSong = [this](PlaybackState::Change change) { _endStartWithoutSong(std::move(change)); },

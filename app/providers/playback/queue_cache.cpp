@@ -10,12 +10,18 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 QueueCache::QueueCache(Preferences *preferences)
     : _preferences(preferences)
 {
+}
+
+QueueCache::~QueueCache()
+{
+    writeKept();
 }
 
 std::optional<QueueCache::Entry> QueueCache::load() const
@@ -55,8 +61,23 @@ std::optional<QueueCache::Entry> QueueCache::load() const
     return entry;
 }
 
+void QueueCache::keep(const QList<Song> &songs, int songIndex, const std::optional<QString> &listName)
+{
+    if (_preferences)
+        _kept = Entry{songs, songIndex, listName};
+}
+
+void QueueCache::writeKept()
+{
+    if (!_kept)
+        return;
+    const Entry kept = *std::exchange(_kept, std::nullopt);
+    save(kept.songs, kept.songIndex, kept.listName);
+}
+
 void QueueCache::save(const QList<Song> &songs, int songIndex, const std::optional<QString> &listName)
 {
+    _kept.reset();
     if (!_preferences)
         return;
     try {

@@ -12,6 +12,7 @@
 #include "utils/log.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -68,6 +69,12 @@ QCoro::Task<> SongStarter::start(int retryCount)
     }
     const quint64 serial = ++_serial;
     _hooks.saveQueue();
+    // Written after the song has gone to the player (or the start ended):
+    // the disk must not hold up the stream address and the load.
+    const auto written = qScopeGuard([this, self] {
+        if (self)
+            _hooks.writeQueue();
+    });
 
     const bool allowed = co_await wifiAllows();
     if (!self || serial != _serial)
@@ -125,6 +132,7 @@ QCoro::Task<> SongStarter::start(int retryCount)
     }
     if (retryCount + 1 < streamAttempts) {
         _hooks.publish({.isLoadingStream = false});
+        _hooks.writeQueue();
         co_await _retryAfterDelay(serial, song->id, retryCount + 1);
         co_return;
     }
@@ -136,6 +144,7 @@ QCoro::Task<> SongStarter::start(int retryCount)
         _hooks.skip();
         co_return;
     }
+    _hooks.writeQueue();
     co_await _backOffAndRetry(serial, song->id);
 }
 

@@ -32,8 +32,12 @@ public:
     // What the start tells the engine.
     struct Hooks {
         std::function<void(const PlaybackState::Change &)> publish;
-        // A start begins: the queue as it stands is kept for the next run.
+        // A start begins: the queue as it stands is kept for the next run
+        // (written by writeQueue).
         std::function<void()> saveQueue;
+        // The kept queue goes to disk: once the song is on its way, or the
+        // start ends or waits to try again.
+        std::function<void()> writeQueue;
         // The player is about to play the new song.
         std::function<void()> playing;
         // The song plays; with heartbeats, a user's play asked for them.

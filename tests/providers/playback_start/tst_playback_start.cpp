@@ -471,6 +471,65 @@ private Q_SLOTS:
         QVERIFY(f.state() == PlaybackState{});
     }
 
+    // Every song start keeps the queue on disk, but the write (a file synced
+    // to disk) waits until the song has gone to the player, the start has
+    // ended or it waits to try again: never before the stream address. A
+    // start that a stop overtakes still writes the queue it started with.
+    void queueWrittenOnceTheStartMovesOn_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("the song plays") << u"plays"_s;
+        QTest::newRow("a stop overtakes it") << u"stopped"_s;
+        QTest::newRow("the address fails once") << u"fails"_s;
+    }
+
+    void queueWrittenOnceTheStartMovesOn()
+    {
+        QFETCH(QString, ending);
+        PlaybackFixture f;
+        auto &engine = f.playRestoredQueue(testSongs(3));
+        const int flushes = f.preferences.flushes;
+        const auto cachedIndex = [&] { return f.preferences.get<qint64>(QueueCache::songIndexKey); };
+        QCOMPARE(cachedIndex(), std::optional<qint64>(0));
+
+        if (ending == u"fails") {
+            // The preload asked for this address before.
+            f.server.clearRequests();
+            failStream(f, songId(1), 1);
+            wait(engine.nextSong());
+            QVERIFY(failedAttempt(f, songId(1), 1));
+            // Written before the 3 s wait for the second attempt.
+            QCOMPARE(cachedIndex(), std::optional<qint64>(1));
+            QCOMPARE(f.preferences.flushes, flushes + 1);
+            f.clock.advance(f.timings.streamRetryDelay);
+            QVERIFY(f.settle([&] { return f.state().isPlaying; }));
+            f.idle();
+            QCOMPARE(f.state().songIndex, 1);
+            QCOMPARE(cachedIndex(), std::optional<qint64>(1));
+            return;
+        }
+
+        DevHold *hold = f.server.holdNext("GET", DevServer::api(streamOf(songId(1))));
+        wait(engine.nextSong());
+        QVERIFY(f.settle([&] { return hold->hasArrived(); }));
+        f.idle();
+        QCOMPARE(f.preferences.flushes, flushes);
+        QCOMPARE(cachedIndex(), std::optional<qint64>(0));
+
+        if (ending == u"stopped")
+            wait(engine.stopPlayback());
+        releaseAndIdle(f, hold, streamAnswer(songId(1)));
+        QCOMPARE(f.state().isPlaying, ending == u"plays");
+        QCOMPARE(cachedIndex(), std::optional<qint64>(1));
+        QVERIFY(f.preferences.flushes > flushes);
+        const auto saved = f.preferences.get<QString>(QueueCache::playlistKey);
+        QVERIFY(saved);
+        QStringList ids;
+        for (const QJsonValue &element : QJsonDocument::fromJson(saved->toUtf8()).array())
+            ids << Song::fromJson(element.toObject()).id;
+        QCOMPARE(ids, (QStringList{songId(0), songId(1), songId(2)}));
+    }
+
     // Removing the only song while its stream is on its way: the overtaken
     // start must not leave the engine "loading" (which makes every later
     // play control a no-op).
