@@ -30,7 +30,7 @@
 // recoveries; per kind the time from the fault's end to music, beside the
 // engine's own waits that bound it; the songs that were queued at or after
 // the current one at a fault's start and are gone from the queue once music
-// is back, and whether the cached queue agrees; resident memory, heap,
+// is back (music that plays on for two songs' length), and whether the cached queue agrees; resident memory, heap,
 // QObjects, file descriptors and threads at the start (song 20), the middle
 // and the end. The day runs in a child process (this program again), so
 // that a crash is counted rather than fatal.
@@ -605,9 +605,10 @@ int runDay(QCoreApplication &app, int songs, unsigned seed, const QString &resul
         case Phase::recovering: {
             FaultRun &run = runs.last();
             const std::optional<qint64> since = recorder.playingSince(now);
-            // Music counts as back once it has played for half a second (or
-            // it never stopped).
-            if (since && (now - std::max(*since, run.endMs) >= 500 || *since <= run.endMs)) {
+            // Music counts as back once it has played on for two songs'
+            // length past the fault's end, so that the tail of a song loaded
+            // before the end does not hide a start that failed during it.
+            if (since && now - std::max(*since, run.endMs) >= 2 * songMs) {
                 run.recoveredMs = std::max(*since, run.endMs);
             } else if (now - run.endMs < giveUpMs) {
                 return;
