@@ -128,6 +128,13 @@ void DemoData::revokeAccessToken(const QString &accessToken)
     _refreshOwners.remove(refreshToken);
 }
 
+void DemoData::expireAccessTokens()
+{
+    for (const QString &token : std::as_const(_accessTokens))
+        _revokedAccessTokens.insert(token);
+    _accessTokens.clear();
+}
+
 void DemoData::installAuthRoutes()
 {
     _server.route("POST", DevServer::api(QStringLiteral("/auth/refresh")), [this](const DevRequest &request) {

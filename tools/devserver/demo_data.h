@@ -73,6 +73,9 @@ public:
     bool isAccessToken(const QString &token) const { return _accessTokens.contains(token); }
     // Refresh tokens are single-use: a used one is gone.
     bool takeRefreshToken(const QString &token) { return _refreshTokens.remove(token); }
+    // Every access token issued so far runs out: requests with one get 401
+    // TOKEN_EXPIRED, and their refresh tokens still renew them.
+    void expireAccessTokens();
 
     // The device codes that sign in, and those that are refused, for the
     // start-up print.

@@ -60,3 +60,10 @@ DevAnswer DevAnswer::withHeader(QByteArray name, QByteArray value) const
     answer.headers.append({std::move(name), std::move(value)});
     return answer;
 }
+
+DevAnswer DevAnswer::stalledAfter(qsizetype bytes) const
+{
+    DevAnswer answer = *this;
+    answer.stallAfter = bytes;
+    return answer;
+}

@@ -16,6 +16,8 @@
 //   DevAnswer::empty(418)                                418 without a body
 //   DevAnswer::data(...).after(200ms)                    the same, 200 ms later
 //   DevAnswer::drop()                                    the connection closes, no answer
+//   byteRangeAnswer(...).stalledAfter(4096)              headers and 4096 bytes, the rest only
+//                                                        when the server resumes its stalls
 struct DevAnswer {
     int status = 200;
     std::optional<QByteArray> body; // absent: no body at all
@@ -23,6 +25,8 @@ struct DevAnswer {
     QList<QPair<QByteArray, QByteArray>> headers;
     std::chrono::milliseconds delay{0};
     bool dropConnection = false;
+    // The body stops after this many bytes until DevServer::resumeStalled().
+    std::optional<qsizetype> stallAfter;
 
     // Any JSON value as the whole body, without the envelope.
     static DevAnswer json(int status, const QJsonValue &body);
@@ -36,4 +40,5 @@ struct DevAnswer {
 
     DevAnswer after(std::chrono::milliseconds wait) const;
     DevAnswer withHeader(QByteArray name, QByteArray value) const;
+    DevAnswer stalledAfter(qsizetype bytes) const;
 };

@@ -4,8 +4,12 @@
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -63,8 +67,46 @@ DevServer::~DevServer() = default;
 
 bool DevServer::start(quint16 port)
 {
+    // A listener closed by stop() listens again: the server keeps it and its
+    // connection to the request handling.
+    for (QTcpServer *listener : servers()) {
+        if (listener->isListening())
+            return false;
+        if (!listener->listen(QHostAddress::LocalHost, port))
+            return false;
+        _port = listener->serverPort();
+        return true;
+    }
     _port = listen(QHostAddress::LocalHost, port);
     return _port != 0;
+}
+
+void DevServer::stop()
+{
+    _stalls.clear();
+    for (QTcpServer *listener : servers()) {
+        listener->close();
+        // The accepted connections are the listener's children.
+        for (QTcpSocket *socket : listener->findChildren<QTcpSocket *>())
+            socket->abort();
+    }
+}
+
+bool DevServer::isListening() const
+{
+    const QList<QTcpServer *> listeners = servers();
+    return std::any_of(listeners.cbegin(), listeners.cend(), [](const QTcpServer *l) { return l->isListening(); });
+}
+
+void DevServer::resumeStalled()
+{
+    const QList<StalledAnswer> stalls = std::exchange(_stalls, {});
+    for (const StalledAnswer &stall : stalls) {
+        if (!stall.socket || stall.socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        stall.responder->writeBody(stall.rest);
+        Q_EMIT answered(stall.request, stall.status);
+    }
 }
 
 QUrl DevServer::rootUrl() const
@@ -91,6 +133,15 @@ void DevServer::route(const QByteArray &method, const QString &path, Handler han
         }
     }
     _routes.append({method, path, segmentsOf(path), std::move(handler)});
+}
+
+DevServer::Handler DevServer::routeOf(const QByteArray &method, const QString &path) const
+{
+    for (const auto &existing : _routes) {
+        if (existing.method == method && existing.path == path)
+            return existing.handler;
+    }
+    return {};
 }
 
 void DevServer::enqueue(const QByteArray &method, const QString &path, const DevAnswer &answer)
@@ -189,17 +240,18 @@ void DevServer::_answer(const DevRequest &request, std::shared_ptr<QHttpServerRe
     if (answer.delay.count() > 0) {
         QTimer::singleShot(answer.delay, this, [this, request, responder, socket, answer] {
             if (socket)
-                _write(request, *responder, socket, answer);
+                _write(request, responder, socket, answer);
         });
         return;
     }
     if (socket)
-        _write(request, *responder, socket, answer);
+        _write(request, responder, socket, answer);
 }
 
-void DevServer::_write(const DevRequest &request, QHttpServerResponder &responder, QTcpSocket *socket,
-                       const DevAnswer &answer)
+void DevServer::_write(const DevRequest &request, const std::shared_ptr<QHttpServerResponder> &responderPointer,
+                       QTcpSocket *socket, const DevAnswer &answer)
 {
+    QHttpServerResponder &responder = *responderPointer;
     // The client may have given up meanwhile; the server then frees the
     // connection's request, which the responder still refers to.
     if (socket->state() != QAbstractSocket::ConnectedState)
@@ -216,6 +268,11 @@ void DevServer::_write(const DevRequest &request, QHttpServerResponder &responde
     for (const auto &[name, value] : answer.headers)
         responder.writeHeader(name, value);
     responder.writeHeader("Content-Length", QByteArray::number(body.size()));
+    if (answer.stallAfter && *answer.stallAfter < body.size()) {
+        responder.writeBody(body.left(*answer.stallAfter));
+        _stalls.append({request, responderPointer, socket, body.mid(*answer.stallAfter), answer.status});
+        return;
+    }
     responder.writeBody(body);
     Q_EMIT answered(request, answer.status);
 }

@@ -34,6 +34,10 @@ class QTcpSocket;
 //     the same method and path replaces them;
 //  4. 404 {"error": {"code": "RESOURCE_NOT_FOUND"}}.
 //
+// stop() closes the listener and drops every open connection, as a server
+// going down does; start() with the same port then serves again with the
+// same routes, scripts and demo state (its tokens stay valid).
+//
 // Paths are URL paths as the server sees them: DevServer::api("/auth/refresh")
 // gives "/api/v1/auth/refresh". Every request is recorded (requests()) and
 // announced (requestReceived) before it is answered.
@@ -53,6 +57,8 @@ public:
     // Listens on 127.0.0.1 only; 0 takes any free port. False when the port
     // cannot be bound.
     bool start(quint16 port = 0);
+    void stop();
+    bool isListening() const;
     quint16 port() const { return _port; }
     QUrl rootUrl() const;       // http://127.0.0.1:<port>
     QUrl baseUrl() const;       // http://127.0.0.1:<port>/api/v1
@@ -60,10 +66,16 @@ public:
 
     // A "*" segment in the path matches any one segment ("/api/v1/albums/*").
     void route(const QByteArray &method, const QString &path, Handler handler);
+    // The handler registered for exactly this method and path (empty when
+    // none), for a route that wraps the one it replaces.
+    Handler routeOf(const QByteArray &method, const QString &path) const;
 
     void enqueue(const QByteArray &method, const QString &path, const DevAnswer &answer);
     DevHold *holdNext(const QByteArray &method, const QString &path);
     void setSilent(bool silent) { _silent = silent; }
+    // Writes the rest of every answer stalled so far (DevAnswer::stalledAfter).
+    void resumeStalled();
+    int stalledCount() const { return int(_stalls.size()); }
 
     const QList<DevRequest> &requests() const { return _requests; }
     QList<DevRequest> requestsTo(const QByteArray &method, const QString &path) const;
@@ -95,14 +107,23 @@ private:
     DevAnswer _routeAnswer(const DevRequest &request) const;
     void _answer(const DevRequest &request, std::shared_ptr<QHttpServerResponder> responder,
                  QPointer<QTcpSocket> socket, const DevAnswer &answer);
-    void _write(const DevRequest &request, QHttpServerResponder &responder, QTcpSocket *socket,
-                const DevAnswer &answer);
+    void _write(const DevRequest &request, const std::shared_ptr<QHttpServerResponder> &responder,
+                QTcpSocket *socket, const DevAnswer &answer);
+
+    struct StalledAnswer {
+        DevRequest request;
+        std::shared_ptr<QHttpServerResponder> responder;
+        QPointer<QTcpSocket> socket;
+        QByteArray rest;
+        int status = 200;
+    };
 
     quint16 _port = 0;
     bool _silent = false;
     QList<_Route> _routes;
     QHash<QString, std::deque<_Scripted>> _scripts;
     QList<DevRequest> _requests;
+    QList<StalledAnswer> _stalls;
     int _nextIndex = 0;
     std::unique_ptr<DemoData> _demo;
 };

@@ -1,11 +1,14 @@
 #include "providers/playback/gapless_preloader.h"
 
 #include "platform/audio_player.h"
+#include "providers/playback/queue_editor.h"
 #include "services/music/music_service.h"
 #include "utils/clock.h"
 #include "utils/log.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 GaplessPreloader::GaplessPreloader(const PlaybackState &state, MusicService &music, AudioPlayer &player,
                                    Clock &clock, std::chrono::milliseconds refreshAfter,
@@ -59,6 +62,26 @@ void GaplessPreloader::songRemoved(int position)
     }
 }
 
+bool GaplessPreloader::_wrapsAround() const
+{
+    // A full queue without repeat goes on from its first song after its last
+    // (no similar songs are added to it): the first songs follow the last
+    // child without a gap.
+    return _state.repeatMode == PlayRepeatMode::none && _state.playlist.size() >= QueueEditor::maxQueueLength;
+}
+
+bool GaplessPreloader::_queuedAhead(int position) const
+{
+    // After a wrap a position plays again: only the children from the
+    // current one on count.
+    const int current = std::max(0, _player.currentIndex().value_or(0));
+    for (qsizetype child = current; child < _queuedIndices.size(); ++child) {
+        if (_queuedIndices.at(child) == position)
+            return true;
+    }
+    return false;
+}
+
 QCoro::Task<> GaplessPreloader::fill()
 {
     if (_state.playlist.isEmpty())
@@ -68,10 +91,14 @@ QCoro::Task<> GaplessPreloader::fill()
     for (int i = 1; i <= maxPreloaded; ++i) {
         if (generation != _generation)
             co_return;
-        const int position = _state.songIndex + i;
-        if (position >= _state.playlist.size())
-            break;
-        if (_queuedIndices.contains(position))
+        const int length = int(_state.playlist.size());
+        int position = _state.songIndex + i;
+        if (position >= length) {
+            if (!_wrapsAround() || i >= length)
+                break;
+            position %= length;
+        }
+        if (_queuedAhead(position))
             continue;
         const Song song = _state.playlist.at(position);
         std::optional<QUrl> url;
@@ -85,9 +112,9 @@ QCoro::Task<> GaplessPreloader::fill()
         // Children go in queue order. Another run may have queued this
         // position meanwhile; a gap means the source was rebuilt or cut and
         // is another run's now.
-        if (_queuedIndices.contains(position))
+        if (_queuedAhead(position))
             continue;
-        if (_queuedIndices.isEmpty() || _queuedIndices.last() + 1 != position)
+        if (_queuedIndices.isEmpty() || (_queuedIndices.last() + 1) % int(_state.playlist.size()) != position)
             co_return;
         if (!url || !url->isValid())
             break;

@@ -48,7 +48,8 @@ public:
     void songRemoved(int position);
 
     // Adds the next songs (up to maxPreloaded after the current one) that
-    // are not children yet, in queue order, then arms the refresh.
+    // are not children yet, in queue order, then arms the refresh. A full
+    // queue without repeat goes on with its first songs after its last.
     QCoro::Task<> fill();
     // Fetches the children after the playing one again.
     QCoro::Task<> refresh();
@@ -61,6 +62,9 @@ Q_SIGNALS:
     void refreshDue();
 
 private:
+    bool _wrapsAround() const;
+    bool _queuedAhead(int position) const;
+
     const PlaybackState &_state;
     MusicService &_music;
     AudioPlayer &_player;

@@ -532,6 +532,42 @@ private Q_SLOTS:
 
     // --- player events ----------------------------------------------------------------
 
+    // A full queue goes on from its first song after its last: the first
+    // songs follow the last child, so the wrap is a hand-over like any other,
+    // the second time round too.
+    void fullQueueWrapsByHandOver()
+    {
+        PlaybackFixture f;
+        const int length = PlaybackNotifier::maxQueueLength;
+        f.cacheQueue(testSongs(length), length - 1);
+        f.start();
+        QVERIFY(started(f, PlaybackNotifier::maxPreloaded));
+        f.idle();
+        QList<QUrl> ahead;
+        for (int i = 0; i < PlaybackNotifier::maxPreloaded; ++i)
+            ahead << PlaybackFixture::streamUrl(u"s%1"_s.arg(i));
+        QCOMPARE(f.player.sources().mid(1), ahead);
+        f.player.calls.clear();
+
+        for (int wrap = 0; wrap < 2; ++wrap) {
+            f.server.clearRequests();
+            f.player.finishCurrent();
+            QVERIFY(f.settle([&] { return f.state().songIndex == 0 && playLogs(f).size() == 2; }));
+            f.idle();
+            QCOMPARE(playLogs(f), (QStringList{u"complete:s%1"_s.arg(length - 1), u"play:s0"_s}));
+            QCOMPARE(f.player.sources().last(), PlaybackFixture::streamUrl(u"s%1"_s.arg(PlaybackNotifier::maxPreloaded)));
+            // Once round the queue to its last song again.
+            for (int song = 0; wrap == 0 && song < length - 1; ++song) {
+                f.player.finishCurrent();
+                QVERIFY(f.settle([&] { return f.state().songIndex == song + 1; }));
+                f.idle();
+            }
+        }
+        QCOMPARE(callsOf(f.player, u"setSources"_s), QStringList());
+        QCOMPARE(f.state().playlist.size(), length);
+        QVERIFY(f.state().isPlaying);
+    }
+
     void gaplessAdvanceMovesToTheRecordedPosition()
     {
         PlaybackFixture f;
