@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 // The splash: the logo fades and grows in inside a slowly breathing glow.
 Rectangle {
@@ -49,14 +48,15 @@ Rectangle {
             width: logo.width
             height: logo.height
 
-            RectangularGlow {
+            // The glow's effects load after the first frame, which shows
+            // neither the glow nor the logo (both start faded out).
+            Loader {
+                objectName: "splashGlow"
                 anchors.centerIn: parent
                 width: logo.height
                 height: logo.height
-                cornerRadius: width / 2
-                glowRadius: 60
-                spread: 0.2
-                color: "#2DD4BF"
+                asynchronous: true
+                source: "SplashGlow.qml"
                 opacity: splash.glow * splash.fade * 0.4
             }
 

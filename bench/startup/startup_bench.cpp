@@ -201,8 +201,8 @@ int main(int argc, char *argv[])
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return 1;
-    // The log stays when the benchmark fails, to be read.
-    scratch.setAutoRemove(true);
+    // Removed at the end unless the benchmark fails: then the children's
+    // log stays there to be read.
     Bench bench{u"http://127.0.0.1:%1"_s.arg(port), scratch.filePath(u"children.log"_s)};
 
     std::printf("startup: %d runs of each kind, load average before: %s\n", runs, qPrintable(loadAverage()));
