@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 
 // The splash: the logo fades and grows in inside a slowly breathing glow.
 Rectangle {
@@ -48,15 +49,14 @@ Rectangle {
             width: logo.width
             height: logo.height
 
-            // The glow's effects load after the first frame, which shows
-            // neither the glow nor the logo (both start faded out).
-            Loader {
-                objectName: "splashGlow"
+            RectangularGlow {
                 anchors.centerIn: parent
                 width: logo.height
                 height: logo.height
-                asynchronous: true
-                source: "SplashGlow.qml"
+                cornerRadius: width / 2
+                glowRadius: 60
+                spread: 0.2
+                color: "#2DD4BF"
                 opacity: splash.glow * splash.fade * 0.4
             }
 

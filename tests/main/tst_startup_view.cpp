@@ -96,15 +96,10 @@ private Q_SLOTS:
         }
         bootstrap.start();
 
-        // The splash stays past its own completion; its glow is there.
+        // The splash stays past its own completion.
         QTest::qWait(50);
         QVERIFY(QmlFixture::find(view.get(), u"splashPage"_s));
         QVERIFY(!QmlFixture::find(view.get(), u"lumoMusicApp"_s));
-        if (shown) {
-            QQuickItem *glow = QmlFixture::find(view.get(), u"splashGlow"_s);
-            QVERIFY(glow);
-            QTRY_VERIFY(glow->property("status").toInt() == 1 && !glow->childItems().isEmpty());
-        }
 
         gate.open();
         QTRY_VERIFY(bootstrap.ready());
