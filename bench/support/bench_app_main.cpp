@@ -13,6 +13,10 @@
 //       music (--play) and opens a screen (screen_driver.h).
 //   lumo_bench_app --server URL --sign-in CODE
 //       signs in with the device code (the keychain keeps it), then exits.
+//   lumo_bench_app --sign-out
+//       forgets the stored sign-in and marks the welcome slides seen, so the
+//       next start is the everyday signed-out one (the login screen), then
+//       exits.
 //   lumo_bench_app --bare [--redraw-hz F] [--frames]
 //       a window of the application's size with one Korean text, redrawn F
 //       times a second when given; prints "frame first NS" and "frame root
@@ -23,6 +27,7 @@
 #include "platform/platform_registry.h"
 #include "plugins/linux_platform.h"
 #include "plugins/main_window.h"
+#include "providers/onboarding_notifier.h"
 #include "services/api/api_client.h"
 #include "services/auth/auth_service.h"
 #include "services/auth/token_manager.h"
@@ -105,6 +110,28 @@ int signIn(QGuiApplication &app, const AppConfig &config, const QString &code)
     return status;
 }
 
+int signOut(QGuiApplication &app)
+{
+    MainWindow window;
+    PlatformRegistry platform;
+    registerPlatformPlugins(platform, window);
+    TokenManager::install(*platform.secureKeyStore());
+    int status = 1;
+    auto task = [&]() -> QCoro::Task<> {
+        try {
+            co_await TokenManager::instance().clearTokens();
+            platform.preferences()->setValue(OnboardingNotifier::welcomeKey, true);
+            status = platform.preferences()->flush() ? 0 : 1;
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "lumo_bench_app: sign-out failed: %s\n", error.what());
+        }
+        app.quit();
+    };
+    fireAndLog(lcStartup, task(), u"sign-out: "_s);
+    app.exec();
+    return status;
+}
+
 int runBare(QGuiApplication &app, double redrawHz, bool everySecond)
 {
     QQuickView window;
@@ -173,14 +200,17 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     const QCommandLineOption server(u"server"_s, u"The server's root address."_s, u"URL"_s);
     const QCommandLineOption signInCode(u"sign-in"_s, u"Sign in with the device code, then exit."_s, u"CODE"_s);
+    const QCommandLineOption signOutOption(u"sign-out"_s, u"Forget the sign-in, mark the welcome seen, then exit."_s);
     const QCommandLineOption bare(u"bare"_s, u"A bare window instead of the application."_s);
     const QCommandLineOption redraw(u"redraw-hz"_s, u"Redraws of the bare window per second."_s, u"F"_s, u"0"_s);
     const QCommandLineOption frames(u"frames"_s, u"Print the frames drawn every second."_s);
     const QCommandLineOption play(u"play"_s, u"Start the music once the root view is up."_s);
     const QCommandLineOption screenName(u"screen"_s, u"The screen to open once the root view is up."_s, u"NAME"_s);
-    parser.addOptions({server, signInCode, bare, redraw, frames, play, screenName});
+    parser.addOptions({server, signInCode, signOutOption, bare, redraw, frames, play, screenName});
     parser.process(app);
 
+    if (parser.isSet(signOutOption))
+        return signOut(app);
     if (parser.isSet(bare))
         return runBare(app, parser.value(redraw).toDouble(), parser.isSet(frames));
     const QUrl serverUrl(parser.value(server));

@@ -1,0 +1,124 @@
+#include "dev_server.h"
+#include "fake_platform.h"
+#include "memory_preferences.h"
+#include "qml_fixture.h"
+
+#include "main/bootstrap_app.h"
+#include "providers/app_container.h"
+
+#include <QCoroSignal>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Holds the start-up's restores until opened.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    void open()
+    {
+        _open = true;
+        Q_EMIT opened();
+    }
+    QCoro::Task<> passed()
+    {
+        if (!_open)
+            co_await qCoro(this, &Gate::opened);
+    }
+Q_SIGNALS:
+    void opened();
+
+private:
+    bool _open = false;
+};
+
+} // namespace
+
+// The start-up view in a window, as the application shows it: the splash
+// while the sequence runs, then the root view once, over the sequence's
+// container.
+class TestStartupView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreenTests(); }
+
+    // Shown and drawn, or never drawn: the root view comes when the sequence
+    // is done either way.
+    void splashUntilReadyThenRootViewOnce_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("window shown") << true;
+        QTest::newRow("no frame drawn") << false;
+    }
+
+    void splashUntilReadyThenRootViewOnce()
+    {
+        QFETCH(bool, shown);
+        DevServer server;
+        QVERIFY(server.start());
+        FakePlatform platform;
+        platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
+        Gate gate;
+        auto restores = [&gate](AppContainer &container) {
+            auto list = container.startupRestores();
+            list.push_back({u"held: "_s, [&gate]() -> QCoro::Task<> { co_await gate.passed(); }});
+            return list;
+        };
+        Timings timings;
+        timings.restoreTimeout = 60s;
+        timings.splashCompleteAfter = 10ms;
+        BootstrapApp bootstrap(platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()},
+                               timings, restores);
+
+        QQuickWindow window;
+        window.resize(450, 800);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_s);
+        QQmlComponent component(&engine, QUrl(u"qrc:/Lumo/main/BootstrapView.qml"_s));
+        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            {{u"bootstrap"_s, QVariant::fromValue(&bootstrap)}})));
+        QVERIFY2(view, qPrintable(component.errorString()));
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(450, 800));
+        if (shown) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+        bootstrap.start();
+
+        // The splash stays past its own completion.
+        QTest::qWait(50);
+        QVERIFY(QmlFixture::find(view.get(), u"splashPage"_s));
+        QVERIFY(!QmlFixture::find(view.get(), u"lumoMusicApp"_s));
+
+        gate.open();
+        QTRY_VERIFY(bootstrap.ready());
+        QTRY_VERIFY(QmlFixture::find(view.get(), u"lumoMusicApp"_s));
+        QQuickItem *rootView = QmlFixture::find(view.get(), u"lumoMusicApp"_s);
+        QCOMPARE(rootView->property("container").value<AppContainer *>(), bootstrap.container());
+        QVERIFY(!QmlFixture::find(view.get(), u"splashPage"_s));
+
+        // There is no way back, and the root view is made once.
+        QTest::qWait(50);
+        QCOMPARE(QmlFixture::find(view.get(), u"lumoMusicApp"_s), rootView);
+        QVERIFY(!QmlFixture::find(view.get(), u"splashPage"_s));
+        view.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window.releaseResources();
+        window.update();
+        QTest::qWait(50);
+    }
+};
+
+QTEST_MAIN(TestStartupView)
+#include "tst_startup_view.moc"
