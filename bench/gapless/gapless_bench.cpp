@@ -11,6 +11,7 @@
 // summary line per format.
 //
 //   gapless_bench [songs] [seconds per song] [runs per format]
+#include "clocked_app_sink.h"
 #include "task_wait.h"
 #include "tone_server.h"
 
@@ -120,21 +121,14 @@ struct Summary {
 int runOnce(DevServer &server, AudioFormat format, int songs, int seconds, int run, Summary &summary)
 {
     Recorder recorder;
-    GstElement *sink = gst_element_factory_make("appsink", nullptr);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = &Recorder::onSample;
+    GstElement *sink = makeClockedAppSink(callbacks, &recorder, &Recorder::onEvent);
     if (!sink) {
         std::fprintf(stderr, "no appsink (gstreamer1.0-plugins-base)\n");
         return 1;
     }
     gst_object_ref_sink(sink);
-    GstCaps *caps = gst_caps_from_string("audio/x-raw,format=S16LE,layout=interleaved");
-    g_object_set(sink, "sync", TRUE, "caps", caps, nullptr);
-    gst_caps_unref(caps);
-    GstAppSinkCallbacks callbacks{};
-    callbacks.new_sample = &Recorder::onSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, &recorder, nullptr);
-    GstPad *pad = gst_element_get_static_pad(sink, "sink");
-    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &Recorder::onEvent, &recorder, nullptr);
-    gst_object_unref(pad);
 
     QList<QUrl> children;
     for (int i = 0; i < songs; ++i)

@@ -21,6 +21,7 @@
 // sink (preroll, before PLAYING), the player ready on the UI thread.
 //
 //   tap_bench [commands per kind]      (default 20)
+#include "clocked_app_sink.h"
 #include "playback_fixture.h"
 
 #include "bench_stats.h"
@@ -142,20 +143,10 @@ struct Marks {
 // An appsink rendering on the clock that reports to the marks.
 GstElement *makeSink(Marks &marks)
 {
-    GstElement *sink = gst_element_factory_make("appsink", nullptr);
-    if (!sink)
-        return nullptr;
-    GstCaps *caps = gst_caps_from_string("audio/x-raw,format=S16LE,layout=interleaved");
-    g_object_set(sink, "sync", TRUE, "caps", caps, nullptr);
-    gst_caps_unref(caps);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_preroll = &Marks::onPreroll;
     callbacks.new_sample = &Marks::onSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, &marks, nullptr);
-    GstPad *pad = gst_element_get_static_pad(sink, "sink");
-    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &Marks::onEvent, &marks, nullptr);
-    gst_object_unref(pad);
-    return sink;
+    return makeClockedAppSink(callbacks, &marks, &Marks::onEvent);
 }
 
 template <typename Condition>
@@ -278,21 +269,8 @@ struct Engine : BasicPlaybackFixture<GstAudioPlayer> {
     PlaybackNotifier &startWithQueue(const QList<Song> &songs)
     {
         QueueCache(&settings).save(songs, 0, std::nullopt);
-        engine = std::make_unique<PlaybackNotifier>(PlaybackEnvironment{
-            .music = music,
-            .audioHandler = handler,
-            .deviceApi = deviceApi,
-            .tokens = tokens,
-            .player = player,
-            .clock = clock,
-            .timings = timings,
-            .preferences = &settings,
-            .connectivity = &connectivity,
-            .audioSession = &audioSession,
-            .wakeLock = &wakeLock,
-            .wifiOnly = [] { return false; },
-        });
-        engine->setSignedIn(true);
+        enginePreferences = &settings;
+        start();
         follow();
         return *engine;
     }

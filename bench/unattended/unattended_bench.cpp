@@ -36,6 +36,7 @@
 // that a crash is counted rather than fatal.
 //
 //   build/<dir>/bench/unattended/unattended_bench [songs] [seed]   (default 2000 songs, seed 20)
+#include "clocked_app_sink.h"
 #include "bench_stats.h"
 #include "playback_fixture.h"
 #include "process_sample.h"
@@ -214,16 +215,9 @@ struct SinkRecorder {
 
 GstElement *makeSink(SinkRecorder &recorder)
 {
-    GstElement *sink = gst_element_factory_make("appsink", nullptr);
-    if (!sink)
-        return nullptr;
-    GstCaps *caps = gst_caps_from_string("audio/x-raw,format=S16LE,layout=interleaved");
-    g_object_set(sink, "sync", TRUE, "caps", caps, nullptr);
-    gst_caps_unref(caps);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = &SinkRecorder::onSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, &recorder, nullptr);
-    return sink;
+    return makeClockedAppSink(callbacks, &recorder);
 }
 
 // --- the server's faults ----------------------------------------------------

@@ -64,6 +64,9 @@ struct BasicPlaybackFixture : StartedServer {
     Player player;
     VirtualClock clock;
     MemoryPreferences preferences;
+    // Where the engine keeps its queue: the memory above unless a caller
+    // gives a file of its own before start().
+    Preferences *enginePreferences = &preferences;
     FakeConnectivity connectivity;
     FakeAudioSession audioSession;
     FakeWakeLock wakeLock;
@@ -113,7 +116,7 @@ struct BasicPlaybackFixture : StartedServer {
             .player = player,
             .clock = clock,
             .timings = timings,
-            .preferences = &preferences,
+            .preferences = enginePreferences,
             .connectivity = &connectivity,
             .audioSession = &audioSession,
             .wakeLock = &wakeLock,
