@@ -60,6 +60,15 @@ QStringList playLogs(const PlaybackFixture &f)
     return logs;
 }
 
+// The same, sorted: logs sent together go out on connections of their own,
+// so their order at the server is not fixed.
+QStringList sortedPlayLogs(const PlaybackFixture &f)
+{
+    QStringList logs = playLogs(f);
+    logs.sort();
+    return logs;
+}
+
 // The error messages of the posted error logs, in arrival order.
 QStringList errorLogs(const PlaybackFixture &f)
 {
@@ -554,7 +563,7 @@ private Q_SLOTS:
             f.player.finishCurrent();
             QVERIFY(f.settle([&] { return f.state().songIndex == 0 && playLogs(f).size() == 2; }));
             f.idle();
-            QCOMPARE(playLogs(f), (QStringList{u"complete:s%1"_s.arg(length - 1), u"play:s0"_s}));
+            QCOMPARE(sortedPlayLogs(f), (QStringList{u"complete:s%1"_s.arg(length - 1), u"play:s0"_s}));
             QCOMPARE(f.player.sources().last(), PlaybackFixture::streamUrl(u"s%1"_s.arg(PlaybackNotifier::maxPreloaded)));
             // Once round the queue to its last song again.
             for (int song = 0; wrap == 0 && song < length - 1; ++song) {
@@ -584,7 +593,7 @@ private Q_SLOTS:
 
         QCOMPARE(f.state().songIndex, 1);
         QVERIFY(f.state().isPlaying);
-        QCOMPARE(playLogs(f), (QStringList{u"complete:s0"_s, u"play:s1"_s}));
+        QCOMPARE(sortedPlayLogs(f), (QStringList{u"complete:s0"_s, u"play:s1"_s}));
         QCOMPARE(callsOf(f.player, u"setSources"_s), QStringList());
         // The last song was preloaded already: nothing to fetch.
         QCOMPARE(streamRequests(f), QStringList());
@@ -640,7 +649,7 @@ private Q_SLOTS:
         f.idle();
         QCOMPARE(callsOf(f.player, u"setSources"_s), QStringList{u"setSources:1@0+0"_s});
         QCOMPARE(currentId(f), u"s0"_s);
-        QCOMPARE(playLogs(f), (QStringList{u"complete:s%1"_s.arg(count - 1), u"play:s0"_s}));
+        QCOMPARE(sortedPlayLogs(f), (QStringList{u"complete:s%1"_s.arg(count - 1), u"play:s0"_s}));
         QCOMPARE(f.requestCount("POST", u"/playlist/next"_s), asksSimilar ? 1 : 0);
         similar->release(songsAnswer({}));
     }
