@@ -1,3 +1,4 @@
+#include "playback_alert_checks.h"
 #include "playback_fixture.h"
 #include "qml_fixture.h"
 
@@ -42,17 +43,9 @@ struct PlayerScreen {
         return qml.create("PlayerPage { width: 450; height: 800 }", {{u"controller"_s, QVariant::fromValue(&attach())}});
     }
 
-    QStringList openTitles() const
-    {
-        QStringList titles;
-        for (OverlayRequest *request : overlay.openRequests())
-            titles << request->title();
-        return titles;
-    }
+    QStringList openTitles() const { return ::openTitles(overlay); }
 };
 
-const QString subscriptionTitle = u"구독이 만료되었습니다"_s;
-const QString networkTitle = u"네트워크 연결이 불안정합니다"_s;
 
 } // namespace
 

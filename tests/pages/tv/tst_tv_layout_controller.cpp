@@ -1,3 +1,4 @@
+#include "playback_alert_checks.h"
 #include "playback_fixture.h"
 
 #include "config/app_router.h"
@@ -64,7 +65,6 @@ PlaybackNotifier &startPaused(PlaybackFixture &f, int songs = 3)
     return engine;
 }
 
-const QString subscriptionTitle = u"구독이 만료되었습니다"_s;
 const QString plainSubscriptionMessage = u"음악을 재생하려면 구독이 필요합니다.\n루모뮤직에서 구독해주세요."_s;
 
 } // namespace

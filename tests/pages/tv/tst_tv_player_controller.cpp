@@ -1,5 +1,6 @@
 #include "container_fixture.h"
 #include "log_capture.h"
+#include "playback_alert_checks.h"
 #include "playback_fixture.h"
 
 #include "pages/tv/tv_player_controller.h"
@@ -45,13 +46,7 @@ struct TvPlayerScreen {
         QVERIFY(!controller->controlsVisible());
     }
 
-    QStringList openTitles() const
-    {
-        QStringList titles;
-        for (OverlayRequest *request : overlay.openRequests())
-            titles << request->title();
-        return titles;
-    }
+    QStringList openTitles() const { return ::openTitles(overlay); }
 };
 
 // Starts the engine on the middle one of three songs, playing.
@@ -63,8 +58,6 @@ void playMiddleSong(PlaybackFixture &f)
     f.idle();
 }
 
-const QString subscriptionTitle = u"구독이 만료되었습니다"_s;
-const QString networkTitle = u"네트워크 연결이 불안정합니다"_s;
 const QString subscriptionText = u"음악을 재생하려면 구독이 필요합니다.\n루모뮤직에서 구독해주세요."_s;
 
 } // namespace
