@@ -44,9 +44,12 @@ LumoApplication::LumoApplication(QQuickView &window, PlatformRegistry &platform,
     , _restores(std::move(restores))
 {
     // The token store is process-wide and must exist before anything reads
-    // the sign-in.
-    if (auto *keyStore = _platform.secureKeyStore())
+    // the sign-in. Its keychain read starts now, while the window and the
+    // splash are built, so that the sign-in's restore finds the record.
+    if (auto *keyStore = _platform.secureKeyStore()) {
         TokenManager::install(*keyStore);
+        TokenManager::instance().preload();
+    }
     // The background views ask it whether a video can play.
     TvBackgroundSource::installVideoPlayer(_platform.videoPlayer());
     const QStringList missing = _platform.missing();

@@ -1,31 +1,105 @@
 #include "plugins/qtkeychain_store.h"
 
-#include <QCoroSignal>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
 
 #include <qt6keychain/keychain.h>
 
+#include <coroutine>
+#include <functional>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-// The job is owned here and awaited to its end. Only the store's own error
-// text goes into the message, never the value.
-template <typename Job>
-QCoro::Task<std::unique_ptr<Job>> run(std::unique_ptr<Job> job, QString key)
+// QtKeychain's jobs run on one thread of their own for the whole process. A
+// read is a conversation with the Secret Service (the library loaded, a
+// session's key exchange, a search, the secret), one step per answer; on its
+// own thread it goes on while the UI thread is busy building the first
+// screens, instead of waiting for the UI's event loop at every step.
+// QtKeychain queues its jobs on the thread of the first one, so there is
+// exactly one such thread: started on first use, stopped with the
+// application object.
+QThread *keychainThread = nullptr;
+QObject *keychainContext = nullptr;
+
+void stopKeychainThread()
 {
-    job->setAutoDelete(false);
-    job->setKey(key);
-    job->start();
-    co_await qCoro(job.get(), &QKeychain::Job::finished);
-    co_return job;
+    keychainThread->quit();
+    keychainThread->wait();
+    delete keychainContext;
+    delete keychainThread;
+    keychainContext = nullptr;
+    keychainThread = nullptr;
 }
 
-[[noreturn]] void fail(const char *operation, const QString &key, const QKeychain::Job &job)
+QObject *keychainThreadContext()
+{
+    if (!keychainContext) {
+        keychainThread = new QThread;
+        keychainThread->setObjectName(u"keychain"_s);
+        keychainContext = new QObject;
+        keychainContext->moveToThread(keychainThread);
+        keychainThread->start();
+        qAddPostRoutine(stopKeychainThread);
+    }
+    return keychainContext;
+}
+
+// What a finished job said; only the store's own error text, never a value
+// other than the read one.
+struct Outcome {
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorString;
+    QString text;
+};
+
+// Builds and starts the job on the keychain thread; the caller resumes from
+// the application thread's event queue with the outcome. The store is used
+// from that thread only.
+class OnKeychainThread {
+public:
+    using MakeJob = std::function<QKeychain::Job *()>;
+
+    explicit OnKeychainThread(MakeJob make) : _make(std::move(make)) {}
+
+    bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> waiter)
+    {
+        QMetaObject::invokeMethod(
+            keychainThreadContext(),
+            [make = _make, outcome = _outcome, waiter] {
+                QKeychain::Job *job = make();
+                // The job deletes itself after finished().
+                QObject::connect(job, &QKeychain::Job::finished, job, [job, outcome, waiter] {
+                    outcome->error = job->error();
+                    outcome->errorString = job->errorString();
+                    if (const auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job))
+                        outcome->text = read->textData();
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+                });
+                job->start();
+            },
+            Qt::QueuedConnection);
+    }
+
+    Outcome await_resume() { return std::move(*_outcome); }
+
+private:
+    MakeJob _make;
+    std::shared_ptr<Outcome> _outcome = std::make_shared<Outcome>();
+};
+
+[[noreturn]] void fail(const char *operation, const QString &key, const Outcome &outcome)
 {
     throw SecureKeyStoreError(QStringLiteral("keychain %1 of \"%2\" failed (%3): %4")
                                   .arg(QLatin1String(operation), key)
-                                  .arg(int(job.error()))
-                                  .arg(job.errorString())
+                                  .arg(int(outcome.error))
+                                  .arg(outcome.errorString)
                                   .toStdString());
 }
 
@@ -35,27 +109,41 @@ QtKeychainStore::QtKeychainStore(QString service) : _service(std::move(service))
 
 QCoro::Task<std::optional<QString>> QtKeychainStore::read(QString key)
 {
-    const auto job = co_await run(std::make_unique<QKeychain::ReadPasswordJob>(_service), key);
-    if (job->error() == QKeychain::EntryNotFound)
+    OnKeychainThread call([service = _service, key] {
+        auto *job = new QKeychain::ReadPasswordJob(service);
+        job->setKey(key);
+        return job;
+    });
+    const Outcome outcome = co_await call;
+    if (outcome.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
-    if (job->error() != QKeychain::NoError)
-        fail("read", key, *job);
-    co_return job->textData();
+    if (outcome.error != QKeychain::NoError)
+        fail("read", key, outcome);
+    co_return outcome.text;
 }
 
 QCoro::Task<> QtKeychainStore::write(QString key, QString value)
 {
-    auto job = std::make_unique<QKeychain::WritePasswordJob>(_service);
-    job->setTextData(value);
-    job = co_await run(std::move(job), key);
-    if (job->error() != QKeychain::NoError)
-        fail("write", key, *job);
+    OnKeychainThread call([service = _service, key, value] {
+        auto *job = new QKeychain::WritePasswordJob(service);
+        job->setKey(key);
+        job->setTextData(value);
+        return job;
+    });
+    const Outcome outcome = co_await call;
+    if (outcome.error != QKeychain::NoError)
+        fail("write", key, outcome);
 }
 
 QCoro::Task<> QtKeychainStore::remove(QString key)
 {
-    const auto job = co_await run(std::make_unique<QKeychain::DeletePasswordJob>(_service), key);
+    OnKeychainThread call([service = _service, key] {
+        auto *job = new QKeychain::DeletePasswordJob(service);
+        job->setKey(key);
+        return job;
+    });
+    const Outcome outcome = co_await call;
     // Removing what is not there is what the caller wanted anyway.
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-        fail("remove", key, *job);
+    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
+        fail("remove", key, outcome);
 }

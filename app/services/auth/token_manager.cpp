@@ -102,22 +102,6 @@ TokenManager &TokenManager::instance()
     return *_instance;
 }
 
-QCoro::Task<std::optional<QString>> TokenManager::_keychainRead(QString key)
-{
-    co_await _queue.acquire();
-    std::optional<QString> value;
-    std::exception_ptr failure;
-    try {
-        value = co_await _store.read(key);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    _queue.release();
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return value;
-}
-
 QCoro::Task<> TokenManager::_keychainWrite(QString key, QString value)
 {
     co_await _queue.acquire();
@@ -147,9 +131,16 @@ QCoro::Task<TokenManager::Blob> TokenManager::_readBlob()
 {
     while (!_cache) {
         const quint64 generation = _generation;
+        co_await _queue.acquire();
+        // A read ahead in the queue (the start-up's preload above all) has
+        // filled the cache: one keychain read serves every reader behind it.
+        if (_cache) {
+            _queue.release();
+            break;
+        }
         Blob blob;
         try {
-            const auto text = co_await _keychainRead(QString::fromLatin1(blobKey));
+            const auto text = co_await _store.read(QString::fromLatin1(blobKey));
             if (text && !text->isEmpty())
                 blob = decode(*text);
         } catch (...) {
@@ -157,14 +148,26 @@ QCoro::Task<TokenManager::Blob> TokenManager::_readBlob()
                                                + describeCurrentException();
         }
         // A sign-out while the read was under way: what it found is gone, so
-        // read again behind the removal. Another read may also have filled
-        // the cache first, and saves may have changed it since; that copy wins.
+        // read again behind the removal. Saves may have filled the cache
+        // first and changed it since; that copy wins. Set before the turn
+        // passes on, so that the readers queued behind find it.
         if (generation == _generation && !_cache)
             _cache = std::move(blob);
+        _queue.release();
     }
     // A copy on purpose: QCoro's co_return moves from any non-const lvalue,
     // which would empty the cache itself.
     co_return Blob(*_cache);
+}
+
+void TokenManager::preload()
+{
+    fireAndLog(lcAuth, _preload(), QStringLiteral("[TokenManager] 키체인 미리 읽기 실패: "));
+}
+
+QCoro::Task<> TokenManager::_preload()
+{
+    co_await _readBlob();
 }
 
 QCoro::Task<std::optional<QString>> TokenManager::_readField(QString name)

@@ -26,6 +26,11 @@ public:
     static void install(SecureKeyStore &store);
     static TokenManager &instance();
 
+    // Starts reading the stored record now, without waiting: the first
+    // reader then finds it, or joins the read under way, instead of starting
+    // one. The application calls it as early as it can at start-up.
+    void preload();
+
     QCoro::Task<std::optional<QString>> getAccessToken();
     QCoro::Task<std::optional<QString>> getRefreshToken();
     QCoro::Task<std::optional<QString>> getDeviceId();
@@ -73,8 +78,8 @@ private:
     QCoro::Task<Blob> _readBlob();
     QCoro::Task<std::optional<QString>> _readField(QString name);
     QCoro::Task<> _updateBlob(Changes changes);
+    QCoro::Task<> _preload();
 
-    QCoro::Task<std::optional<QString>> _keychainRead(QString key);
     QCoro::Task<> _keychainWrite(QString key, QString value);
     // Best effort: a failure is swallowed.
     QCoro::Task<> _keychainRemoveQuietly(QString key);

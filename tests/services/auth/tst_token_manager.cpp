@@ -285,6 +285,22 @@ private Q_SLOTS:
         QVERIFY(!wait(tokens.hasTokens()));
     }
 
+    // The start-up's preload is the one keychain read: the restores that ask
+    // while it is under way wait for it instead of reading again.
+    void preloadServesReadersBehindIt()
+    {
+        MemoryKeyStore store;
+        store.items.insert(blobKey, R"({"accessToken": "a", "storeId": "s-1"})");
+        TokenManager tokens(store);
+        store.delaysMs = {40};
+        tokens.preload();
+        auto hasTokens = tokens.hasTokens();
+        auto storeId = tokens.getStoreId();
+        QVERIFY(wait(std::move(hasTokens)));
+        QCOMPARE(wait(std::move(storeId)), std::optional<QString>("s-1"));
+        QCOMPARE(store.calls, QStringList{"read " + blobKey});
+    }
+
     void installReplacesInstance()
     {
         MemoryKeyStore first;
