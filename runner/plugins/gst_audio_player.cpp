@@ -1,5 +1,6 @@
 #include "plugins/gst_audio_player.h"
 
+#include "plugins/gst_download_files.h"
 #include "utils/log.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,7 @@ void GstAudioPlayer::_build(GstElement *sink)
     // learns its length (its one estimate, from the first pages' bitrate,
     // can be a third of the song), and other formats only estimate it.
     gst_util_set_object_arg(G_OBJECT(_pipeline), "flags", "audio+soft-volume+download");
+    unlinkDownloadFilesOnCreation(_pipeline);
     if (sink)
         g_object_set(_pipeline, "audio-sink", sink, nullptr);
     _aboutToFinishHandler = g_signal_connect(_pipeline, "about-to-finish", G_CALLBACK(&GstAudioPlayer::_onAboutToFinish), this);
