@@ -41,6 +41,11 @@ Item {
             anchors.fill: parent
             source: box.imageUrl
             fillMode: box.fit
+            // Decoded at the size it is drawn (Image applies the screen's
+            // pixel ratio), not at the picture's own: a 400-pixel cover in a
+            // 44-point box would otherwise keep ten times the pixels, once
+            // decoded and once as its texture.
+            sourceSize: Qt.size(Math.ceil(box.width), Math.ceil(box.height))
             asynchronous: true
             cache: true
             visible: status === Image.Ready

@@ -4,6 +4,7 @@
 #include "widgets/overlay/overlay_request.h"
 
 #include <QFile>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -602,6 +603,40 @@ private Q_SLOTS:
         QQuickItem *icon = qml.find(QStringLiteral("imageFallbackIcon"));
         QTRY_VERIFY_WITH_TIMEOUT(icon->isVisible(), 10000);
         QCOMPARE(box->size(), QSizeF(120, 80));
+    }
+
+    // A picture is kept at the size its box draws it (covering the box), not
+    // at its own: a 400-pixel cover in a 48-point box is 48 pixels.
+    void imageDecodedAtTheBoxSize_data()
+    {
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("square box") << QSize(48, 48) << QSize(48, 48);
+        QTest::newRow("wide box, cropped") << QSize(120, 80) << QSize(120, 120);
+    }
+
+    void imageDecodedAtTheBoxSize()
+    {
+        QFETCH(QSize, box);
+        QFETCH(QSize, decoded);
+        QTemporaryDir dir;
+        QImage picture(400, 400, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("cover.png"))));
+        QmlFixture qml;
+        QQuickItem *view = qml.create("ImageWithFallback {}",
+                                      {{QStringLiteral("width"), box.width()},
+                                       {QStringLiteral("height"), box.height()},
+                                       {QStringLiteral("imageUrl"), QUrl::fromLocalFile(dir.filePath(QStringLiteral("cover.png")))}});
+        QVERIFY2(view, qPrintable(qml.warnings.join(u'\n')));
+        QQuickItem *image = nullptr;
+        for (QQuickItem *item : view->findChildren<QQuickItem *>()) {
+            if (item->inherits("QQuickImage"))
+                image = item;
+        }
+        QVERIFY(image);
+        QTRY_VERIFY(image->isVisible());
+        QCOMPARE(QSizeF(image->implicitWidth(), image->implicitHeight()), QSizeF(decoded));
     }
 
     void searchBarClearButton()
