@@ -135,14 +135,24 @@ std::optional<PreferenceValue> QSettingsPreferences::value(const QString &key) c
     }
 }
 
+// QSettings counts every set as a change, and a change makes the next sync
+// write the whole file (a new file, its data synced to disk, renamed over
+// the old one): tens of milliseconds of the UI thread on a slow disk. A
+// value set again as it is, or a key removed that is not there, changes
+// nothing, so the sync that follows has nothing to write.
 void QSettingsPreferences::setValue(const QString &key, const PreferenceValue &value)
 {
-    _settings->setValue(key, toVariant(value));
+    const QVariant next = toVariant(value);
+    const QVariant stored = _settings->value(key);
+    if (stored.typeId() == next.typeId() && stored == next)
+        return;
+    _settings->setValue(key, next);
 }
 
 void QSettingsPreferences::remove(const QString &key)
 {
-    _settings->remove(key);
+    if (_settings->contains(key))
+        _settings->remove(key);
 }
 
 bool QSettingsPreferences::flush()

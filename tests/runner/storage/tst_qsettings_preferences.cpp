@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A copy of the file opened fresh: what the next run would read, not what
@@ -155,6 +157,41 @@ private Q_SLOTS:
         QSettingsPreferences preferences(path);
         QCOMPARE(preferences.value("a"), std::nullopt);
         QCOMPARE(preferences.get<QString>("b"), QStringLiteral("kept"));
+    }
+
+    // Setting what is already stored, or removing what is not there, leaves
+    // the file as it is: a save replaces the file, so an untouched file is
+    // still the same one on disk. A value of another type is a change.
+    void unchangedValuesDoNotRewriteTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("prefs.json");
+        QSettingsPreferences preferences(path);
+        preferences.setValue("flag", true);
+        preferences.setValue("count", qint64(2));
+        preferences.setValue("queue", QStringLiteral("[1,2]"));
+        QVERIFY(preferences.flush());
+        const auto fileId = [&] {
+            struct stat status {};
+            return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_ino) : qint64(-1);
+        };
+        const qint64 written = fileId();
+        QVERIFY(written >= 0);
+
+        preferences.setValue("flag", true);
+        preferences.setValue("count", qint64(2));
+        preferences.setValue("queue", QStringLiteral("[1,2]"));
+        preferences.remove("never-stored");
+        QVERIFY(preferences.flush());
+        QCOMPARE(fileId(), written);
+
+        preferences.setValue("count", 2.0);
+        QVERIFY(preferences.flush());
+        QVERIFY(fileId() != written);
+        const auto restarted = reopen(dir, "prefs.json");
+        QVERIFY(restarted);
+        QCOMPARE(restarted->get<double>("count"), 2.0);
+        QCOMPARE(restarted->get<bool>("flag"), true);
     }
 };
 
