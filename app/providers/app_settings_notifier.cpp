@@ -193,9 +193,13 @@ QCoro::Task<> AppSettingsNotifier::_loadServerNotificationSettings()
         const bool content = server.contentNotification;
         const bool notice = server.noticeNotification;
         _replace(_state.copyWith({.notificationsEnabled = enabled, .notifyNewSongs = content, .notifyUpdates = notice}));
-        _saveBool(u"notifications_enabled"_s, enabled);
-        _saveBool(u"notify_new_songs"_s, content);
-        _saveBool(u"notify_updates"_s, notice);
+        // One save for the three.
+        if (_preferences) {
+            _preferences->setValue(AppSettingsState::key(u"notifications_enabled"_s), enabled);
+            _preferences->setValue(AppSettingsState::key(u"notify_new_songs"_s), content);
+            _preferences->setValue(AppSettingsState::key(u"notify_updates"_s), notice);
+            _preferences->flush();
+        }
         qCInfo(lcSettings).noquote() << u"[AppSettings] 서버 알림 설정 동기화 완료"_s;
     } catch (...) {
         qCWarning(lcSettings).noquote() << u"[AppSettings] 서버 알림 설정 조회 실패 (로컬 값 유지): "_s

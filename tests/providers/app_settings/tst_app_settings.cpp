@@ -242,6 +242,8 @@ private Q_SLOTS:
         QCOMPARE(second.state().notifyUpdates, true);
         QCOMPARE(other.get<bool>(u"app_settings_notifications_enabled"_s), false);
         QCOMPARE(other.get<bool>(u"app_settings_notify_updates"_s), true);
+        // The three switches go to disk in one save.
+        QCOMPARE(other.flushes, 1);
 
         fixture.server.enqueue("GET", settingsPath,
                                DevAnswer::data(QJsonObject{{u"notification_enabled"_s, u"1"_s},
