@@ -1,10 +1,9 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // A network image covering its box; a spinner on the surface-container colour
 // while it loads, the music icon when it cannot be loaded. borderRadius > 0
-// clips the whole box to that corner radius.
+// rounds the box's corners to that radius.
 Item {
     id: box
 
@@ -18,55 +17,66 @@ Item {
     implicitWidth: 48
     implicitHeight: 48
 
-    Item {
-        id: content
+    // The placeholder's own corners are rounded; the spinner and the icon sit
+    // well inside them.
+    Rectangle {
         anchors.fill: parent
-        layer.enabled: box.borderRadius > 0
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: content.width
-                height: content.height
-                radius: box.borderRadius
-            }
-        }
+        visible: box.failed || box.loading
+        radius: box.borderRadius
+        color: Theme.surfaceContainer
+    }
 
-        Rectangle {
-            anchors.fill: parent
-            visible: box.failed || box.loading
-            color: Theme.surfaceContainer
-        }
+    Image {
+        id: image
+        anchors.fill: parent
+        source: box.imageUrl
+        fillMode: box.fit
+        // Decoded at the size it is drawn (Image applies the screen's
+        // pixel ratio), not at the picture's own: a 400-pixel cover in a
+        // 44-point box would otherwise keep ten times the pixels, once
+        // decoded and once as its texture.
+        sourceSize: Qt.size(Math.ceil(box.width), Math.ceil(box.height))
+        asynchronous: true
+        cache: true
+        // Rounded, the picture is drawn by the clip below from its texture.
+        visible: status === Image.Ready && box.borderRadius <= 0
+    }
 
-        Image {
-            id: image
-            anchors.fill: parent
-            source: box.imageUrl
-            fillMode: box.fit
-            // Decoded at the size it is drawn (Image applies the screen's
-            // pixel ratio), not at the picture's own: a 400-pixel cover in a
-            // 44-point box would otherwise keep ten times the pixels, once
-            // decoded and once as its texture.
-            sourceSize: Qt.size(Math.ceil(box.width), Math.ceil(box.height))
-            asynchronous: true
-            cache: true
-            visible: status === Image.Ready
-        }
+    // The rounded picture in one pass, straight from the image's texture:
+    // no layer to render it into first, no mask item, one shader for every
+    // rounded picture on the screen.
+    ShaderEffect {
+        objectName: "roundedImage"
+        anchors.fill: parent
+        visible: image.status === Image.Ready && box.borderRadius > 0
+        property variant source: image
+        property size boxSize: Qt.size(width, height)
+        // The picture's drawn size against the box: centred, cut or with
+        // margins as the fill mode lays it out.
+        property vector4d crop: image.paintedWidth > 0 && image.paintedHeight > 0
+            ? Qt.vector4d((image.paintedWidth - width) / (2 * image.paintedWidth),
+                          (image.paintedHeight - height) / (2 * image.paintedHeight),
+                          width / image.paintedWidth, height / image.paintedHeight)
+            : Qt.vector4d(0, 0, 1, 1)
+        property real radius: Math.min(box.borderRadius, width / 2, height / 2)
+        fragmentShader: "qrc:/shaders/rounded_image.frag.qsb"
+    }
 
-        Spinner {
-            anchors.centerIn: parent
-            visible: box.loading
-            width: 24
-            height: 24
-            strokeWidth: 2
-            color: Theme.primary
-        }
+    Spinner {
+        anchors.centerIn: parent
+        visible: box.loading
+        width: 24
+        height: 24
+        strokeWidth: 2
+        color: Theme.primary
+    }
 
-        Icon {
-            objectName: "imageFallbackIcon"
-            anchors.centerIn: parent
-            visible: box.failed
-            code: Icons.music
-            size: 32
-            color: Theme.muted
-        }
+    Icon {
+        objectName: "imageFallbackIcon"
+        anchors.centerIn: parent
+        visible: box.failed
+        code: Icons.music
+        size: 32
+        color: Theme.muted
     }
 }

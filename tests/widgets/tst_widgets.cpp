@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVector4D>
 
 #include <memory>
 
@@ -637,6 +638,43 @@ private Q_SLOTS:
         QVERIFY(image);
         QTRY_VERIFY(image->isVisible());
         QCOMPARE(QSizeF(image->implicitWidth(), image->implicitHeight()), QSizeF(decoded));
+    }
+
+    // A rounded picture is drawn by one clip straight from the image's
+    // texture, cut to its box as the fill mode lays it out: the part of a
+    // covering picture that stands out of a wide box is cut off evenly
+    // above and below.
+    void roundedImageIsCutToItsBox_data()
+    {
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QVector4D>("crop");
+        QTest::newRow("square box") << QSize(48, 48) << QVector4D(0, 0, 1, 1);
+        QTest::newRow("wide box, cropped") << QSize(120, 80) << QVector4D(0, 1.0f / 6, 1, 2.0f / 3);
+    }
+
+    void roundedImageIsCutToItsBox()
+    {
+        QFETCH(QSize, box);
+        QFETCH(QVector4D, crop);
+        QTemporaryDir dir;
+        QImage picture(400, 400, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("cover.png"))));
+        QmlFixture qml;
+        QQuickItem *view = qml.create("ImageWithFallback { borderRadius: 12 }",
+                                      {{QStringLiteral("width"), box.width()},
+                                       {QStringLiteral("height"), box.height()},
+                                       {QStringLiteral("imageUrl"), QUrl::fromLocalFile(dir.filePath(QStringLiteral("cover.png")))}});
+        QVERIFY2(view, qPrintable(qml.warnings.join(u'\n')));
+        QQuickItem *rounded = qml.find(QStringLiteral("roundedImage"));
+        QTRY_VERIFY(rounded->isVisible());
+        const auto shown = rounded->property("crop").value<QVector4D>();
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(qAbs(shown[i] - crop[i]) < 1e-4, qPrintable(QStringLiteral("crop[%1] = %2").arg(i).arg(shown[i])));
+        for (QQuickItem *item : view->findChildren<QQuickItem *>()) {
+            if (item->inherits("QQuickImage"))
+                QVERIFY(!item->isVisible());
+        }
     }
 
     void searchBarClearButton()
