@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // The compact now-playing bar: cover, title and artist, the previous, next
@@ -57,27 +56,25 @@ Item {
         }
     }
 
-    // The card's shadow comes from a plain copy of its shape behind it. A
-    // shadow on the card itself would put the whole card, progress line
+    // The card's shadow: a soft shadow of its shape (a Gaussian blur of
+    // radius 12 over 25 samples, 15 % black, 2 pixels down), drawn once into
+    // a nine-patch picture whose corners and edges stretch with the card.
+    // Under it, as a raised shape casts it, a plain copy of the card's shape.
+    // A shadow on the card itself would put the whole card, progress line
     // included, into one texture, redrawn with the blur at every tick.
-    Rectangle {
-        id: shadowShape
-        anchors.fill: card
-        radius: card.radius
-        // Only the alpha counts: the same strength the card itself would cast.
-        color: card.color
-        visible: false
+    BorderImage {
+        x: card.x - 20
+        y: card.y - 20
+        width: card.width + 40
+        height: card.height + 40
+        source: "qrc:/assets/images/mini-player-shadow.png"
+        border { left: 52; right: 52; top: 52; bottom: 52 }
     }
 
-    DropShadow {
+    Rectangle {
         anchors.fill: card
-        source: shadowShape
-        transparentBorder: true
-        cached: true
-        verticalOffset: 2
-        radius: 12
-        samples: 25
-        color: Qt.rgba(0, 0, 0, 0.15)
+        radius: card.radius
+        color: card.color
     }
 
     Rectangle {
