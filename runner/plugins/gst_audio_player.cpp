@@ -206,7 +206,7 @@ QCoro::Task<> GstAudioPlayer::setSources(QList<QUrl> children, int initialIndex,
 {
     _settleLoad(std::nullopt);
     if (children.isEmpty()) {
-        _teardown(GST_STATE_NULL);
+        _teardown(GST_STATE_READY);
         _children.replace(children);
         _currentId.reset();
         _setIndex(std::nullopt);
@@ -249,7 +249,7 @@ void GstAudioPlayer::removeSource(int index)
     if (current) {
         const int left = _children.size();
         if (left == 0) {
-            _teardown(GST_STATE_NULL);
+            _teardown(GST_STATE_READY);
             _currentId.reset();
             _setIndex(std::nullopt);
             _setDuration(std::nullopt);
@@ -286,7 +286,7 @@ void GstAudioPlayer::removeSource(int index)
 QCoro::Task<> GstAudioPlayer::clear()
 {
     _settleLoad(std::nullopt);
-    _teardown(GST_STATE_NULL);
+    _teardown(GST_STATE_READY);
     _children.clear();
     _currentId.reset();
     _setIndex(std::nullopt);
@@ -316,7 +316,7 @@ void GstAudioPlayer::pause()
 QCoro::Task<> GstAudioPlayer::stop()
 {
     _settleLoad(std::nullopt);
-    _teardown(GST_STATE_NULL);
+    _teardown(GST_STATE_READY);
     _setPlaying(false);
     _setProcessing(ProcessingState::idle);
     co_await delivered();
