@@ -17,12 +17,12 @@
 //    sets (and the resume from PAUSED);
 //  - the switch: a playbin with the player's flags that is playing a song
 //    stops it, takes the next address and goes to PLAYING, timed from the
-//    stop to the new stream's first sample; the stop to READY (which joins
-//    the streaming threads and keeps the sink and the elements) and to NULL
-//    (which tears them down too). The switch to READY is what a command that
-//    changes the song must do at the least, so the engine's Next and chosen
-//    song are judged against it (within 1.5x); their ratio to the open is
-//    printed beside it.
+//    stop to the new stream's first sample; the stop to READY, as the player
+//    stops (the streaming threads end, playbin keeps its elements), and to
+//    NULL (which tears those down too), taking turns. The switch to READY
+//    is what a command that changes the song must do, so the engine's Next
+//    and chosen song are judged against it (within 1.5x); their ratio to
+//    the open is printed beside it.
 //
 // Every command is timed in steady-clock time from its send. For the
 // engine's commands it also prints where the time goes: the command at the
@@ -387,10 +387,7 @@ bool awaitFirst(Marks &marks, Kind &kind)
 // PLAYING.
 // With resume, each run also pauses once its song plays and times the
 // resume from set_state(PLAYING).
-// With stops, it also times set_state(NULL) of the playing song, the stop
-// that the engine makes before every new song.
-void measureBare(Kind &kind, Media &media, int count, bool playerFlags, Kind *resume = nullptr,
-                 QList<double> *stops = nullptr)
+void measureBare(Kind &kind, Media &media, int count, bool playerFlags, Kind *resume = nullptr)
 {
     Marks &marks = media.marks;
     GstElement *playbin = gst_element_factory_make("playbin", nullptr);
@@ -418,20 +415,17 @@ void measureBare(Kind &kind, Media &media, int count, bool playerFlags, Kind *re
             awaitFirst(marks, i < warmUp ? discarded : *resume);
             runFor(100);
         }
-        const qint64 stopping = nowNs();
         gst_element_set_state(playbin, GST_STATE_NULL);
-        if (stops && i >= warmUp)
-            stops->append(double(nowNs() - stopping) / 1e6);
     }
     gst_object_unref(playbin);
 }
 
 // The bare switch: a warm playbin with the player's flags plays a song for
-// as long as the engine's songs play between commands, then stops it to
-// stopState, takes the next address and goes to PLAYING. Timed from the
-// stop to the first sample of the new stream: what a command that changes
-// the song must do at the least.
-void measureBareSwitch(Kind &kind, Media &media, int count, GstState stopState)
+// as long as the engine's songs play between commands, then stops it, takes
+// the next address and goes to PLAYING. Timed from the stop to the first
+// sample of the new stream: what a command that changes the song must do.
+// The stop goes to READY (toReady) and to NULL (toNull) by turns.
+void measureBareSwitch(Kind &toReady, Kind &toNull, Media &media, int count)
 {
     Marks &marks = media.marks;
     GstElement *playbin = gst_element_factory_make("playbin", nullptr);
@@ -448,16 +442,17 @@ void measureBareSwitch(Kind &kind, Media &media, int count, GstState stopState)
     Kind discarded;
     awaitFirst(marks, discarded);
     constexpr int warmUp = 2;
-    for (int i = 1; i <= count + warmUp; ++i) {
+    for (int i = 1; i <= 2 * (count + warmUp); ++i) {
         runFor(playsMs);
         const QByteArray uri = uriOf(i);
+        const bool ready = i % 2;
         marks.arm(true);
-        gst_element_set_state(playbin, stopState);
+        gst_element_set_state(playbin, ready ? GST_STATE_READY : GST_STATE_NULL);
         marks.mark(marks.stoppedNs);
         g_object_set(playbin, "uri", uri.constData(), nullptr);
         marks.mark(marks.playNs);
         gst_element_set_state(playbin, GST_STATE_PLAYING);
-        awaitFirst(marks, i <= warmUp ? discarded : kind);
+        awaitFirst(marks, i <= 2 * warmUp ? discarded : ready ? toReady : toNull);
     }
     gst_element_set_state(playbin, GST_STATE_NULL);
     gst_object_unref(playbin);
@@ -529,13 +524,11 @@ int main(int argc, char **argv)
     Kind bare{u"bare playbin, set_state(PLAYING)"_s, 300, {}};
     Kind bareDownload{u"bare playbin, the player's flags"_s, 300, {}};
     Kind bareResume{u"bare playbin, PLAYING after PAUSED"_s, 50, {}};
-    QList<double> bareStops;
-    measureBare(bare, engine.media, count, false, &bareResume, &bareStops);
+    measureBare(bare, engine.media, count, false, &bareResume);
     measureBare(bareDownload, engine.media, count, true);
     Kind bareSwitch{u"bare switch, stop to READY + PLAYING"_s, 300, {}};
     Kind bareSwitchNull{u"bare switch, stop to NULL + PLAYING"_s, 300, {}};
-    measureBareSwitch(bareSwitch, engine.media, count, GST_STATE_READY);
-    measureBareSwitch(bareSwitchNull, engine.media, count, GST_STATE_NULL);
+    measureBareSwitch(bareSwitch, bareSwitchNull, engine.media, count);
 
     MprisMediaSession session(QDBusConnection::sessionBus());
     try {
@@ -632,7 +625,8 @@ int main(int argc, char **argv)
     const Reference switchReference{u"switch"_s, Spread::of(column(bareSwitch.timings, &Timing::first))};
     const Reference openReference{u"open"_s, Spread::of(column(bare.timings, &Timing::first))};
     std::printf("\nfrom the command to the first sample rendered (ms); a song change is judged against the bare "
-                "switch (the playing song stopped to READY, the next address, PLAYING), its ratio to the bare open "
+                "switch (the playing song stopped to READY as the player stops, the next address, PLAYING), its "
+                "ratio to the bare open "
                 "(set_state(PLAYING) from NULL) is shown beside it:\n");
     std::printf("  %-36s %3s  %7s %7s %7s   %s\n", "command", "n", "min", "median", "max", "goal");
     for (const Kind *kind : {&bare, &bareDownload, &bareResume, &bareSwitch, &bareSwitchNull})
@@ -641,10 +635,11 @@ int main(int argc, char **argv)
         printRow(*kind, switchReference, openReference);
     for (const Kind *kind : {&playAfterPause, &playPauseAfterPause})
         printRow(*kind);
-    const Spread stops = Spread::of(bareStops);
-    std::printf("  (the engine stops the playing song before each new one: a bare playbin's set_state(NULL) while "
-                "playing takes %.1f / %.1f / %.1f ms)\n",
-                stops.min, stops.median, stops.max);
+    const Spread toReady = Spread::of(column(bareSwitch.timings, &Timing::stopped));
+    const Spread toNull = Spread::of(column(bareSwitchNull.timings, &Timing::stopped));
+    std::printf("  (the player stops the playing song before each new one: the bare switch's stop while playing takes "
+                "%.1f / %.1f / %.1f ms to READY, %.1f / %.1f / %.1f ms to NULL)\n",
+                toReady.min, toReady.median, toReady.max, toNull.min, toNull.median, toNull.max);
     if (landedOnPreloaded)
         std::printf("  (%d shuffled Next landed on a preloaded song and are not counted)\n", landedOnPreloaded);
 
