@@ -445,7 +445,14 @@ void GstAudioPlayer::_applyTarget()
             target = GST_STATE_PLAYING;
         break;
     }
-    gst_element_set_state(_pipeline, target);
+    // The state asked for last stands (the load ends in PAUSED, where its
+    // open took the pipeline): asking again would walk every element
+    // through it once more, between the preroll and the play.
+    GST_OBJECT_LOCK(_pipeline);
+    const bool asked = GST_STATE_TARGET(_pipeline) == target;
+    GST_OBJECT_UNLOCK(_pipeline);
+    if (!asked)
+        gst_element_set_state(_pipeline, target);
     if (target == GST_STATE_PLAYING && _processing == ProcessingState::ready)
         _positionTimer.start();
     else
