@@ -11,14 +11,25 @@
 //  - MPRIS Play and PlayPause after a pause;
 //  - a song chosen in the queue (the engine call of the queue page's row),
 //    outside the preloaded ones.
-// Beside them, a warm bare playbin with the same sink opening the same
-// addresses, from set_state(PLAYING) to its first sample, with playbin's
-// default flags and with the flags the player sets.
+// Beside them, two references of a warm bare playbin with the same sink:
+//  - the open: from NULL, set_state(PLAYING) of an address to its first
+//    sample, with playbin's default flags and with the flags the player
+//    sets (and the resume from PAUSED);
+//  - the switch: a playbin with the player's flags that is playing a song
+//    stops it, takes the next address and goes to PLAYING, timed from the
+//    stop to the new stream's first sample; the stop to READY, as the player
+//    stops (the streaming threads end, playbin keeps its elements), and to
+//    NULL (which tears those down too), taking turns. The switch to READY
+//    is what a command that changes the song must do, so the engine's Next
+//    and chosen song are judged against it (within 1.5x); their ratio to
+//    the open is printed beside it.
 //
 // Every command is timed in steady-clock time from its send. For the
-// engine's commands it also prints where the time goes: the stream address
+// engine's commands it also prints where the time goes: the command at the
+// engine, the old song's stop delivered, the stream address asked for and
 // answered by the server, the audio file asked for, the first buffer at the
-// sink (preroll, before PLAYING), the player ready on the UI thread.
+// sink (preroll, before PLAYING), the player ready on the UI thread, the
+// player told to play, the first sample.
 //
 //   tap_bench [commands per kind]      (default 20)
 #include "clocked_app_sink.h"
@@ -79,11 +90,13 @@ struct Marks {
     std::atomic<bool> newStream{false};
     std::atomic<qint64> sentNs{0};
     std::atomic<qint64> receivedNs{0};
+    std::atomic<qint64> stoppedNs{0};
     std::atomic<qint64> askedNs{0};
     std::atomic<qint64> streamNs{0};
     std::atomic<qint64> mediaNs{0};
     std::atomic<qint64> prerollNs{0};
     std::atomic<qint64> readyNs{0};
+    std::atomic<qint64> playNs{0};
     std::atomic<qint64> firstNs{0};
     std::atomic<qint64> lastSampleNs{0};
 
@@ -92,7 +105,7 @@ struct Marks {
         armed = false;
         needsNewStream = newStreamOnly;
         newStream = false;
-        for (auto *mark : {&receivedNs, &askedNs, &streamNs, &mediaNs, &prerollNs, &readyNs, &firstNs})
+        for (auto *mark : {&receivedNs, &stoppedNs, &askedNs, &streamNs, &mediaNs, &prerollNs, &readyNs, &playNs, &firstNs})
             *mark = 0;
         sentNs = nowNs();
         armed = true;
@@ -179,11 +192,13 @@ QString loadAverage()
 struct Timing {
     double first = -1;
     double received = -1;
+    double stopped = -1;
     double asked = -1;
     double stream = -1;
     double media = -1;
     double preroll = -1;
     double ready = -1;
+    double play = -1;
 };
 
 double since(qint64 fromNs, qint64 atNs)
@@ -194,8 +209,9 @@ double since(qint64 fromNs, qint64 atNs)
 Timing timingOf(const Marks &marks)
 {
     const qint64 sent = marks.sentNs;
-    return {since(sent, marks.firstNs), since(sent, marks.receivedNs), since(sent, marks.askedNs), since(sent, marks.streamNs), since(sent, marks.mediaNs),
-            since(sent, marks.prerollNs), since(sent, marks.readyNs)};
+    return {since(sent, marks.firstNs),   since(sent, marks.receivedNs), since(sent, marks.stoppedNs),
+            since(sent, marks.askedNs),   since(sent, marks.streamNs),   since(sent, marks.mediaNs),
+            since(sent, marks.prerollNs), since(sent, marks.readyNs),    since(sent, marks.playNs)};
 }
 
 QString songId(int i)
@@ -255,9 +271,15 @@ struct Engine : BasicPlaybackFixture<GstAudioPlayer> {
         server.route("POST", DevServer::api(u"/playlist/next"_s), [](const DevRequest &) {
             return DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}, {u"total"_s, 0}});
         });
+        // Connected before the engine is made: these marks come before the
+        // engine's handling of the same events.
         QObject::connect(&player, &AudioPlayer::processingStateChanged, &player, [this](ProcessingState state) {
             if (state == ProcessingState::ready)
                 this->marks.mark(this->marks.readyNs);
+        });
+        QObject::connect(&player, &AudioPlayer::playingChanged, &player, [this](bool playing) {
+            if (!playing)
+                this->marks.mark(this->marks.stoppedNs);
         });
     }
 
@@ -275,8 +297,9 @@ struct Engine : BasicPlaybackFixture<GstAudioPlayer> {
         return *engine;
     }
 
-    // Marks the command's arrival at the engine and the engine's request for
-    // the stream address.
+    // Marks the command's arrival at the engine, the engine's request for
+    // the stream address and its play (published right after the player's
+    // play()).
     void follow()
     {
         for (auto *command : {&handler.onSkipToNext, &handler.onPlay}) {
@@ -288,6 +311,8 @@ struct Engine : BasicPlaybackFixture<GstAudioPlayer> {
         QObject::connect(engine.get(), &PlaybackNotifier::stateChanged, &player, [this] {
             if (state().isLoadingStream)
                 marks.mark(marks.askedNs);
+            else if (state().isPlaying && (marks.askedNs || !marks.needsNewStream))
+                marks.mark(marks.playNs);
         });
     }
 
@@ -331,7 +356,6 @@ struct Desktop {
 struct Kind {
     QString name;
     double goalMs;
-    bool againstBare;
     QList<Timing> timings;
     int missed = 0;
 };
@@ -363,10 +387,7 @@ bool awaitFirst(Marks &marks, Kind &kind)
 // PLAYING.
 // With resume, each run also pauses once its song plays and times the
 // resume from set_state(PLAYING).
-// With stops, it also times set_state(NULL) of the playing song, the stop
-// that the engine makes before every new song.
-void measureBare(Kind &kind, Media &media, int count, bool playerFlags, Kind *resume = nullptr,
-                 QList<double> *stops = nullptr)
+void measureBare(Kind &kind, Media &media, int count, bool playerFlags, Kind *resume = nullptr)
 {
     Marks &marks = media.marks;
     GstElement *playbin = gst_element_factory_make("playbin", nullptr);
@@ -394,26 +415,70 @@ void measureBare(Kind &kind, Media &media, int count, bool playerFlags, Kind *re
             awaitFirst(marks, i < warmUp ? discarded : *resume);
             runFor(100);
         }
-        const qint64 stopping = nowNs();
         gst_element_set_state(playbin, GST_STATE_NULL);
-        if (stops && i >= warmUp)
-            stops->append(double(nowNs() - stopping) / 1e6);
     }
     gst_object_unref(playbin);
 }
 
-void printRow(const Kind &kind, const Spread &bare)
+// The bare switch: a warm playbin with the player's flags plays a song for
+// as long as the engine's songs play between commands, then stops it, takes
+// the next address and goes to PLAYING. Timed from the stop to the first
+// sample of the new stream: what a command that changes the song must do.
+// The stop goes to READY (toReady) and to NULL (toNull) by turns.
+void measureBareSwitch(Kind &toReady, Kind &toNull, Media &media, int count)
+{
+    Marks &marks = media.marks;
+    GstElement *playbin = gst_element_factory_make("playbin", nullptr);
+    gst_object_ref_sink(playbin);
+    g_object_set(playbin, "audio-sink", makeSink(marks), nullptr);
+    gst_util_set_object_arg(G_OBJECT(playbin), "flags", "audio+soft-volume+download");
+    GstBus *bus = gst_element_get_bus(playbin);
+    gst_bus_set_flushing(bus, TRUE);
+    gst_object_unref(bus);
+    const auto uriOf = [&](int i) { return media.url(songId(i % queueLength)).toEncoded(); };
+    g_object_set(playbin, "uri", uriOf(0).constData(), nullptr);
+    marks.arm(true);
+    gst_element_set_state(playbin, GST_STATE_PLAYING);
+    Kind discarded;
+    awaitFirst(marks, discarded);
+    constexpr int warmUp = 2;
+    for (int i = 1; i <= 2 * (count + warmUp); ++i) {
+        runFor(playsMs);
+        const QByteArray uri = uriOf(i);
+        const bool ready = i % 2;
+        marks.arm(true);
+        gst_element_set_state(playbin, ready ? GST_STATE_READY : GST_STATE_NULL);
+        marks.mark(marks.stoppedNs);
+        g_object_set(playbin, "uri", uri.constData(), nullptr);
+        marks.mark(marks.playNs);
+        gst_element_set_state(playbin, GST_STATE_PLAYING);
+        awaitFirst(marks, i <= 2 * warmUp ? discarded : ready ? toReady : toNull);
+    }
+    gst_element_set_state(playbin, GST_STATE_NULL);
+    gst_object_unref(playbin);
+}
+
+// A reference a command is judged against (within 1.5x).
+struct Reference {
+    QString name;
+    Spread first;
+};
+
+void printRow(const Kind &kind, const std::optional<Reference> &reference = std::nullopt,
+              const std::optional<Reference> &shown = std::nullopt)
 {
     const Spread first = Spread::of(column(kind.timings, &Timing::first));
     QString goal = u"< %1 ms"_s.arg(kind.goalMs);
     QString verdict = first.count && first.median < kind.goalMs ? u"ok"_s : u"MISSED"_s;
-    if (kind.againstBare && bare.count) {
-        const double ratio = first.median / bare.median;
-        goal += u", <= 1.5x bare (%1x)"_s.arg(ratio, 0, 'f', 2);
+    if (reference && reference->first.count) {
+        const double ratio = first.median / reference->first.median;
+        goal += u", <= 1.5x %1 (%2x)"_s.arg(reference->name).arg(ratio, 0, 'f', 2);
         if (ratio > 1.5)
             verdict = u"MISSED"_s;
     }
-    std::printf("  %-34s %3d  %7.1f %7.1f %7.1f   %-28s %s%s\n", qPrintable(kind.name), first.count, first.min,
+    if (shown && shown->first.count)
+        verdict += u"  [%1x %2]"_s.arg(first.median / shown->first.median, 0, 'f', 2).arg(shown->name);
+    std::printf("  %-36s %3d  %7.1f %7.1f %7.1f   %-34s %s%s\n", qPrintable(kind.name), first.count, first.min,
                 first.median, first.max, qPrintable(goal), qPrintable(verdict),
                 kind.missed ? qPrintable(u" (%1 without sound in 5 s)"_s.arg(kind.missed)) : "");
 }
@@ -424,10 +489,12 @@ void printStages(const Kind &kind)
         const Spread spread = Spread::of(column(kind.timings, field));
         return spread.count ? u"%1"_s.arg(spread.median, 6, 'f', 1) : u"     -"_s;
     };
-    std::printf("  %-34s  %s  %s  %s  %s  %s  %s  %s\n", qPrintable(kind.name), qPrintable(median(&Timing::received)),
+    std::printf("  %-36s  %s  %s  %s  %s  %s  %s  %s  %s  %s\n", qPrintable(kind.name),
+                qPrintable(median(&Timing::received)), qPrintable(median(&Timing::stopped)),
                 qPrintable(median(&Timing::asked)), qPrintable(median(&Timing::stream)),
                 qPrintable(median(&Timing::media)), qPrintable(median(&Timing::preroll)),
-                qPrintable(median(&Timing::ready)), qPrintable(median(&Timing::first)));
+                qPrintable(median(&Timing::ready)), qPrintable(median(&Timing::play)),
+                qPrintable(median(&Timing::first)));
 }
 
 } // namespace
@@ -454,12 +521,14 @@ int main(int argc, char **argv)
                 count, queueLength, songMs / 1000);
     std::fflush(stdout);
 
-    Kind bare{u"bare playbin, set_state(PLAYING)"_s, 300, false, {}};
-    Kind bareDownload{u"bare playbin, the player's flags"_s, 300, false, {}};
-    Kind bareResume{u"bare playbin, PLAYING after PAUSED"_s, 50, false, {}};
-    QList<double> bareStops;
-    measureBare(bare, engine.media, count, false, &bareResume, &bareStops);
+    Kind bare{u"bare playbin, set_state(PLAYING)"_s, 300, {}};
+    Kind bareDownload{u"bare playbin, the player's flags"_s, 300, {}};
+    Kind bareResume{u"bare playbin, PLAYING after PAUSED"_s, 50, {}};
+    measureBare(bare, engine.media, count, false, &bareResume);
     measureBare(bareDownload, engine.media, count, true);
+    Kind bareSwitch{u"bare switch, stop to READY + PLAYING"_s, 300, {}};
+    Kind bareSwitchNull{u"bare switch, stop to NULL + PLAYING"_s, 300, {}};
+    measureBareSwitch(bareSwitch, bareSwitchNull, engine.media, count);
 
     MprisMediaSession session(QDBusConnection::sessionBus());
     try {
@@ -483,11 +552,11 @@ int main(int argc, char **argv)
     }
     runFor(playsMs);
 
-    Kind nextPreloaded{u"MPRIS Next, preloaded"_s, 50, true, {}};
-    Kind nextNotPreloaded{u"MPRIS Next, not preloaded (shuffle)"_s, 300, true, {}};
-    Kind playAfterPause{u"MPRIS Play after Pause"_s, 50, false, {}};
-    Kind playPauseAfterPause{u"MPRIS PlayPause after Pause"_s, 50, false, {}};
-    Kind chosen{u"chosen song, not preloaded"_s, 300, true, {}};
+    Kind nextPreloaded{u"MPRIS Next, preloaded"_s, 50, {}};
+    Kind nextNotPreloaded{u"MPRIS Next, not preloaded (shuffle)"_s, 300, {}};
+    Kind playAfterPause{u"MPRIS Play after Pause"_s, 50, {}};
+    Kind playPauseAfterPause{u"MPRIS PlayPause after Pause"_s, 50, {}};
+    Kind chosen{u"chosen song, not preloaded"_s, 300, {}};
 
     // Next, each time once the song after the current one is preloaded.
     for (int i = 0; i < count + 1; ++i) {
@@ -551,27 +620,37 @@ int main(int argc, char **argv)
     }
     playback.toggleShuffle();
 
-    const Spread bareSpread = Spread::of(column(bare.timings, &Timing::first));
-    std::printf("\nfrom the command to the first sample rendered (ms):\n");
-    std::printf("  %-34s %3s  %7s %7s %7s   %s\n", "command", "n", "min", "median", "max", "goal");
-    for (const Kind *kind : {&bare, &bareDownload, &bareResume})
-        printRow(*kind, {});
-    for (const Kind *kind : {&nextPreloaded, &nextNotPreloaded, &playAfterPause, &playPauseAfterPause, &chosen})
-        printRow(*kind, bareSpread);
-    const Spread stops = Spread::of(bareStops);
-    std::printf("  (the engine stops the playing song before each new one: a bare playbin's set_state(NULL) while "
-                "playing takes %.1f / %.1f / %.1f ms)\n",
-                stops.min, stops.median, stops.max);
+    // A song change is judged against the switch, which does what the
+    // command must do; the ratio to the open is shown beside it.
+    const Reference switchReference{u"switch"_s, Spread::of(column(bareSwitch.timings, &Timing::first))};
+    const Reference openReference{u"open"_s, Spread::of(column(bare.timings, &Timing::first))};
+    std::printf("\nfrom the command to the first sample rendered (ms); a song change is judged against the bare "
+                "switch (the playing song stopped to READY as the player stops, the next address, PLAYING), its "
+                "ratio to the bare open "
+                "(set_state(PLAYING) from NULL) is shown beside it:\n");
+    std::printf("  %-36s %3s  %7s %7s %7s   %s\n", "command", "n", "min", "median", "max", "goal");
+    for (const Kind *kind : {&bare, &bareDownload, &bareResume, &bareSwitch, &bareSwitchNull})
+        printRow(*kind);
+    for (const Kind *kind : {&nextPreloaded, &nextNotPreloaded, &chosen})
+        printRow(*kind, switchReference, openReference);
+    for (const Kind *kind : {&playAfterPause, &playPauseAfterPause})
+        printRow(*kind);
+    const Spread toReady = Spread::of(column(bareSwitch.timings, &Timing::stopped));
+    const Spread toNull = Spread::of(column(bareSwitchNull.timings, &Timing::stopped));
+    std::printf("  (the player stops the playing song before each new one: the bare switch's stop while playing takes "
+                "%.1f / %.1f / %.1f ms to READY, %.1f / %.1f / %.1f ms to NULL)\n",
+                toReady.min, toReady.median, toReady.max, toNull.min, toNull.median, toNull.max);
     if (landedOnPreloaded)
         std::printf("  (%d shuffled Next landed on a preloaded song and are not counted)\n", landedOnPreloaded);
 
-    std::printf("\nmedian of each stage from the command (ms): command at the engine, stream address asked for, "
-                "answered by the server, audio file asked for, first buffer at the sink (preroll), player ready, "
-                "first sample rendered\n");
-    std::printf("  %-34s  %6s  %6s  %6s  %6s  %6s  %6s  %6s\n", "command", "engine", "asked", "answer", "file", "prerol",
-                "ready", "sample");
-    for (const Kind *kind :
-         {&bare, &bareDownload, &bareResume, &nextPreloaded, &nextNotPreloaded, &playAfterPause, &playPauseAfterPause, &chosen})
+    std::printf("\nmedian of each stage from the command (ms): command at the engine, the old song stopped (the "
+                "player's stop delivered; the bare switch's set_state returned), stream address asked for, answered by "
+                "the server, audio file asked for, first buffer at the sink (preroll), player ready, play (the "
+                "engine's play published; the bare switch's set_state(PLAYING)), first sample rendered\n");
+    std::printf("  %-36s  %6s  %6s  %6s  %6s  %6s  %6s  %6s  %6s  %6s\n", "command", "engine", "stop", "asked", "answer",
+                "file", "prerol", "ready", "play", "sample");
+    for (const Kind *kind : {&bare, &bareDownload, &bareResume, &bareSwitch, &bareSwitchNull, &nextPreloaded,
+                             &nextNotPreloaded, &chosen, &playAfterPause, &playPauseAfterPause})
         printStages(*kind);
     const int failedCalls = desktop.failures();
     if (failedCalls)

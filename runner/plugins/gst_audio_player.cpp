@@ -208,7 +208,7 @@ QCoro::Task<> GstAudioPlayer::setSources(QList<QUrl> children, int initialIndex,
 {
     _settleLoad(std::nullopt);
     if (children.isEmpty()) {
-        _teardown(GST_STATE_NULL);
+        _teardown(GST_STATE_READY);
         _children.replace(children);
         _currentId.reset();
         _setIndex(std::nullopt);
@@ -251,7 +251,7 @@ void GstAudioPlayer::removeSource(int index)
     if (current) {
         const int left = _children.size();
         if (left == 0) {
-            _teardown(GST_STATE_NULL);
+            _teardown(GST_STATE_READY);
             _currentId.reset();
             _setIndex(std::nullopt);
             _setDuration(std::nullopt);
@@ -288,7 +288,7 @@ void GstAudioPlayer::removeSource(int index)
 QCoro::Task<> GstAudioPlayer::clear()
 {
     _settleLoad(std::nullopt);
-    _teardown(GST_STATE_NULL);
+    _teardown(GST_STATE_READY);
     _children.clear();
     _currentId.reset();
     _setIndex(std::nullopt);
@@ -318,7 +318,7 @@ void GstAudioPlayer::pause()
 QCoro::Task<> GstAudioPlayer::stop()
 {
     _settleLoad(std::nullopt);
-    _teardown(GST_STATE_NULL);
+    _teardown(GST_STATE_READY);
     _setPlaying(false);
     _setProcessing(ProcessingState::idle);
     co_await delivered();
@@ -447,7 +447,14 @@ void GstAudioPlayer::_applyTarget()
             target = GST_STATE_PLAYING;
         break;
     }
-    gst_element_set_state(_pipeline, target);
+    // The state asked for last stands (the load ends in PAUSED, where its
+    // open took the pipeline): asking again would walk every element
+    // through it once more, between the preroll and the play.
+    GST_OBJECT_LOCK(_pipeline);
+    const bool asked = GST_STATE_TARGET(_pipeline) == target;
+    GST_OBJECT_UNLOCK(_pipeline);
+    if (!asked)
+        gst_element_set_state(_pipeline, target);
     if (target == GST_STATE_PLAYING && _processing == ProcessingState::ready)
         _positionTimer.start();
     else

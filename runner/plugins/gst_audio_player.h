@@ -25,6 +25,12 @@
 // is ever sent from inside a call. A stop, clear, new sources or a reopen
 // starts a new run: what the previous one posted is dropped on arrival.
 //
+// A stop or clear takes the pipeline to READY, not NULL: the streaming
+// threads end and the audio output is let go (playbin's sink goes to NULL
+// with the stream), while playbin keeps the elements it built, so the next
+// song (the engine stops before each one) opens without building them
+// again. Only an error takes it to NULL.
+//
 // Interpretations of the contract where playbin differs from a list that
 // can be edited freely:
 //  - a child handed over cannot be taken back: removing it (or seeking
@@ -83,8 +89,9 @@ private:
     static void _onAboutToFinish(GstElement *playbin, gpointer self);
 
     // Pipeline runs
-    // Ends the current run: the pipeline goes to state (which joins its
-    // streaming threads) and what the run posted is dropped from then on.
+    // Ends the current run: the pipeline goes to state, READY or NULL (either
+    // joins its streaming threads), and what the run posted is dropped from
+    // then on.
     void _teardown(GstState state);
     void _open(int index, qint64 positionMs, bool newChild);
     void _applyTarget();

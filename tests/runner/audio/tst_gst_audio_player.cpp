@@ -404,6 +404,52 @@ private Q_SLOTS:
         hold->release(DevAnswer::empty(404));
     }
 
+    void stoppedPlayerLetsGoOfTheOutput_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("stop") << u"stop"_s;
+        QTest::newRow("clear") << u"clear"_s;
+        QTest::newRow("the last child removed") << u"remove"_s;
+    }
+
+    // A stop keeps playbin's elements for the next song (the engine stops
+    // before every one), not the audio output: a stopped player holds no
+    // sound device, and the next song plays through the same sink.
+    void stoppedPlayerLetsGoOfTheOutput()
+    {
+        QFETCH(QString, call);
+        DevServer server;
+        QVERIFY(server.start());
+        serveTones(server, toneMs);
+        GstElement *sink = gst_element_factory_make("fakesink", nullptr);
+        g_object_set(sink, "sync", TRUE, nullptr);
+        // Ours; the player takes the floating one.
+        gst_object_ref(sink);
+        const auto sinkState = [sink] {
+            GstState state = GST_STATE_VOID_PENDING;
+            gst_element_get_state(sink, &state, nullptr, 0);
+            return state;
+        };
+        {
+            GstAudioPlayer player(sink);
+            for (const QString &song : {u"first"_s, u"second"_s}) {
+                wait(player.setSources({toneUrl(server, song)}));
+                player.play();
+                QTRY_VERIFY(player.positionMs() > 0);
+                QCOMPARE(sinkState(), GST_STATE_PLAYING);
+                if (call == u"stop"_s)
+                    wait(player.stop());
+                else if (call == u"clear"_s)
+                    wait(player.clear());
+                else
+                    player.removeSource(0);
+                QCOMPARE(player.processingState(), ProcessingState::idle);
+                QCOMPARE(sinkState(), GST_STATE_NULL);
+            }
+        }
+        gst_object_unref(sink);
+    }
+
     // A caller still waiting for a load resumes when the player goes away.
     void destroyingThePlayerReleasesAWaitingLoad()
     {
