@@ -129,7 +129,7 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
               .publish = [this](const PlaybackState::Change &change) { _publish(change); },
               .preload = [this] { _preloadWithoutWaiting(); },
               .queueEnded = [this] { _navigator->queueEnded(); },
-              .pausedOutside = [this] { _onPausedOutside(); },
+              .pausedOutside = [this] { _pauseAndStopHeartbeats({}, false); },
               .resumedOutside =
                   [this] {
                       _publish({.isPlaying = true});
@@ -563,28 +563,6 @@ void PlaybackNotifier::_pauseAndStopHeartbeats(PlaybackState::Change change, boo
     _watchdog->stop();
     _reports->stopHeartbeat();
     _media->updatePlaying(false);
-}
-
-void PlaybackNotifier::_onPausedOutside()
-{
-    if (!_switch->isActive()) {
-        _pauseAndStopHeartbeats({}, false);
-        return;
-    }
-    // The engine's own stop before its next song: the same pause step, but
-    // the heartbeats' last word and the desktop's paused state go out behind
-    // the rest of the switch, which asks for the next song's stream address
-    // without waiting for them. The heartbeats end now, with the watchdog.
-    _publish({.isPlaying = false});
-    _watchdog->stop();
-    _reports->cancelHeartbeat();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            _reports->stopHeartbeat();
-            _media->updatePlaying(false);
-        },
-        Qt::QueuedConnection);
 }
 
 void PlaybackNotifier::_endStartWithoutSong(PlaybackState::Change change)

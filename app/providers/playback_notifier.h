@@ -181,9 +181,6 @@ private:
     // the heartbeats and the wake lock end and the desktop's controls follow.
     // The player is paused unless it paused by itself.
     void _pauseAndStopHeartbeats(PlaybackState::Change change, bool pausePlayer);
-    // The player's playing flag dropped: by itself, or at the engine's own
-    // stop before its next song.
-    void _onPausedOutside();
     // A start that ends without a song (nothing to play, Wi-Fi refused, every
     // attempt failed): nothing is said to be playing any more.
     void _endStartWithoutSong(PlaybackState::Change change = {});
