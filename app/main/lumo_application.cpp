@@ -102,6 +102,12 @@ QCoro::Task<> LumoApplication::main()
     _window.setSource(QUrl(QStringLiteral("qrc:/Lumo/main/BootstrapView.qml")));
     for (const auto &error : _window.errors())
         qCWarning(lcStartup).noquote() << error.toString();
+    // A keychain read that finished while the window and the splash were
+    // built hands over its answer first: the sign-in's restore then finds
+    // the record at once, and when the whole start-up is done before the
+    // window's first frame, that frame is the root view's.
+    if (auto *keyStore = _platform.secureKeyStore())
+        keyStore->deliverFinished();
     _bootstrap->start();
 }
 

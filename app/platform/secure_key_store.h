@@ -20,4 +20,9 @@ public:
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<> write(QString key, QString value) = 0;
     virtual QCoro::Task<> remove(QString key) = 0;
+
+    // Hands over now, on the calling thread, the answers of operations that
+    // have already finished in the background, instead of leaving them for
+    // the event loop to deliver. A store without background work has none.
+    virtual void deliverFinished() {}
 };

@@ -22,8 +22,12 @@ namespace {
 // QtKeychain queues its jobs on the thread of the first one, so there is
 // exactly one such thread: started on first use, stopped with the
 // application object.
+// The answers come back to the thread of the store's callers (the
+// application thread) as events for one receiver of that thread, so that
+// deliverFinished() can hand over exactly these and nothing else.
 QThread *keychainThread = nullptr;
 QObject *keychainContext = nullptr;
+QObject *answers = nullptr;
 
 void stopKeychainThread()
 {
@@ -31,13 +35,16 @@ void stopKeychainThread()
     keychainThread->wait();
     delete keychainContext;
     delete keychainThread;
+    delete answers;
     keychainContext = nullptr;
     keychainThread = nullptr;
+    answers = nullptr;
 }
 
 QObject *keychainThreadContext()
 {
     if (!keychainContext) {
+        answers = new QObject;
         keychainThread = new QThread;
         keychainThread->setObjectName(u"keychain"_s);
         keychainContext = new QObject;
@@ -57,8 +64,8 @@ struct Outcome {
 };
 
 // Builds and starts the job on the keychain thread; the caller resumes from
-// the application thread's event queue with the outcome. The store is used
-// from that thread only.
+// its thread's event queue with the outcome, or earlier through
+// deliverFinished(). The store is used from one thread only.
 class OnKeychainThread {
 public:
     using MakeJob = std::function<QKeychain::Job *()>;
@@ -79,8 +86,7 @@ public:
                     outcome->errorString = job->errorString();
                     if (const auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job))
                         outcome->text = read->textData();
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(answers, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
                 });
                 job->start();
             },
@@ -120,6 +126,12 @@ QCoro::Task<std::optional<QString>> QtKeychainStore::read(QString key)
     if (outcome.error != QKeychain::NoError)
         fail("read", key, outcome);
     co_return outcome.text;
+}
+
+void QtKeychainStore::deliverFinished()
+{
+    if (answers)
+        QCoreApplication::sendPostedEvents(answers, QEvent::MetaCall);
 }
 
 QCoro::Task<> QtKeychainStore::write(QString key, QString value)

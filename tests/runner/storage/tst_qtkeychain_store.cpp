@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QDeadlineTimer>
 #include <QUuid>
 
 namespace {
@@ -160,6 +162,27 @@ private Q_SLOTS:
 
             wait(_store.remove(_key));
             QCOMPARE(wait(_store.read(_key)), std::nullopt);
+        } catch (const SecureKeyStoreError &error) {
+            QFAIL(error.what());
+        }
+    }
+
+    // The Secret Service's conversation goes on without this thread's event
+    // loop, and a finished answer is handed over on request: the start-up
+    // reads the sign-in while the UI thread is busy and takes the answer
+    // before its first frame.
+    void answerArrivesWithoutTheEventLoop()
+    {
+        try {
+            wait(_store.write(_key, QStringLiteral("기록")));
+            auto read = _store.read(_key);
+            QDeadlineTimer deadline(10000);
+            while (!read.isReady() && !deadline.hasExpired()) {
+                QThread::msleep(5);
+                _store.deliverFinished();
+            }
+            QVERIFY(read.isReady());
+            QCOMPARE(wait(std::move(read)), std::optional<QString>(QStringLiteral("기록")));
         } catch (const SecureKeyStoreError &error) {
             QFAIL(error.what());
         }
