@@ -31,6 +31,7 @@
 #include "services/api/api_client.h"
 #include "services/auth/auth_service.h"
 #include "services/auth/token_manager.h"
+#include "services/store/store_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
 
@@ -99,6 +100,10 @@ int signIn(QGuiApplication &app, const AppConfig &config, const QString &code)
             const DeviceCodeLoginResult result = co_await auth.verifyDeviceCode(code);
             if (result.kind == DeviceCodeLoginResult::Kind::devicePlaying)
                 co_await auth.deviceCodeLoginConfirm(*result.deviceCode);
+            // As the application's sign-in leaves it: the store's id kept
+            // beside the tokens, so that a start needs no store lookup.
+            StoreService stores(api, TokenManager::instance());
+            co_await stores.getMyStore();
             status = 0;
         } catch (const std::exception &error) {
             std::fprintf(stderr, "lumo_bench_app: sign-in failed: %s\n", error.what());
@@ -163,7 +168,7 @@ int runApp(QGuiApplication &app, const AppConfig &config, bool everySecond, cons
         BootstrapApp *bootstrap = entry.bootstrap();
         if (!bootstrap)
             return false;
-        ready = QObject::connect(bootstrap, &BootstrapApp::readyChanged, &window, [&] {
+        auto onReady = [&] {
             QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [] {
                 static bool first = true;
                 if (std::exchange(first, false))
@@ -171,7 +176,13 @@ int runApp(QGuiApplication &app, const AppConfig &config, bool everySecond, cons
             }, Qt::DirectConnection);
             if (!screen.screen.isEmpty() || screen.play)
                 driveScreen(*entry.bootstrap(), screen);
-        });
+        };
+        // The start-up may be done before the first look: then the first
+        // frame is the root view's.
+        if (bootstrap->ready())
+            onReady();
+        else
+            ready = QObject::connect(bootstrap, &BootstrapApp::readyChanged, &window, onReady);
         return true;
     };
     fireAndLog(lcStartup, entry.main(), u"앱 시작 실패: "_s);
