@@ -1,14 +1,15 @@
 // Start-up time and peak memory of the application, side by side with a
 // bare Qt Quick window of the same Qt and platform plug-in. Each run is a
 // fresh child process: the bare window, the application signed out (its
-// first frame is the splash, its root view the login screen) and the
-// application signed in (the root view is the main screen). The kinds take
-// turns, so a change of the machine's load hits them alike. For each run it
-// measures the time from just before the child is started to its first
-// frame and to the first frame of its root view, and the peak resident
-// memory (VmHWM) a moment after that frame; then it prints the minimum,
-// median and maximum per kind and the ratios to the bare window beside the
-// goals.
+// root view is the login screen) and the application signed in (the root
+// view is the main screen). The first frame is the splash's, or the root
+// view's when the start-up is done before the window's first frame. The
+// kinds take turns, so a change of the machine's load hits them alike. For
+// each run it measures the time from just before the child is started to
+// its first frame and to the first frame of its root view, and the peak
+// resident memory (VmHWM) a moment after that frame; then it prints the
+// minimum, median and maximum per kind and the ratios to the bare window
+// beside the goals.
 //
 // Before the timed runs, one untimed run of each kind makes what an everyday
 // start finds already there: the QML and font caches, the welcome slides
@@ -276,13 +277,13 @@ int main(int argc, char *argv[])
                     goal ? (spread.median <= goalRatio ? "  goal 1.5x: met" : "  goal 1.5x: missed") : "");
     };
     std::printf("\nagainst the bare window (median):\n");
-    printRatio("splash first frame", ratio(spreadOf(Kind::signedOut, &Run::firstMs), bareFirst), false);
+    printRatio("first frame (signed out)", ratio(spreadOf(Kind::signedOut, &Run::firstMs), bareFirst), false);
     printRatio("signed-out root view", ratio(spreadOf(Kind::signedOut, &Run::rootMs), bareRoot), true);
     printRatio("signed-in root view", ratio(spreadOf(Kind::signedIn, &Run::rootMs), bareRoot), true);
     printRatio("signed-out peak memory", ratio(spreadOf(Kind::signedOut, &Run::peakMb), barePeak), true);
     printRatio("signed-in peak memory", ratio(spreadOf(Kind::signedIn, &Run::peakMb), barePeak), true);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
-    std::printf("startup: splash %.2fx, signed-out root %.2fx, signed-in root %.2fx, memory %.2fx (goals 1.5x)\n",
+    std::printf("startup: first frame %.2fx, signed-out root %.2fx, signed-in root %.2fx, memory %.2fx (goals 1.5x)\n",
                 spreadOf(Kind::signedOut, &Run::firstMs).median / bareFirst.median,
                 spreadOf(Kind::signedOut, &Run::rootMs).median / bareRoot.median,
                 spreadOf(Kind::signedIn, &Run::rootMs).median / bareRoot.median,
