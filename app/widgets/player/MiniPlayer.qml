@@ -185,8 +185,12 @@ Item {
                 radius: 2
                 color: Theme.surfaceContainer
 
+                // In whole pixels of the track: a tick that moves the line by
+                // less than a pixel changes nothing on the screen, so no frame
+                // is drawn for it.
                 Rectangle {
-                    width: track.width * track.value
+                    objectName: "miniPlayerProgressFill"
+                    width: Math.round(track.width * track.value)
                     height: parent.height
                     radius: 2
                     color: Theme.primary
