@@ -203,6 +203,27 @@ private Q_SLOTS:
         QCOMPARE(f.qml.warnings, QStringList());
     }
 
+    // Behind another tab the line holds still, so the window draws no frame
+    // for it; shown again it shows the position at once.
+    void hiddenLineHoldsStill()
+    {
+        Fixture f;
+        QVERIFY(f.play(3, 1));
+        QVERIFY(f.laidOut());
+        QQuickItem *track = f.item(u"miniPlayerProgress"_s);
+        QQuickItem *fill = f.item(u"miniPlayerProgressFill"_s);
+
+        f.harness->setVisible(false);
+        QSignalSpy moves(fill, &QQuickItem::widthChanged);
+        f.player.advancePosition(f.player.defaultDurationMs / 2);
+        QVERIFY(f.settle([&] { return f.state().progress >= 50; }));
+        QCOMPARE(moves.size(), 0);
+
+        f.harness->setVisible(true);
+        QCOMPARE(fill->width(), std::round(track->width() / 2));
+        QCOMPARE(f.qml.warnings, QStringList());
+    }
+
     void tapOnTheBarRunsTheTapAction_data()
     {
         QTest::addColumn<QString>("target");
