@@ -175,15 +175,27 @@ Item {
             Rectangle {
                 id: track
                 objectName: "miniPlayerProgress"
-                readonly property real value: bar.playbackState
-                                               ? Math.max(0, Math.min(1, bar.playbackState.progress / 100)) : 0
+                // Followed only while the bar is shown: the home tab stays
+                // alive behind the others, and a line that moved there would
+                // make the window draw a frame every second for what nobody
+                // sees. Shown again, the line takes the position at once.
+                property real value: 0
+                Binding on value {
+                    when: bar.visible
+                    value: bar.playbackState ? Math.max(0, Math.min(1, bar.playbackState.progress / 100)) : 0
+                    restoreMode: Binding.RestoreNone
+                }
                 width: parent.width
                 height: 3
                 radius: 2
                 color: Theme.surfaceContainer
 
+                // In whole pixels of the track: a tick that moves the line by
+                // less than a pixel changes nothing on the screen, so no frame
+                // is drawn for it.
                 Rectangle {
-                    width: track.width * track.value
+                    objectName: "miniPlayerProgressFill"
+                    width: Math.round(track.width * track.value)
                     height: parent.height
                     radius: 2
                     color: Theme.primary

@@ -8,6 +8,7 @@
 #include "services/store/store_service.h"
 #include "widgets/overlay/overlay_controller.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -253,6 +254,35 @@ private Q_SLOTS:
         QVERIFY(screen.controller->showLyrics());
         QVERIFY(qml.find(u"lyricsButton"_s)->property("on").toBool());
         QCOMPARE(qml.warnings, QStringList());
+    }
+
+    // Behind another tab the progress bar holds still, so the window draws
+    // no frame for it; shown again it shows the position at once.
+    void hiddenProgressBarHoldsStill()
+    {
+        PlaybackFixture f;
+        f.playRestoredQueue();
+        PlayerScreen screen(f);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *page = screen.show(qml);
+        QVERIFY(page);
+        QQuickItem *left = qml.find(u"progressLeftText"_s);
+        QQuickItem *slider = qml.find(u"progressSlider"_s);
+        QVERIFY(left && slider);
+        QCOMPARE(left->property("text").toString(), u"0:00"_s);
+
+        page->setVisible(false);
+        QSignalSpy texts(left, SIGNAL(textChanged(QString)));
+        QSignalSpy moves(slider, SIGNAL(valueChanged()));
+        f.player.advancePosition(65000);
+        QVERIFY(f.settle([&] { return f.state().playedSeconds == 65; }));
+        QCOMPARE(texts.size(), 0);
+        QCOMPARE(moves.size(), 0);
+
+        page->setVisible(true);
+        QCOMPARE(left->property("text").toString(), u"1:05"_s);
+        QCOMPARE(moves.size(), 1);
     }
 };
 

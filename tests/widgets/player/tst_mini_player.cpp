@@ -7,7 +7,10 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -173,6 +176,52 @@ private Q_SLOTS:
         QCOMPARE(f.text(u"miniPlayerTitle"_s), u"Song s%1"_s.arg(index));
         QTRY_COMPARE(f.item(u"miniPlayerPlay"_s)->property("code").toInt(), icon);
         QCOMPARE(f.taps(), 0);
+    }
+
+    // Over a long song a second moves the line by less than a pixel: the
+    // line moves only when the position reaches another whole pixel.
+    void progressMovesInWholePixels()
+    {
+        Fixture f;
+        f.player.defaultDurationMs = 1000 * 1000;
+        QVERIFY(f.play(3, 1));
+        QQuickItem *track = f.item(u"miniPlayerProgress"_s);
+        QQuickItem *fill = f.item(u"miniPlayerProgressFill"_s);
+        QVERIFY(f.laidOut());
+        const double pixelsPerSecond = track->width() / 1000;
+        QVERIFY(pixelsPerSecond > 0.25 && pixelsPerSecond < 0.5);
+        QCOMPARE(fill->width(), 0.0);
+
+        QSignalSpy moves(fill, &QQuickItem::widthChanged);
+        for (int second = 1; second <= 3; ++second) {
+            f.player.advancePosition(1000);
+            QVERIFY(f.settle([&] { return f.state().playedSeconds == second; }));
+            QCOMPARE(fill->width(), std::round(second * pixelsPerSecond));
+        }
+        // 0.4, 0.8 and 1.2 pixels: one move.
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(f.qml.warnings, QStringList());
+    }
+
+    // Behind another tab the line holds still, so the window draws no frame
+    // for it; shown again it shows the position at once.
+    void hiddenLineHoldsStill()
+    {
+        Fixture f;
+        QVERIFY(f.play(3, 1));
+        QVERIFY(f.laidOut());
+        QQuickItem *track = f.item(u"miniPlayerProgress"_s);
+        QQuickItem *fill = f.item(u"miniPlayerProgressFill"_s);
+
+        f.harness->setVisible(false);
+        QSignalSpy moves(fill, &QQuickItem::widthChanged);
+        f.player.advancePosition(f.player.defaultDurationMs / 2);
+        QVERIFY(f.settle([&] { return f.state().progress >= 50; }));
+        QCOMPARE(moves.size(), 0);
+
+        f.harness->setVisible(true);
+        QCOMPARE(fill->width(), std::round(track->width() / 2));
+        QCOMPARE(f.qml.warnings, QStringList());
     }
 
     void tapOnTheBarRunsTheTapAction_data()
