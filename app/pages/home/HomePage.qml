@@ -117,13 +117,9 @@ Item {
         }
     }
 
-    // How many lumolist rows are moving: the list's layer waits for them.
-    property int _rowsMoving: 0
-
     // A horizontal list of lumolist cards, 200 high.
     component LumolistRow: ListView {
         id: row
-        objectName: "lumolistRow"
         width: parent ? parent.width : 0
         height: 200
         orientation: ListView.Horizontal
@@ -132,8 +128,6 @@ Item {
         rightMargin: 20
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        onMovingChanged: page._rowsMoving += moving ? 1 : -1
-        Component.onDestruction: if (moving) page._rowsMoving -= 1
 
         delegate: LumolistHorizontalCard {
             required property var modelData
@@ -145,35 +139,20 @@ Item {
         }
     }
 
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.pageBackground
+    }
+
     PullToRefreshList {
         id: list
         objectName: "homeList"
         anchors.fill: parent
-        // At rest the list, its background included, is drawn once into one
-        // layer and kept there: a frame of the mini player draws one picture
-        // instead of the banner, the covers with their masks and glows and
-        // every text again. The layer is drawn again only when something in
-        // the list changes. It maps the list pixel for pixel, so it is
-        // sampled without filtering, and it is opaque, so it shows what the
-        // list drawn directly shows. While the list or one of its rows
-        // moves, or its refresh spinner turns, the list is drawn directly: a
-        // layer would be drawn again at every frame.
-        layer.enabled: !moving && !refreshing && page._rowsMoving === 0
-        layer.smooth: false
         flickableDirection: Flickable.VerticalFlick
         refreshing: page.controller.refreshing
         onRefresh: page.controller.refresh()
         // Room for the mini player below the content.
         footer: Item { width: 1; height: 120 }
-
-        // The page's background, behind the rows (outside the moving
-        // content) and so inside the list's layer.
-        Rectangle {
-            parent: list
-            anchors.fill: parent
-            z: -1
-            color: Theme.pageBackground
-        }
 
         model: ObjectModel {
             // Hero banner: only the first banner, on a dark background.

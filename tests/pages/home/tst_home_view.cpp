@@ -123,32 +123,6 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.find(u"homePage"_s));
     }
 
-    // At rest the list is drawn from one layer, kept across the mini
-    // player's frames. While the list or a row moves it is drawn directly,
-    // and from the layer again once everything stands still.
-    void listIsLayeredAtRest()
-    {
-        HomeView f;
-        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
-        QTRY_VERIFY(f.shown(u"themeRow0"_s));
-        QQuickItem *list = f.shown(u"homeList"_s);
-        QQuickItem *row = f.findShown(u"lumolistRow"_s, f.shown(u"themeRow0"_s));
-        QVERIFY(list && row);
-        const auto layered = [list] { return list->property("layer").value<QObject *>()->property("enabled").toBool(); };
-        QTRY_VERIFY(layered());
-
-        for (QQuickItem *moved : {row, list}) {
-            const bool across = moved == row;
-            QVERIFY(QMetaObject::invokeMethod(moved, "flick", Q_ARG(qreal, across ? -3000 : 0),
-                                              Q_ARG(qreal, across ? 0 : -3000)));
-            QVERIFY(moved->property("moving").toBool());
-            QVERIFY(!layered());
-            QTRY_VERIFY(!moved->property("moving").toBool());
-            QVERIFY(layered());
-        }
-        QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
-    }
-
     // A banner image that does not load leaves the dark background and is
     // logged with its address.
     void bannerImageFailureIsLogged()
