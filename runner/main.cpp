@@ -10,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    const std::jthread gstreamer = initializeGStreamerEarly();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("dalwen"));
     QGuiApplication::setApplicationName(QStringLiteral("lumomusic"));

@@ -42,8 +42,10 @@
 #include <QQuickView>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -201,6 +203,9 @@ int runApp(QGuiApplication &app, const AppConfig &config, bool everySecond, cons
 
 int main(int argc, char *argv[])
 {
+    // As the host starts; the bare window has no use for GStreamer.
+    const bool bareWindow = std::find(argv, argv + argc, std::string_view("--bare")) != argv + argc;
+    const std::jthread gstreamer = bareWindow ? std::jthread() : initializeGStreamerEarly();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(u"dalwen"_s);
     QGuiApplication::setApplicationName(u"lumomusic"_s);

@@ -59,36 +59,40 @@ LinuxAudioSession::LinuxAudioSession(QObject *parent)
         bus, [](GstBus *b, GstMessage *m, gpointer s) { return GstBusSyncReply(_onBusMessage(b, m, s)); }, this,
         nullptr);
     gst_object_unref(bus);
-
-    if (!gst_device_monitor_start(_monitor)) {
-        qCInfo(lcPlatform) << "[Platform] 오디오 출력 장치 감시 불가 (소리 서버 없음): 출력 변경에 멈추지 않음";
-        bus = gst_device_monitor_get_bus(_monitor);
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        gst_object_unref(bus);
-        gst_object_unref(_monitor);
-        _monitor = nullptr;
-        return;
-    }
-    // Outputs a provider found while starting may have been announced before
-    // the monitor listened; adding one twice changes nothing.
-    GList *devices = gst_device_monitor_get_devices(_monitor);
-    for (GList *item = devices; item; item = item->next) {
-        const SinkDevice sink = describe(GST_DEVICE(item->data));
-        _tracker->deviceAdded(sink.id, sink.isDefault);
-    }
-    g_list_free_full(devices, gst_object_unref);
+    _starter = std::jthread([this] { _startMonitor(); });
 }
 
 LinuxAudioSession::~LinuxAudioSession()
 {
-    if (!_monitor)
-        return;
+    _starter.join();
     // Stopping joins the providers' threads, so no handler runs past this.
-    gst_device_monitor_stop(_monitor);
+    if (_started)
+        gst_device_monitor_stop(_monitor);
     GstBus *bus = gst_device_monitor_get_bus(_monitor);
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
     gst_object_unref(bus);
     gst_object_unref(_monitor);
+}
+
+void LinuxAudioSession::_startMonitor()
+{
+    if (!gst_device_monitor_start(_monitor)) {
+        qCInfo(lcPlatform) << "[Platform] 오디오 출력 장치 감시 불가 (소리 서버 없음): 출력 변경에 멈추지 않음";
+        return;
+    }
+    _started = true;
+    // Outputs a provider found while starting may have been announced before
+    // the monitor listened; adding one twice changes nothing.
+    QList<SinkDevice> sinks;
+    GList *devices = gst_device_monitor_get_devices(_monitor);
+    for (GList *item = devices; item; item = item->next)
+        sinks.append(describe(GST_DEVICE(item->data)));
+    g_list_free_full(devices, gst_object_unref);
+    auto *tracker = _tracker;
+    QMetaObject::invokeMethod(tracker, [tracker, sinks] {
+        for (const SinkDevice &sink : sinks)
+            tracker->deviceAdded(sink.id, sink.isDefault);
+    }, Qt::QueuedConnection);
 }
 
 // Reads what it needs from the message here and hands plain values to the

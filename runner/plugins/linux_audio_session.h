@@ -2,6 +2,9 @@
 
 #include "platform/audio_session.h"
 
+#include <atomic>
+#include <thread>
+
 typedef struct _GstBus GstBus;
 typedef struct _GstDeviceMonitor GstDeviceMonitor;
 typedef struct _GstMessage GstMessage;
@@ -11,7 +14,9 @@ class DefaultOutputTracker;
 // Linux has no audio session to configure: the sound server mixes every
 // stream, so configuring for music succeeds and does nothing. Becoming noisy
 // comes from GStreamer's device monitor: the default audio output was
-// removed (a USB or Bluetooth headset went away).
+// removed (a USB or Bluetooth headset went away). Starting the monitor asks
+// every device provider (the sound server among them) for its outputs, so it
+// runs on a thread of its own: the application's start does not wait for it.
 class LinuxAudioSession : public AudioSession {
     Q_OBJECT
 public:
@@ -23,7 +28,11 @@ public:
 private:
     // Runs on the thread of whichever device provider posts the message.
     static int _onBusMessage(GstBus *bus, GstMessage *message, void *session);
+    // Runs on _starter.
+    void _startMonitor();
 
     DefaultOutputTracker *_tracker = nullptr;
     GstDeviceMonitor *_monitor = nullptr;
+    std::atomic<bool> _started = false;
+    std::jthread _starter;
 };

@@ -20,6 +20,13 @@
 
 #include <QQuickWindow>
 
+#include <gst/gst.h>
+
+std::jthread initializeGStreamerEarly()
+{
+    return std::jthread([] { gst_init(nullptr, nullptr); });
+}
+
 void registerPlatformPlugins(PlatformRegistry &registry, QQuickWindow &window)
 {
     registry.add<MediaSession>(std::make_unique<MprisMediaSession>(), QStringLiteral("MprisMediaSession"));

@@ -94,6 +94,18 @@ private Q_SLOTS:
         session.reset();
         QVERIFY(gone.isNull());
     }
+
+    // The monitor starts on a thread of its own: a session gone before that
+    // start is over waits for it, and what the start found does not reach
+    // the tracker that went with it.
+    void sessionGoesWhileItsMonitorStarts()
+    {
+        for (int round = 0; round < 3; ++round) {
+            auto session = std::make_unique<LinuxAudioSession>();
+            session.reset();
+            QCoreApplication::processEvents();
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDefaultOutputTracker)
