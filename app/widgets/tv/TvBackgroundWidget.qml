@@ -1,5 +1,4 @@
 import QtQuick
-import QtMultimedia
 import Lumo
 
 // One display background over the whole area it is given: a network image,
@@ -43,34 +42,26 @@ Item {
 
     // The player exists only while the current video's file is there: a new
     // URL or kind releases it with its file.
+    // It is loaded by its address, so that Qt Multimedia is loaded only
+    // when a video plays.
     Loader {
         id: videoLoader
         objectName: "backgroundVideo"
         anchors.fill: parent
         active: videoSource.ready
-        sourceComponent: Item {
-            readonly property alias player: player
-            // Prepared and running: until then the area stays black.
-            readonly property bool playing: player.playbackState === MediaPlayer.PlayingState
-                && (player.mediaStatus === MediaPlayer.LoadedMedia || player.mediaStatus === MediaPlayer.BufferedMedia
-                    || player.mediaStatus === MediaPlayer.BufferingMedia)
 
-            // No audio output: the video is silent and opens no sound stream.
-            MediaPlayer {
-                id: player
-                source: videoSource.localFile
-                loops: MediaPlayer.Infinite
-                videoOutput: output
-                onErrorOccurred: (error, errorString) => videoSource.reportPlayerError(errorString)
-                Component.onCompleted: play()
-            }
-
-            VideoOutput {
-                id: output
-                anchors.fill: parent
-                fillMode: VideoOutput.PreserveAspectCrop
-                visible: parent.playing
-            }
+        function load() {
+            if (active)
+                setSource("TvBackgroundVideo.qml", { source: videoSource.localFile })
+            else
+                source = ""
         }
+        onActiveChanged: load()
+        Component.onCompleted: load()
+    }
+
+    Connections {
+        target: videoLoader.item
+        function onFailed(errorString) { videoSource.reportPlayerError(errorString) }
     }
 }
