@@ -8,11 +8,16 @@
 // draws almost nothing, and gst-launch-1.0 playing the same stream into a
 // clock-synced fake sink the cost of the music alone.
 //
-// The application plays the music itself: its CPU per frame less the
-// audio's (gst-launch's share) is printed beside the whole.
+// The application plays the music itself, so its CPU per frame holds the
+// audio's too. A frame's own cost is read from the threads that draw: the
+// GUI thread (where the engine's timers also run), Qt Quick's render thread
+// and the software rasterizer's threads (llvmpipe-N), the same threads in
+// the application and the bare window; the rest of the application's time
+// (the GStreamer threads, D-Bus, the network) is printed beside it.
 //
-// Goals: a frame within 1.5x of the bare window's; the screen's CPU share
-// within 2x of gst-launch's plus the bare window's.
+// Goals: a frame (its drawing threads' time) within 1.5x of the bare
+// window's; the screen's CPU share within 2x of gst-launch's plus the bare
+// window's.
 #include "bench_stats.h"
 #include "process_sample.h"
 
@@ -54,6 +59,23 @@ qint64 reapedChildrenCpuMs()
     const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
     static const long ticks = sysconf(_SC_CLK_TCK);
     return fields.size() < 15 ? 0 : (fields.at(13).toLongLong() + fields.at(14).toLongLong()) * 1000 / ticks;
+}
+
+// The CPU time of the threads that draw a process's frames, in
+// milliseconds: its GUI thread, the render thread and the rasterizer's
+// threads. They live as long as the window, so two readings give their
+// share of the time between.
+qint64 drawingCpuMs(qint64 pid)
+{
+    const QString tasks = u"/proc/%1/task/"_s.arg(pid);
+    qint64 total = 0;
+    for (const QString &tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + tid + u"/comm"_s);
+        const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+        if (tid.toLongLong() == pid || name == "QSGRenderThread" || name.startsWith("llvmpipe-"))
+            total += qMax<qint64>(0, statCpuMs(tasks + tid + u"/stat"_s));
+    }
+    return total;
 }
 
 void waitMs(int ms)
@@ -130,11 +152,14 @@ struct Window {
     double seconds = 0;
     qint64 frames = 0;
     qint64 cpuMs = 0;
+    qint64 drawingMs = 0;
 
     double fps() const { return seconds > 0 ? frames / seconds : 0; }
     double cpuPercent() const { return seconds > 0 ? cpuMs / (seconds * 10) : 0; }
     // -1 when nothing was drawn.
     double msPerFrame() const { return frames > 0 ? double(cpuMs) / frames : -1; }
+    double drawingMsPerFrame() const { return frames > 0 ? double(drawingMs) / frames : -1; }
+    double restPercent() const { return seconds > 0 ? (cpuMs - drawingMs) / (seconds * 10) : 0; }
 };
 
 // Watches a child that prints "frames COUNT NS" every second.
@@ -144,11 +169,13 @@ Window watch(Child &child, int warmUpMs, int seconds)
     // Counts are printed on whole seconds: start right after one.
     const qint64 firstFrames = child.framesSoFar();
     const qint64 firstCpu = cpuTimeMs(child.pid());
+    const qint64 firstDrawing = drawingCpuMs(child.pid());
     QElapsedTimer clock;
     clock.start();
     waitMs(seconds * 1000);
     Window window;
     window.cpuMs = cpuTimeMs(child.pid()) - firstCpu;
+    window.drawingMs = drawingCpuMs(child.pid()) - firstDrawing;
     window.seconds = clock.elapsed() / 1000.0;
     window.frames = child.framesSoFar() - firstFrames;
     return window;
@@ -233,31 +260,33 @@ QString streamUri(const Bench &bench)
 
 struct Row {
     QString screen;
-    bool playing = false;
     Window app;
     Window bare;
 };
+
+QString figure(double value, const QString &suffix = {})
+{
+    return value >= 0 ? QString::number(value, 'f', 2) + suffix : u"-"_s;
+}
 
 void printRows(const QList<Row> &rows, double gstPercent)
 {
     std::printf("\nidle, %s per screen, load average %s\n", qPrintable(QString::number(rows.isEmpty() ? 0 : rows.first().app.seconds, 'f', 0) + u" s"_s),
                 qPrintable(loadAverage()));
     std::printf("gst-launch playbin: %.2f %% CPU\n", gstPercent);
-    std::printf("%-11s %7s %7s %9s %11s %10s %9s %8s %14s %s\n", "screen", "fps", "CPU %", "ms/frame", "less audio",
-                "bare ms/f", "bare %", "ratio", "limit % (2x)", "goals (ratio <= 1.5x, CPU <= limit)");
+    std::printf("ms/f: the whole process's CPU per frame; drawing: its drawing threads' per frame; rest: its other threads' share\n");
+    std::printf("%-11s %6s %6s %7s %8s %6s %11s %11s %8s %9s %s\n", "screen", "fps", "CPU %", "ms/f", "drawing",
+                "rest %", "bare ms/f", "bare drawing", "ratio", "limit %", "goals (drawing ratio <= 1.5x, CPU <= limit)");
     for (const Row &row : rows) {
-        const double appMs = row.app.msPerFrame();
-        const double bareMs = row.bare.msPerFrame();
+        const double drawing = row.app.drawingMsPerFrame();
+        const double bareDrawing = row.bare.drawingMsPerFrame();
         const double limit = 2 * (gstPercent + row.bare.cpuPercent());
-        const bool ratioKnown = appMs >= 0 && bareMs > 0;
-        const double ratio = ratioKnown ? appMs / bareMs : 0;
-        const double audioMs = row.playing ? gstPercent * row.app.seconds * 10 : 0;
-        const double lessAudio = row.app.frames > 0 ? (row.app.cpuMs - audioMs) / row.app.frames : -1;
-        std::printf("%-11s %7.2f %7.2f %9s %11s %10s %9.2f %8s %14.2f %s, %s\n", qPrintable(row.screen), row.app.fps(),
-                    row.app.cpuPercent(), appMs >= 0 ? qPrintable(QString::number(appMs, 'f', 2)) : "-",
-                    lessAudio >= 0 ? qPrintable(QString::number(lessAudio, 'f', 2)) : "-",
-                    bareMs >= 0 ? qPrintable(QString::number(bareMs, 'f', 2)) : "-", row.bare.cpuPercent(),
-                    ratioKnown ? qPrintable(QString::number(ratio, 'f', 2) + u'x') : "-", limit,
+        const bool ratioKnown = drawing >= 0 && bareDrawing > 0;
+        const double ratio = ratioKnown ? drawing / bareDrawing : -1;
+        std::printf("%-11s %6.2f %6.2f %7s %8s %6.2f %11s %11s %8s %9.2f %s, %s\n", qPrintable(row.screen),
+                    row.app.fps(), row.app.cpuPercent(), qPrintable(figure(row.app.msPerFrame())),
+                    qPrintable(figure(drawing)), row.app.restPercent(), qPrintable(figure(row.bare.msPerFrame())),
+                    qPrintable(figure(bareDrawing)), qPrintable(figure(ratio, u"x"_s)), limit,
                     !ratioKnown ? "ratio -" : ratio <= 1.5 ? "ratio met" : "ratio MISSED",
                     row.app.cpuPercent() <= limit ? "CPU met" : "CPU MISSED");
     }
@@ -304,10 +333,11 @@ int main(int argc, char *argv[])
             return false;
         const double hz = window->fps();
         const Window bare = measureBare(bench, hz);
-        std::printf("%s: %.2f fps, %.2f %% CPU; bare at %.2f Hz: %.2f fps, %.2f %% CPU\n", qPrintable(screen), hz,
-                    window->cpuPercent(), hz, bare.fps(), bare.cpuPercent());
+        std::printf("%s: %.2f fps, %.2f %% CPU (drawing %.2f ms a frame); bare at %.2f Hz: %.2f fps, %.2f %% CPU (drawing %.2f ms a frame)\n",
+                    qPrintable(screen), hz, window->cpuPercent(), window->drawingMsPerFrame(), hz, bare.fps(),
+                    bare.cpuPercent(), bare.drawingMsPerFrame());
         std::fflush(stdout);
-        rows.append({screen, play, *window, bare});
+        rows.append({screen, *window, bare});
         return true;
     };
 

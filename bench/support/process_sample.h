@@ -74,11 +74,10 @@ inline ProcessSample sampleProcess(qint64 pid = 0)
     return sample;
 }
 
-// CPU time (user + system) a process has used so far, in milliseconds; this
-// process for 0, -1 when it cannot be read.
-inline qint64 cpuTimeMs(qint64 pid = 0)
+// CPU time (user + system) of a /proc stat file (a process's or a thread's),
+// in milliseconds; -1 when it cannot be read.
+inline qint64 statCpuMs(const QString &path)
 {
-    const QString path = pid ? QStringLiteral("/proc/%1/stat").arg(pid) : QStringLiteral("/proc/self/stat");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
@@ -89,4 +88,11 @@ inline qint64 cpuTimeMs(qint64 pid = 0)
         return -1;
     static const long ticks = sysconf(_SC_CLK_TCK);
     return (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / ticks;
+}
+
+// CPU time (user + system) a process has used so far, in milliseconds; this
+// process for 0, -1 when it cannot be read.
+inline qint64 cpuTimeMs(qint64 pid = 0)
+{
+    return statCpuMs(pid ? QStringLiteral("/proc/%1/stat").arg(pid) : QStringLiteral("/proc/self/stat"));
 }

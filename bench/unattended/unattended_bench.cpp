@@ -195,21 +195,27 @@ struct SinkRecorder {
         return total;
     }
 
-    // The longest silence within [from, to).
-    qint64 longestSilence(qint64 from, qint64 to)
+    // The longest silence within [from, to): where it starts and how long
+    // it lasts.
+    Interval longestSilence(qint64 from, qint64 to)
     {
         QMutexLocker lock(&mutex);
-        qint64 longest = 0;
+        Interval longest{from, from};
         qint64 cursor = from;
+        const auto consider = [&](qint64 end) {
+            if (end - cursor > longest.to - longest.from)
+                longest = {cursor, end};
+        };
         for (const Interval &interval : std::as_const(playing)) {
             if (interval.to <= from)
                 continue;
             if (interval.from >= to)
                 break;
-            longest = std::max(longest, interval.from - cursor);
+            consider(interval.from);
             cursor = std::max(cursor, interval.to);
         }
-        return std::max(longest, to - cursor);
+        consider(to);
+        return longest;
     }
 };
 
@@ -667,20 +673,22 @@ int runDay(QCoreApplication &app, int songs, unsigned seed, const QString &resul
 
     // The silences outside the faults, longest first, with the fault before.
     struct Silence {
-        qint64 ms;
-        qint64 at;
+        Interval silence;
+        qint64 quietFrom;
         int after;
+        qint64 ms() const { return silence.to - silence.from; }
     };
     QList<Silence> silences;
     for (int w = 0; w < quietWindows.size(); ++w) {
         const Interval &window = quietWindows.at(w);
         silences.append({recorder.longestSilence(window.from, window.to), window.from, quietAfter.value(w, -1)});
     }
-    std::sort(silences.begin(), silences.end(), [](const Silence &a, const Silence &b) { return a.ms > b.ms; });
+    std::sort(silences.begin(), silences.end(), [](const Silence &a, const Silence &b) { return a.ms() > b.ms(); });
     std::printf("\n  longest silences outside the faults (goal: none over %lld ms):\n", qlonglong(mergeGapMs));
     for (int i = 0; i < std::min<qsizetype>(5, silences.size()); ++i) {
         const Silence &s = silences.at(i);
-        std::printf("    %6lld ms in the quiet time from %6.1f s, after %s\n", qlonglong(s.ms), s.at / 1000.0,
+        std::printf("    %6lld ms at %7.2f s, in the quiet time from %6.1f s after %s\n", qlonglong(s.ms()),
+                    s.silence.from / 1000.0, s.quietFrom / 1000.0,
                     s.after >= 0 ? info(runs.at(s.after).kind).name : "the start");
     }
 
