@@ -333,9 +333,9 @@ int main(int argc, char *argv[])
             return false;
         const double hz = window->fps();
         const Window bare = measureBare(bench, hz);
-        std::printf("%s: %.2f fps, %.2f %% CPU (drawing %.2f ms a frame); bare at %.2f Hz: %.2f fps, %.2f %% CPU (drawing %.2f ms a frame)\n",
-                    qPrintable(screen), hz, window->cpuPercent(), window->drawingMsPerFrame(), hz, bare.fps(),
-                    bare.cpuPercent(), bare.drawingMsPerFrame());
+        std::printf("%s: %.2f fps, %.2f %% CPU (drawing %s ms a frame); bare at %.2f Hz: %.2f fps, %.2f %% CPU (drawing %s ms a frame)\n",
+                    qPrintable(screen), hz, window->cpuPercent(), qPrintable(figure(window->drawingMsPerFrame())), hz,
+                    bare.fps(), bare.cpuPercent(), qPrintable(figure(bare.drawingMsPerFrame())));
         std::fflush(stdout);
         rows.append({screen, *window, bare});
         return true;
