@@ -2,7 +2,6 @@
 
 #include "platform/audio_session.h"
 
-#include <atomic>
 #include <thread>
 
 typedef struct _GstBus GstBus;
@@ -33,6 +32,7 @@ private:
 
     DefaultOutputTracker *_tracker = nullptr;
     GstDeviceMonitor *_monitor = nullptr;
-    std::atomic<bool> _started = false;
+    // Set on _starter, read once it has been joined.
+    bool _started = false;
     std::jthread _starter;
 };

@@ -58,6 +58,8 @@ Item {
         }
         onActiveChanged: load()
         Component.onCompleted: load()
+        // Created with its file; it follows the file from then on.
+        onLoaded: item.source = Qt.binding(() => videoSource.localFile)
     }
 
     Connections {
