@@ -46,6 +46,9 @@ struct Timings {
     // Stream addresses are signed and expire: preloaded ones are fetched anew after this.
     std::chrono::seconds preloadRefresh{2700};
     std::chrono::seconds serverHeartbeatInterval{30};
+    // Before a sign-out, the player's last reports (the stop play log, the
+    // last heartbeat) get this long to be answered while the session holds.
+    ms signOutReportsWait{2000};
     // The watchdog that moves on when the player stopped behind the engine's back.
     std::chrono::seconds watchdogInterval{10};
     std::chrono::seconds networkRetryInterval{60};

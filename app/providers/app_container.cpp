@@ -8,6 +8,7 @@
 #include "providers/auto_play_notifier.h"
 #include "providers/notification_notifier.h"
 #include "services/notification/notification_api.h"
+#include "providers/playback/queue_cache.h"
 #include "providers/playback_notifier.h"
 #include "providers/tv_background_notifier.h"
 #include "services/album/album_service.h"
@@ -101,6 +102,7 @@ AuthNotifier &AppContainer::authProvider()
     if (_authNotifier)
         return *_authNotifier;
     _authNotifier = std::make_unique<AuthNotifier>(authServiceProvider());
+    _authNotifier->setBeforeSignOut([this] { return _stopPlaybackBeforeSignOut(); });
     connect(_authNotifier.get(), &AuthNotifier::stateChanged, this,
             [this](const AuthState &previous, const AuthState &current) {
                 if (previous.isAuthenticated && !current.isAuthenticated)
@@ -244,6 +246,12 @@ SupportNotifier &AppContainer::supportProvider()
 
 void AppContainer::_resetAccountState()
 {
+    // The queue cached for the next start is the account's too: the next
+    // sign-in restores its own, or loads the server's.
+    if (_playback)
+        _playback->forgetCachedQueue();
+    else
+        QueueCache(_platform.preferences()).clear();
     // Only what was built has anything to empty.
     if (_store)
         _store->reset();
@@ -386,6 +394,13 @@ void AppContainer::_stopPlaybackWithoutWaiting()
     // queue for a session that is ending.
     if (_playback)
         _playback->setSignedIn(false);
+}
+
+QCoro::Task<> AppContainer::_stopPlaybackBeforeSignOut()
+{
+    // An engine not built yet has played nothing.
+    if (_playback)
+        co_await _playback->stopBeforeSignOut();
 }
 
 std::vector<StartupRestore> AppContainer::startupRestores()

@@ -149,6 +149,7 @@ private:
     // Started without waiting before a sign-out state is set, so that the
     // login screen need not wait for the player.
     void _stopPlaybackWithoutWaiting();
+    QCoro::Task<> _stopPlaybackBeforeSignOut();
     // Loads a cover into the image cache ahead of time.
     void _prefetchImage(const QUrl &url);
 

@@ -63,9 +63,15 @@ void AuthNotifier::setPushService(PushService *push)
     _pushService = push;
 }
 
+void AuthNotifier::setBeforeSignOut(std::function<QCoro::Task<>()> step)
+{
+    _beforeSignOut = std::move(step);
+}
+
 QCoro::Task<> AuthNotifier::checkAuthStatus()
 {
     QPointer<AuthNotifier> self(this);
+    const quint64 sessionEnds = _sessionEnds;
     const bool hasTokens = co_await _service.hasStoredTokens();
     if (!self || !hasTokens)
         co_return;
@@ -97,6 +103,10 @@ QCoro::Task<> AuthNotifier::checkAuthStatus()
             lookupFailed = true;
         }
         if (!self)
+            co_return;
+        // The lookup itself ended the session (its renewal was refused): the
+        // sign-out stands, with its message.
+        if (sessionEnds != _sessionEnds)
             co_return;
         // A known user whose store could not be read counts as returning; the
         // push set-up waits for the next start.
@@ -192,9 +202,9 @@ QCoro::Task<> AuthNotifier::logout()
 {
     QPointer<AuthNotifier> self(this);
     _setState(_state.copyWith({.isLoading = true, .clearError = true}));
-    // Requests still under way (the stopping player's heartbeat and play
-    // log) meet the server's sign-out: their 401s are not a session expiry.
-    _service.apiClient().beginSignOut();
+    co_await _beginSignOut();
+    if (!self)
+        co_return;
     // Before the server sign-out: removing the push token needs the tokens.
     co_await cleanUpPush(_pushService);
     if (!self)
@@ -206,6 +216,7 @@ QCoro::Task<> AuthNotifier::logout()
     }
     if (!self)
         co_return;
+    ++_sessionEnds;
     _setState(AuthState{});
 }
 
@@ -213,7 +224,9 @@ QCoro::Task<> AuthNotifier::deleteAccount()
 {
     QPointer<AuthNotifier> self(this);
     _setState(_state.copyWith({.isLoading = true, .clearError = true}));
-    _service.apiClient().beginSignOut();
+    co_await _beginSignOut();
+    if (!self)
+        co_return;
     co_await cleanUpPush(_pushService);
     if (!self)
         co_return;
@@ -221,6 +234,7 @@ QCoro::Task<> AuthNotifier::deleteAccount()
         co_await _service.deleteAccount();
         if (!self)
             co_return;
+        ++_sessionEnds;
         _setState(AuthState{});
     } catch (const ApiException &error) {
         if (!self)
@@ -265,6 +279,7 @@ QCoro::Task<> AuthNotifier::onForceLogout(QString message)
     // heartbeat) must neither try a renewal nor replace this sign-out with a
     // session expiry. The next sign-in lifts the latch.
     _service.apiClient().markSessionExpired();
+    ++_sessionEnds;
     try {
         co_await _service.tokenManager().clearTokens();
     } catch (...) {
@@ -281,6 +296,7 @@ QCoro::Task<> AuthNotifier::onForceLogout(QString message)
 
 void AuthNotifier::onSessionExpired()
 {
+    ++_sessionEnds;
     AuthState state;
     state.sessionExpiredMessage = u"세션이 만료되었습니다. 다시 로그인해주세요."_s;
     _setState(state);
@@ -298,6 +314,7 @@ QCoro::Task<> AuthNotifier::_onLoginSuccess(AuthResponse response)
 {
     QPointer<AuthNotifier> self(this);
     _service.apiClient().resetSessionExpired();
+    const quint64 sessionEnds = _sessionEnds;
     if (!response.isNewUser) {
         TokenManager &tokens = _service.tokenManager();
         try {
@@ -308,11 +325,27 @@ QCoro::Task<> AuthNotifier::_onLoginSuccess(AuthResponse response)
         } catch (...) {
             qCWarning(lcAuth).noquote() << u"매장 정보 조회 실패 (무시): "_s + describeCurrentException();
         }
-        if (!self)
+        if (!self || sessionEnds != _sessionEnds)
             co_return;
     }
     _setState(signedIn(response.user, response.isNewUser));
     _initPush();
+}
+
+// From here on only the sign-out's own calls renew the token (no renewal
+// of a request still under way can save a pair after the tokens are
+// cleared), and the 401s that the sign-out causes are no session expiry.
+// Then the player's last reports go out, waited for briefly.
+QCoro::Task<> AuthNotifier::_beginSignOut()
+{
+    _service.apiClient().beginSignOut();
+    if (!_beforeSignOut)
+        co_return;
+    try {
+        co_await _beforeSignOut();
+    } catch (...) {
+        qCWarning(lcAuth).noquote() << u"로그아웃 전 정리 실패 (무시): "_s + describeCurrentException();
+    }
 }
 
 void AuthNotifier::_initPush()

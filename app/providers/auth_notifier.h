@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 class AuthService;
@@ -37,6 +38,10 @@ public:
     const AuthState &state() const { return _state; }
     // Out of line: assigning the guarded pointer needs the whole class.
     void setPushService(PushService *push);
+    // Runs when a logout or a deletion begins, before anything is sent for
+    // it: the player's last reports reach the server while the session
+    // still holds. Its failures are its own.
+    void setBeforeSignOut(std::function<QCoro::Task<>()> step);
 
     QCoro::Task<> checkAuthStatus();
     QCoro::Task<> deviceCodeLogin(QString code);
@@ -67,10 +72,15 @@ private:
     void _setState(AuthState state);
     QCoro::Task<> _onLoginSuccess(AuthResponse response);
     void _initPush();
+    QCoro::Task<> _beginSignOut();
 
     AuthService &_service;
     // Its own, on the sign-in's client and token store.
     std::unique_ptr<StoreService> _storeService;
     QPointer<PushService> _pushService;
+    std::function<QCoro::Task<>()> _beforeSignOut;
     AuthState _state;
+    // Raised by every end of a session (a sign-out, an expiry, a forced
+    // logout): a sign-in that finds it changed after a wait was overtaken.
+    quint64 _sessionEnds = 0;
 };

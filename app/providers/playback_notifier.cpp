@@ -343,28 +343,47 @@ void PlaybackNotifier::clearError()
 QCoro::Task<> PlaybackNotifier::stopPlayback()
 {
     QPointer<PlaybackNotifier> self(this);
+    // Both reports leave before the wait, so that a sign-out that follows
+    // can wait for their answers while its session still holds.
     _reports->sendPlayLog(u"stop"_s);
+    _watchdog->stop();
+    _reports->stopHeartbeat();
     // Whatever is still on its way (a song start, the server queue, similar
     // songs) belongs to the queue that is being emptied.
     _starter->overtake();
     ++_queueEpoch;
     _preloader->invalidate();
-    co_await _player.stop();
+    ++_stops;
+    std::exception_ptr failure;
+    try {
+        co_await _player.stop();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!self)
         co_return;
+    --_stops;
+    if (failure)
+        std::rethrow_exception(failure);
     // What began during the stop (a network return, a retry tick) belongs
     // to the emptied queue too.
     _starter->invalidate();
     ++_queueEpoch;
     _preloader->invalidate();
     _watchdog->stop();
-    _reports->stopHeartbeat();
     _preloader->stopRefresh();
     // Nothing is left to replay when the network comes back.
     _network->stopRetrying();
     _lyrics->forgetAll();
     _setState(PlaybackState{});
     _media->showStopped();
+}
+
+QCoro::Task<> PlaybackNotifier::stopBeforeSignOut()
+{
+    if (_stops == 0 && !_released && (_state.currentSong() || _reports->isHeartbeatRunning()))
+        fireAndLog(lcPlayback, stopPlayback(), u"[Playback] 로그아웃 전 재생 정지 실패 (무시): "_s);
+    co_await _reports->whenSent();
 }
 
 QCoro::Task<> PlaybackNotifier::stopAndRelease()
@@ -405,6 +424,11 @@ void PlaybackNotifier::setSignedIn(bool signedIn)
     // refused, and a refusal without a refresh token ends a session.
     _reports->cancelHeartbeat();
     fireAndLog(lcPlayback, stopPlayback(), u"[Playback] 재생 정지 실패 (무시): "_s);
+}
+
+void PlaybackNotifier::forgetCachedQueue()
+{
+    _cache->clear();
 }
 
 QCoro::Task<> PlaybackNotifier::retrySubscriptionCheck()

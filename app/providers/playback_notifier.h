@@ -111,8 +111,14 @@ public:
     void clearError();
     // Starts playback when nothing plays (the auto-play countdown).
     QCoro::Task<> startAutoPlay();
-    // Stops and empties the queue (signing out); the cached queue stays.
+    // Stops and empties the queue; the cached queue stays. The stop play
+    // log and the last heartbeat go out at once.
     QCoro::Task<> stopPlayback();
+    // Before a sign-out, while the session still holds: stops unless a stop
+    // is under way already, then waits (briefly) until the stop play log and
+    // the last heartbeat have their answers, so that the server does not
+    // keep this device as playing. After a release there is nothing to say.
+    QCoro::Task<> stopBeforeSignOut();
     // Stops the player and the media session before the application quits.
     QCoro::Task<> stopAndRelease();
     QCoro::Task<> retrySubscriptionCheck();
@@ -121,8 +127,11 @@ public:
     // sends nothing to the server until a user is signed in. Signing in
     // restores the cached queue (or loads the server's) as a start would;
     // signing out stops and empties the queue without a last word to the
-    // server, whose tokens are gone (the cached queue stays).
+    // server, whose tokens are gone.
     void setSignedIn(bool signedIn);
+    // The cached queue belongs to the account that played it: the sign-in
+    // state's hook forgets it on every way out of a session.
+    void forgetCachedQueue();
     bool isSignedIn() const { return _signedIn; }
 
     // Queue edits, lyrics, feedback
@@ -207,6 +216,8 @@ private:
 
     quint64 _queueEpoch = 0;
     bool _signedIn = false;
+    // Stops under way (each waits for the player).
+    int _stops = 0;
     // Set by stopAndRelease: the player's events are no longer followed
     // until a song starts again.
     bool _released = false;

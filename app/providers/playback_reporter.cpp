@@ -23,6 +23,20 @@ QCoro::Task<> ignoreAnswer(QCoro::Task<std::optional<PlayLogResponse>> post)
     co_await std::move(post);
 }
 
+// Holds the count while the report runs; a failure is still the caller's.
+QCoro::Task<> counted(QCoro::Task<> report, std::shared_ptr<Outstanding> underWay)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(report);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    underWay->end();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace
 
 PlaybackReporter::PlaybackReporter(MusicService &music, DeviceApi &deviceApi, TokenManager &tokens, Clock &clock,
@@ -33,6 +47,7 @@ PlaybackReporter::PlaybackReporter(MusicService &music, DeviceApi &deviceApi, To
     , _tokens(tokens)
     , _clock(clock)
     , _timings(timings)
+    , _underWay(std::make_shared<Outstanding>())
 {
 }
 
@@ -41,17 +56,17 @@ PlaybackReporter::~PlaybackReporter() = default;
 void PlaybackReporter::startServerHeartbeat()
 {
     cancelServerHeartbeat();
-    fireAndLog(lcPlayback, _sendHeartbeat(true), heartbeatFailure);
+    _send(_sendHeartbeat(true), heartbeatFailure);
     _serverHeartbeatTimer = _clock.createTimer(Clock::Repeat::repeating);
     connect(_serverHeartbeatTimer.get(), &Timer::timeout, this,
-            [this] { fireAndLog(lcPlayback, _sendHeartbeat(true), heartbeatFailure); });
+            [this] { _send(_sendHeartbeat(true), heartbeatFailure); });
     _serverHeartbeatTimer->start(_timings.serverHeartbeatInterval);
 }
 
 void PlaybackReporter::stopServerHeartbeat()
 {
     cancelServerHeartbeat();
-    fireAndLog(lcPlayback, _sendHeartbeat(false), heartbeatFailure);
+    _send(_sendHeartbeat(false), heartbeatFailure);
 }
 
 void PlaybackReporter::cancelServerHeartbeat()
@@ -62,6 +77,17 @@ void PlaybackReporter::cancelServerHeartbeat()
 bool PlaybackReporter::isServerHeartbeatRunning() const
 {
     return _serverHeartbeatTimer && _serverHeartbeatTimer->isActive();
+}
+
+void PlaybackReporter::_send(QCoro::Task<> report, const QString &failureLog)
+{
+    _underWay->begin();
+    fireAndLog(lcPlayback, counted(std::move(report), _underWay), failureLog);
+}
+
+QCoro::Task<bool> PlaybackReporter::whenSent()
+{
+    return whenSettled(_underWay, _clock.createTimer(Clock::Repeat::once), _timings.signOutReportsWait);
 }
 
 QCoro::Task<> PlaybackReporter::_sendHeartbeat(bool isPlaying)
@@ -81,8 +107,7 @@ QCoro::Task<> PlaybackReporter::_sendHeartbeat(bool isPlaying)
 void PlaybackReporter::sendPlayLog(const QString &action, int playedSeconds, const QString &songId)
 {
     const PlayLogRequest request = PlayLogRequest::withCurrentContext(action, playedSeconds, songId, _clock.now());
-    fireAndLog(lcPlayback, ignoreAnswer(_music.createPlayLog(request)),
-               u"[PlaybackNotifier] 재생 로그 전송 실패 (무시): "_s);
+    _send(ignoreAnswer(_music.createPlayLog(request)), u"[PlaybackNotifier] 재생 로그 전송 실패 (무시): "_s);
 }
 
 void PlaybackReporter::sendErrorLog(const QString &type, const QString &message, int retryCount,
@@ -92,7 +117,7 @@ void PlaybackReporter::sendErrorLog(const QString &type, const QString &message,
     request.playContext.insert(u"error_type"_s, type);
     request.playContext.insert(u"error_message"_s, message.left(maxErrorMessageLength));
     request.playContext.insert(u"retry_count"_s, retryCount);
-    fireAndLog(lcPlayback, _postErrorLog(std::move(request)), u"[PlaybackNotifier] 에러 로그 전송 실패 (무시): "_s);
+    _send(_postErrorLog(std::move(request)), u"[PlaybackNotifier] 에러 로그 전송 실패 (무시): "_s);
 }
 
 QCoro::Task<> PlaybackReporter::_postErrorLog(PlayLogRequest request)

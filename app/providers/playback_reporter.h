@@ -12,6 +12,7 @@
 
 class Clock;
 class DeviceApi;
+class Outstanding;
 class MusicService;
 class Timer;
 class TokenManager;
@@ -51,11 +52,17 @@ public:
     // without sending an entry twice.
     QCoro::Task<> flushErrorLogQueue();
     QList<PlayLogRequest> errorLogQueue() const { return _errorLogQueue; }
+    // Completes when every heartbeat, play log and error log sent so far has
+    // its answer, or after timings.signOutReportsWait on the clock; true
+    // when all have.
+    QCoro::Task<bool> whenSent();
 
     static constexpr int maxQueuedErrorLogs = 50;
     static constexpr int maxErrorMessageLength = 200;
 
 private:
+    // Sends without waiting, counted until it has its answer.
+    void _send(QCoro::Task<> report, const QString &failureLog);
     QCoro::Task<> _sendHeartbeat(bool isPlaying);
     QCoro::Task<> _postErrorLog(PlayLogRequest request);
 
@@ -65,5 +72,6 @@ private:
     Clock &_clock;
     const Timings _timings;
     std::unique_ptr<Timer> _serverHeartbeatTimer;
+    const std::shared_ptr<Outstanding> _underWay;
     QList<PlayLogRequest> _errorLogQueue; // oldest first
 };

@@ -1,5 +1,6 @@
 #include "utils/async.h"
 
+#include "utils/clock.h"
 #include "utils/log.h"
 
 #include <QCoroSignal>
@@ -20,33 +21,25 @@ QCoro::Task<> runLogged(LogCategory category, QCoro::Task<> task, QString failur
     }
 }
 
-// Counts finished tasks; emits done() when the last one finishes.
-class Countdown : public QObject {
-    Q_OBJECT
-public:
-    explicit Countdown(int count) : _remaining(count) {}
-    void finishOne()
-    {
-        if (--_remaining == 0)
-            Q_EMIT done();
-    }
-    bool isDone() const { return _remaining <= 0; }
-
-Q_SIGNALS:
-    void done();
-
-private:
-    int _remaining;
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-QCoro::Task<> runCounted(QCoro::Task<> task, std::shared_ptr<Countdown> countdown)
+// Opens once, on whichever comes first.
+class Gate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
+QCoro::Task<> runCounted(QCoro::Task<> task, std::shared_ptr<Outstanding> work)
 {
     try {
         co_await std::move(task);
     } catch (...) {
         qCWarning(lcStartup).noquote() << describeCurrentException();
     }
-    countdown->finishOne();
+    work->end();
 }
 
 } // namespace
@@ -57,15 +50,33 @@ void fireAndLog(LogCategory category, QCoro::Task<> task, QString failureLog)
     runLogged(category, std::move(task), std::move(failureLog));
 }
 
+QCoro::Task<bool> whenSettled(std::shared_ptr<Outstanding> work, std::unique_ptr<Timer> timer,
+                              std::chrono::milliseconds bound)
+{
+    if (work->count() == 0)
+        co_return true;
+    // The wait resumes from inside the gate's signal: the gate and the timer
+    // go later, not in the middle of their own emission.
+    const std::unique_ptr<Gate, DeleteLater> gate(new Gate);
+    const std::unique_ptr<Timer, DeleteLater> later(timer.release());
+    QObject::connect(work.get(), &Outstanding::settled, gate.get(), &Gate::opened);
+    QObject::connect(later.get(), &Timer::timeout, gate.get(), &Gate::opened);
+    later->start(bound);
+    co_await qCoro(gate.get(), &Gate::opened);
+    later->stop();
+    QObject::disconnect(work.get(), nullptr, gate.get(), nullptr);
+    co_return work->count() == 0;
+}
+
 QCoro::Task<bool> whenAllWithin(std::vector<QCoro::Task<>> tasks, std::chrono::milliseconds timeout)
 {
-    auto countdown = std::make_shared<Countdown>(int(tasks.size()));
-    for (auto &task : tasks)
-        runCounted(std::move(task), countdown);
-    if (countdown->isDone())
-        co_return true;
-    const auto result = co_await qCoro(countdown.get(), &Countdown::done, timeout);
-    co_return result.has_value() || countdown->isDone();
+    auto work = std::make_shared<Outstanding>();
+    for (auto &task : tasks) {
+        work->begin();
+        runCounted(std::move(task), work);
+    }
+    SystemClock clock;
+    co_return co_await whenSettled(work, clock.createTimer(Clock::Repeat::once), timeout);
 }
 
 QString describeException(const std::exception_ptr &error)

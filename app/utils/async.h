@@ -2,11 +2,15 @@
 
 #include <QCoroTask>
 #include <QLoggingCategory>
+#include <QObject>
 #include <QString>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class Timer;
 
 // A logging category as Q_DECLARE_LOGGING_CATEGORY declares it (lcPlayback).
 using LogCategory = const QLoggingCategory &(*)();
@@ -15,6 +19,31 @@ using LogCategory = const QLoggingCategory &(*)();
 // category with the caller's line (a tag and "(무시)"), never lost silently
 // inside an abandoned task.
 void fireAndLog(LogCategory category, QCoro::Task<> task, QString failureLog);
+
+// Counts work under way that someone may wait for. Whoever waits holds it by
+// shared_ptr, so the count outlives an owner that goes meanwhile.
+class Outstanding : public QObject {
+    Q_OBJECT
+public:
+    void begin() { ++_count; }
+    void end()
+    {
+        if (--_count == 0)
+            Q_EMIT settled();
+    }
+    int count() const { return _count; }
+
+Q_SIGNALS:
+    void settled();
+
+private:
+    int _count = 0;
+};
+
+// Completes when nothing of the work is under way any more, or when the
+// timer (started here with the bound) fires first; true when nothing is.
+QCoro::Task<bool> whenSettled(std::shared_ptr<Outstanding> work, std::unique_ptr<Timer> timer,
+                              std::chrono::milliseconds bound);
 
 // Runs the tasks concurrently and completes when all are done or when the
 // time-out passes first, whichever is earlier; true when all finished. Tasks

@@ -17,6 +17,9 @@
 //                renewal brings the session back)
 //   refresh drop the same, and every renewal's connection drops until the
 //                fault ends
+//   renewal 500  every access token expires, and the first call that comes
+//                back renewed (a stream address) answers 500: one failed
+//                call, never a sign-out
 //   queue html / queue types   GET /playlist answers HTML with 200 / wrong
 //                JSON types; the queue is asked for at the fault's start and
 //                middle, as the subscription dialog's retry asks for it
@@ -85,6 +88,7 @@ enum class Kind {
     stall,
     token,
     refreshDrop,
+    renewal500,
     queueHtml,
     queueTypes,
     nextHtml,
@@ -92,7 +96,7 @@ enum class Kind {
     streamHtml,
     streamTypes,
 };
-constexpr int kindCount = 13;
+constexpr int kindCount = 14;
 
 struct KindInfo {
     const char *name;
@@ -112,6 +116,7 @@ constexpr std::array<KindInfo, kindCount> kinds{{
     {"stall", "3 s retry, 30 s back-off", 34},
     {"token", "3 s retry", 4},
     {"refresh drop", "3 s retry", 4},
+    {"renewal 500", "3 s retry", 4},
     {"queue html", "3 s retry", 4},
     {"queue types", "3 s retry", 4},
     {"next html", "3 s retry", 4},
@@ -240,6 +245,10 @@ DevAnswer html()
 // server whose answers the active fault changes.
 struct Day : BasicPlaybackFixture<GstAudioPlayer> {
     std::optional<Kind> fault;
+    // Set when a renewal 500 fault has refused its one renewed call.
+    bool renewedCallRefused = false;
+    // Sessions the client ended: none, whatever the faults.
+    int sessionEnds = 0;
     int similarServed = 0;
     quint16 port = 0;
 
@@ -247,6 +256,7 @@ struct Day : BasicPlaybackFixture<GstAudioPlayer> {
         : BasicPlaybackFixture(true, sink)
     {
         port = server.port();
+        api.onSessionExpired = [this] { ++sessionEnds; };
         const DevServer::Handler demoRefresh = server.routeOf("POST", DevServer::api(u"/auth/refresh"_s));
         server.route("POST", DevServer::api(u"/auth/refresh"_s), [this, demoRefresh](const DevRequest &request) {
             if (fault == Kind::refreshDrop)
@@ -272,6 +282,10 @@ struct Day : BasicPlaybackFixture<GstAudioPlayer> {
                 return *refusal;
             if (fault == Kind::stream503)
                 return DevAnswer::error(503, u"SERVICE_UNAVAILABLE"_s);
+            // Every token expired at the fault's start: an authorised
+            // request now is one sent again after a renewal.
+            if (fault == Kind::renewal500 && !std::exchange(renewedCallRefused, true))
+                return DevAnswer::error(500, u"INTERNAL_ERROR"_s);
             if (fault == Kind::streamHtml)
                 return html();
             if (fault == Kind::streamTypes)
@@ -315,6 +329,10 @@ struct Day : BasicPlaybackFixture<GstAudioPlayer> {
             break;
         case Kind::token:
         case Kind::refreshDrop:
+            server.demo().expireAccessTokens();
+            break;
+        case Kind::renewal500:
+            renewedCallRefused = false;
             server.demo().expireAccessTokens();
             break;
         case Kind::queueHtml:
@@ -670,6 +688,8 @@ int runDay(QCoreApplication &app, int songs, unsigned seed, const QString &resul
                     unrecovered ? qPrintable(u"  (%1 not recovered in %2 s)"_s.arg(unrecovered).arg(giveUpMs / 1000))
                                 : "");
     }
+
+    std::printf("\n  sessions the client ended: %d (goal: 0)\n", fixture.sessionEnds);
 
     // The silences outside the faults, longest first, with the fault before.
     struct Silence {

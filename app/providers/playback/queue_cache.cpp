@@ -75,6 +75,20 @@ void QueueCache::writeKept()
     save(kept.songs, kept.songIndex, kept.listName);
 }
 
+void QueueCache::clear()
+{
+    _kept.reset();
+    if (!_preferences)
+        return;
+    try {
+        for (const QString &key : {playlistKey, songIndexKey, lumolistNameKey})
+            _preferences->remove(key);
+        _preferences->flush();
+    } catch (...) {
+        qCWarning(lcPlayback).noquote() << u"[Playback] 플레이리스트 로컬 삭제 실패: "_s + describeCurrentException();
+    }
+}
+
 void QueueCache::save(const QList<Song> &songs, int songIndex, const std::optional<QString> &listName)
 {
     _kept.reset();

@@ -41,6 +41,8 @@ public:
     void keep(const QList<Song> &songs, int songIndex, const std::optional<QString> &listName);
     // Writes the queue kept, if any.
     void writeKept();
+    // Forgets the stored queue and anything kept (the account signed out).
+    void clear();
 
     static inline const QString playlistKey = QStringLiteral("playback_playlist");
     static inline const QString songIndexKey = QStringLiteral("playback_song_index");

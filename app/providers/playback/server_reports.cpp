@@ -61,3 +61,14 @@ void ServerReports::flushErrorLogQueueWithoutWaiting()
         return;
     fireAndLog(lcPlayback, _reporter->flushErrorLogQueue(), u"[Playback] 에러 로그 재전송 실패 (무시): "_s);
 }
+
+bool ServerReports::isHeartbeatRunning() const
+{
+    return _reporter->isServerHeartbeatRunning();
+}
+
+QCoro::Task<> ServerReports::whenSent()
+{
+    if (!co_await _reporter->whenSent())
+        qCInfo(lcPlayback) << "[Playback] 마지막 보고의 응답을 기다리지 않고 로그아웃합니다";
+}

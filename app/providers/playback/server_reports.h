@@ -2,6 +2,7 @@
 
 #include "models/playback_models.h"
 
+#include <QCoroTask>
 #include <QString>
 
 #include <memory>
@@ -29,6 +30,9 @@ public:
     void sendErrorLog(const QString &type, const QString &message, int retryCount = 0,
                       std::optional<QString> songId = std::nullopt);
     void flushErrorLogQueueWithoutWaiting();
+    bool isHeartbeatRunning() const;
+    // Completes when what was sent has its answers, or after a short bound.
+    QCoro::Task<> whenSent();
 
 private:
     const PlaybackState &_state;

@@ -11,9 +11,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <coroutine>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +28,46 @@ constexpr char activeTag[] = "lumoActive";
 struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
+
+// A request body that can be read once and never rewound. Qt's HTTP stack
+// sends a request again by itself when its connection closes before an
+// answer, rewinding the body to do so; with this body (and no buffered
+// copy) the rewind fails and the call fails instead of arriving twice.
+class OneShotBody : public QIODevice {
+public:
+    OneShotBody(QByteArray bytes, QObject *parent)
+        : QIODevice(parent)
+        , _bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool atEnd() const override { return _read >= _bytes.size() && QIODevice::atEnd(); }
+    qint64 bytesAvailable() const override { return _bytes.size() - _read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, qint64(_bytes.size()) - _read);
+        std::memcpy(data, _bytes.constData() + _read, size_t(count));
+        _read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray _bytes;
+    qint64 _read = 0;
+};
+
+// The server's codes that refuse the bearer token itself.
+const QSet<QString> &tokenRefusalCodes()
+{
+    static const QSet<QString> codes{u"AUTH_HEADER_MISSING"_s, u"TOKEN_EXPIRED"_s, u"TOKEN_INVALID"_s};
+    return codes;
+}
 
 QList<QPair<QByteArray, QByteArray>> defaultHeaders()
 {
@@ -133,6 +176,8 @@ HttpFailureKind transportKind(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
     case QNetworkReply::UnknownProxyError:
+    // The connection dropped and the one-shot body refused a second sending.
+    case QNetworkReply::ContentReSendError:
         return HttpFailureKind::connectionError;
     default:
         return HttpFailureKind::unknown;
@@ -185,10 +230,11 @@ struct ApiClient::PendingRequest {
     RequestOptions options;
     HttpFailure firstFailure;
 
-    // The one-shot completion: a response, a transport failure to pass on,
-    // or neither (the request then fails with its own first 401).
+    // The one-shot completion: a response, a failure to pass on (of the
+    // renewal's transport, or of the request's own re-issue), or neither
+    // (the request then fails with its own first 401).
     std::optional<ApiResponse> response;
-    std::optional<HttpFailure> transportFailure;
+    std::optional<HttpFailure> failure;
     bool settled = false;
     std::coroutine_handle<> waiter;
 
@@ -228,7 +274,7 @@ ApiClient::~ApiClient()
     // each one sees the client gone and fails with the cancel failure.
     auto parked = std::exchange(_pendingRequests, {});
     for (const auto &pending : parked) {
-        pending->transportFailure = cancelled(pending->options);
+        pending->failure = cancelled(pending->options);
         pending->settle();
     }
     for (QNetworkAccessManager *http : {_refreshHttp, _http}) {
@@ -243,9 +289,9 @@ QCoro::Task<ApiResponse> ApiClient::get(QString path, QUrlQuery queryParameters)
     return _request({"GET"_ba, std::move(path), std::nullopt, std::move(queryParameters), defaultHeaders()});
 }
 
-QCoro::Task<ApiResponse> ApiClient::post(QString path, std::optional<QJsonValue> data)
+QCoro::Task<ApiResponse> ApiClient::post(QString path, std::optional<QJsonValue> data, RequestRole role)
 {
-    return _request({"POST"_ba, std::move(path), std::move(data), {}, defaultHeaders()});
+    return _request({"POST"_ba, std::move(path), std::move(data), {}, defaultHeaders(), role});
 }
 
 QCoro::Task<ApiResponse> ApiClient::put(QString path, std::optional<QJsonValue> data)
@@ -253,9 +299,9 @@ QCoro::Task<ApiResponse> ApiClient::put(QString path, std::optional<QJsonValue> 
     return _request({"PUT"_ba, std::move(path), std::move(data), {}, defaultHeaders()});
 }
 
-QCoro::Task<ApiResponse> ApiClient::remove(QString path)
+QCoro::Task<ApiResponse> ApiClient::remove(QString path, RequestRole role)
 {
-    return _request({"DELETE"_ba, std::move(path), std::nullopt, {}, defaultHeaders()});
+    return _request({"DELETE"_ba, std::move(path), std::nullopt, {}, defaultHeaders(), role});
 }
 
 QJsonObject ApiClient::unwrapData(const ApiResponse &response, const QString &errorMessage)
@@ -347,6 +393,8 @@ QCoro::Task<ApiResponse> ApiClient::_onError(RequestOptions options, HttpFailure
     // Its initiator is waiting for it and fails it (and the session) itself.
     if (attempt == Attempt::initiatorRetry)
         throw failure;
+    if (_signingOut && options.role != RequestRole::signOut)
+        throw failure;
     if (_isRefreshing)
         co_return co_await _waitForRenewal(std::move(options), std::move(failure));
     co_return co_await _renewAndRetry(std::move(options), std::move(failure));
@@ -359,8 +407,8 @@ QCoro::Task<ApiResponse> ApiClient::_waitForRenewal(RequestOptions options, Http
     co_await pending->wait();
     if (pending->response)
         co_return std::move(*pending->response);
-    if (pending->transportFailure)
-        throw *pending->transportFailure;
+    if (pending->failure)
+        throw *pending->failure;
     throw pending->firstFailure;
 }
 
@@ -382,16 +430,28 @@ QCoro::Task<ApiResponse> ApiClient::_renewAndRetry(RequestOptions options, HttpF
         co_await _failRenewal();
         throw failure;
     }
+    if (verdict.outcome == RefreshVerdict::overtaken) {
+        // Whoever cleared the tokens has ended the session already: each
+        // waiting request fails with its own 401, and nothing else happens.
+        _isRefreshing = false;
+        _rejectPendingRequests(std::nullopt);
+        throw failure;
+    }
 
     std::optional<ApiResponse> reissued;
+    std::exception_ptr reissueError;
     try {
         reissued = co_await _retry(options, Attempt::initiatorRetry);
     } catch (...) {
-        // Any failure of the re-issue counts as a failed renewal.
+        reissueError = std::current_exception();
     }
     if (!*alive)
         throw cancelled(options);
-    if (!reissued) {
+    // Only the server's refusal of the new token says the renewal did not
+    // bring the session back. Any other failure (a 500, a refused
+    // subscription, no answer in time) is that request's own, and reaches
+    // its caller as such.
+    if (!reissued && _refusesRenewedToken(reissueError)) {
         co_await _failRenewal();
         throw failure;
     }
@@ -399,7 +459,29 @@ QCoro::Task<ApiResponse> ApiClient::_renewAndRetry(RequestOptions options, HttpF
     // renewal of its own.
     _isRefreshing = false;
     _processPendingRequests();
+    if (!reissued)
+        std::rethrow_exception(reissueError);
     co_return std::move(*reissued);
+}
+
+bool ApiClient::_refusesRenewedToken(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpFailure &failure) {
+        if (!failure.response)
+            return false;
+        if (failure.response->statusCode == 401)
+            return true;
+        try {
+            const std::optional<QString> code = ApiException::fromHttpError(failure).code;
+            return code && tokenRefusalCodes().contains(*code);
+        } catch (...) {
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
 }
 
 QCoro::Task<> ApiClient::_failRenewal()
@@ -416,6 +498,8 @@ QCoro::Task<> ApiClient::_failRenewal()
 QCoro::Task<ApiClient::RefreshVerdict> ApiClient::_tryRefreshToken()
 {
     const auto alive = _alive;
+    // The renewed pair belongs to the record the refresh token came from.
+    const quint64 generation = _tokens.generation();
     std::optional<QString> refreshToken;
     try {
         refreshToken = co_await _tokens.getRefreshToken();
@@ -442,12 +526,15 @@ QCoro::Task<ApiClient::RefreshVerdict> ApiClient::_tryRefreshToken()
     RefreshVerdict verdict = _judgeRenewal(exchange);
     if (verdict.outcome != RefreshVerdict::renewed)
         co_return verdict;
+    bool saved = false;
     try {
-        co_await _tokens.saveTokens(verdict.accessToken, verdict.refreshToken);
+        saved = co_await _tokens.saveRenewedTokens(generation, verdict.accessToken, verdict.refreshToken);
     } catch (...) {
         qCWarning(lcApi).noquote() << u"토큰 갱신 실패: "_s + describeCurrentException();
         co_return RefreshVerdict{};
     }
+    if (!saved)
+        co_return RefreshVerdict{RefreshVerdict::overtaken, {}, {}, std::nullopt};
     co_return verdict;
 }
 
@@ -504,11 +591,14 @@ QCoro::Task<> ApiClient::_reissueParked(std::shared_ptr<PendingRequest> pending)
     std::optional<ApiResponse> response;
     try {
         response = co_await _retry(pending->options, Attempt::parkedRetry);
+    } catch (const HttpFailure &failure) {
+        // The renewal held: a failure now is the request's own.
+        pending->failure = failure;
     } catch (...) {
         // The parked request then fails with its own first 401.
     }
     if (!*alive && !response)
-        pending->transportFailure = cancelled(pending->options);
+        pending->failure = cancelled(pending->options);
     pending->response = std::move(response);
     pending->settle();
 }
@@ -519,8 +609,8 @@ void ApiClient::_rejectPendingRequests(const std::optional<HttpFailure> &transpo
     const auto parked = std::exchange(_pendingRequests, {});
     for (const auto &pending : parked) {
         if (transportFailure)
-            pending->transportFailure = HttpFailure(transportFailure->kind, pending->options, std::nullopt,
-                                                    transportFailure->description);
+            pending->failure = HttpFailure(transportFailure->kind, pending->options, std::nullopt,
+                                           transportFailure->description);
         pending->settle();
     }
 }
@@ -562,13 +652,21 @@ QNetworkReply *ApiClient::_issue(QNetworkAccessManager &http, const RequestOptio
     for (const auto &[name, value] : options.headers)
         request.setRawHeader(name, value);
 
+    const QByteArray body = options.body ? compactJson(*options.body) : QByteArray();
     QNetworkReply *reply = nullptr;
-    if (options.method == "GET")
+    if (options.method == "GET") {
         reply = http.get(request);
-    else if (options.method == "DELETE" && !options.body)
+    } else if (options.method == "DELETE" && !options.body) {
         reply = http.deleteResource(request);
-    else
-        reply = http.sendCustomRequest(request, options.method, options.body ? compactJson(*options.body) : QByteArray());
+    } else if (options.method == "POST") {
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        auto *oneShot = new OneShotBody(body, nullptr);
+        reply = http.sendCustomRequest(request, options.method, oneShot);
+        oneShot->setParent(reply);
+    } else {
+        reply = http.sendCustomRequest(request, options.method, body);
+    }
     watchInactivity(reply, connectTimeout, receiveTimeout);
     return reply;
 }

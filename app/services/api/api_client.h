@@ -34,10 +34,13 @@ public:
     ~ApiClient() override;
 
     QCoro::Task<ApiResponse> get(QString path, QUrlQuery queryParameters = {});
-    QCoro::Task<ApiResponse> post(QString path, std::optional<QJsonValue> data = std::nullopt);
+    // A POST goes out once: a connection that drops under it fails the call
+    // instead of sending it again (the server may have acted on the first).
+    QCoro::Task<ApiResponse> post(QString path, std::optional<QJsonValue> data = std::nullopt,
+                                  RequestRole role = RequestRole::regular);
     QCoro::Task<ApiResponse> put(QString path, std::optional<QJsonValue> data = std::nullopt);
     // DELETE without a body.
-    QCoro::Task<ApiResponse> remove(QString path);
+    QCoro::Task<ApiResponse> remove(QString path, RequestRole role = RequestRole::regular);
 
     // Both throw FormatError when the body is not an object or "data" has the
     // wrong kind.
@@ -49,10 +52,13 @@ public:
     void resetSessionExpired();
     void markSessionExpired() { _isSessionExpired = true; }
     bool isSessionExpired() const { return _isSessionExpired; }
-    // The user signs out (logout, account deletion). Requests under way then
-    // meet 401s from the sign-out itself; until the next sign-in (or
-    // resumeSignIn) a session end they find still clears the tokens but is
-    // not reported: the sign-out is not a session expiry.
+    // The user signs out (logout, account deletion). Until the next sign-in
+    // (or resumeSignIn) only the sign-out's own calls (RequestRole::signOut)
+    // renew the token: any other request's 401 is passed on as it is, so
+    // that no renewal of a request still under way (the stopping player's
+    // reports) saves a new pair after the sign-out has cleared the tokens.
+    // A session end found meanwhile still clears the tokens but is not
+    // reported: the sign-out is not a session expiry.
     void beginSignOut() { _signingOut = true; }
     // The sign-out failed and the sign-in goes on: a session end found in the
     // meantime is reported now.
@@ -69,7 +75,9 @@ private:
     using Exchange = std::variant<ApiResponse, HttpFailure>;
 
     struct RefreshVerdict {
-        enum Outcome { renewed, sessionEnd, transient };
+        // overtaken: the tokens were cleared (a sign-out, another session
+        // end) while the renewal ran; its pair was not saved.
+        enum Outcome { renewed, sessionEnd, transient, overtaken };
         Outcome outcome = sessionEnd;
         QString accessToken;
         QString refreshToken;
@@ -89,6 +97,7 @@ private:
     void _processPendingRequests();
     QCoro::Task<> _reissueParked(std::shared_ptr<PendingRequest> pending);
     void _rejectPendingRequests(const std::optional<HttpFailure> &transportFailure);
+    static bool _refusesRenewedToken(const std::exception_ptr &error);
     QCoro::Task<> _handleSessionExpired();
     QNetworkReply *_issue(QNetworkAccessManager &http, const RequestOptions &options,
                           std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout) const;

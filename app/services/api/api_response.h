@@ -10,6 +10,15 @@
 #include <optional>
 #include <stdexcept>
 
+// What a request is for, where the client treats requests apart.
+enum class RequestRole {
+    regular,
+    // A call of the sign-out itself (the push token's removal, the sign-out,
+    // the account's deletion): the one kind that may still renew the token
+    // while the user signs out.
+    signOut,
+};
+
 // One request as the client sends it; kept so that it can be sent again.
 struct RequestOptions {
     QByteArray method;
@@ -17,6 +26,7 @@ struct RequestOptions {
     std::optional<QJsonValue> body;
     QUrlQuery query;
     QList<QPair<QByteArray, QByteArray>> headers;
+    RequestRole role = RequestRole::regular;
 };
 
 // An HTTP answer: the status and the decoded JSON body (absent when the

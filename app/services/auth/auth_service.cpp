@@ -72,7 +72,7 @@ QCoro::Task<> AuthService::logout()
 {
     TokenManager &tokens = _tokens;
     try {
-        co_await _api.post(u"/auth/logout"_s);
+        co_await _api.post(u"/auth/logout"_s, std::nullopt, RequestRole::signOut);
     } catch (...) {
         qCWarning(lcAuth).noquote() << u"로그아웃 API 호출 실패 (무시): "_s
                 + describeCurrentException();
@@ -83,7 +83,7 @@ QCoro::Task<> AuthService::logout()
 QCoro::Task<> AuthService::deleteAccount()
 {
     TokenManager &tokens = _tokens;
-    co_await _api.remove(u"/auth/account"_s);
+    co_await _api.remove(u"/auth/account"_s, RequestRole::signOut);
     co_await tokens.clearTokens();
 }
 

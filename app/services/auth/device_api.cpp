@@ -34,6 +34,6 @@ QCoro::Task<> DeviceApi::registerToken(QString deviceToken)
 
 QCoro::Task<> DeviceApi::deleteToken()
 {
-    co_await _api.remove(u"/devices/token"_s);
+    co_await _api.remove(u"/devices/token"_s, RequestRole::signOut);
     qCInfo(lcAuth) << "[DeviceApi] 토큰 삭제 완료";
 }

@@ -14,6 +14,7 @@ public:
     // The answer is not read.
     QCoro::Task<> sendHeartbeat(QString deviceId, bool isPlaying);
     QCoro::Task<> registerToken(QString deviceToken);
+    // Part of the sign-out: it may still renew the token while the user signs out.
     QCoro::Task<> deleteToken();
 
     // What the server is told this device runs.

@@ -179,14 +179,18 @@ QCoro::Task<std::optional<QString>> TokenManager::_readField(QString name)
     co_return value;
 }
 
-QCoro::Task<> TokenManager::_updateBlob(Changes changes)
+QCoro::Task<> TokenManager::_update(Changes changes)
 {
-    const quint64 generation = _generation;
+    co_await _updateBlob(_generation, std::move(changes));
+}
+
+QCoro::Task<bool> TokenManager::_updateBlob(quint64 generation, Changes changes)
+{
     co_await _readBlob();
     // Asked for before a sign-out that has happened since: the sign-out wins.
     if (generation != _generation) {
         qCDebug(lcAuth) << "[TokenManager] 로그아웃 이전의 저장 요청을 버립니다";
-        co_return;
+        co_return false;
     }
     Blob &blob = *_cache;
     for (const auto &[name, value] : changes) {
@@ -197,6 +201,7 @@ QCoro::Task<> TokenManager::_updateBlob(Changes changes)
     }
     // Encoded now, so the queue writes records in the order they were made.
     co_await _keychainWrite(QString::fromLatin1(blobKey), encode(blob));
+    co_return true;
 }
 
 QCoro::Task<std::optional<QString>> TokenManager::getAccessToken()
@@ -242,27 +247,33 @@ QCoro::Task<bool> TokenManager::hasTokens()
 
 QCoro::Task<> TokenManager::saveTokens(QString accessToken, QString refreshToken)
 {
-    return _updateBlob({{QStringLiteral("accessToken"), accessToken}, {QStringLiteral("refreshToken"), refreshToken}});
+    return _update({{QStringLiteral("accessToken"), accessToken}, {QStringLiteral("refreshToken"), refreshToken}});
+}
+
+QCoro::Task<bool> TokenManager::saveRenewedTokens(quint64 generation, QString accessToken, QString refreshToken)
+{
+    return _updateBlob(generation,
+                       {{QStringLiteral("accessToken"), accessToken}, {QStringLiteral("refreshToken"), refreshToken}});
 }
 
 QCoro::Task<> TokenManager::saveUserId(QString userId)
 {
-    return _updateBlob({{QStringLiteral("userId"), userId}});
+    return _update({{QStringLiteral("userId"), userId}});
 }
 
 QCoro::Task<> TokenManager::saveUserInfo(User user)
 {
-    return _updateBlob({{QStringLiteral("userInfo"), user.toJsonText()}});
+    return _update({{QStringLiteral("userInfo"), user.toJsonText()}});
 }
 
 QCoro::Task<> TokenManager::saveStoreId(QString storeId)
 {
-    return _updateBlob({{QStringLiteral("storeId"), storeId}});
+    return _update({{QStringLiteral("storeId"), storeId}});
 }
 
 QCoro::Task<> TokenManager::saveDeviceId(QString deviceId)
 {
-    return _updateBlob({{QStringLiteral("deviceId"), deviceId}});
+    return _update({{QStringLiteral("deviceId"), deviceId}});
 }
 
 QCoro::Task<> TokenManager::clearTokens()

@@ -39,6 +39,12 @@ public:
     QCoro::Task<bool> hasTokens();
 
     QCoro::Task<> saveTokens(QString accessToken, QString refreshToken);
+    // The record's generation: raised by every clearTokens.
+    quint64 generation() const { return _generation; }
+    // Saves a renewed pair only while the record is still of the generation
+    // read before the renewal began: a renewal that a sign-out overtook must
+    // not bring the signed-out session back. True when saved.
+    QCoro::Task<bool> saveRenewedTokens(quint64 generation, QString accessToken, QString refreshToken);
     QCoro::Task<> saveUserId(QString userId);
     QCoro::Task<> saveUserInfo(User user);
     QCoro::Task<> saveStoreId(QString storeId);
@@ -77,7 +83,9 @@ private:
 
     QCoro::Task<Blob> _readBlob();
     QCoro::Task<std::optional<QString>> _readField(QString name);
-    QCoro::Task<> _updateBlob(Changes changes);
+    // Drops the changes (false) when a clearTokens came after `generation`.
+    QCoro::Task<bool> _updateBlob(quint64 generation, Changes changes);
+    QCoro::Task<> _update(Changes changes);
     QCoro::Task<> _preload();
 
     QCoro::Task<> _keychainWrite(QString key, QString value);

@@ -46,6 +46,8 @@ struct NotifierFixture : AuthFixture {
     {
         push.notifier = &notifier;
         notifier.setPushService(&push);
+        // As the state container wires it.
+        api.onSessionExpired = [this] { notifier.onSessionExpired(); };
     }
 
     DeviceApi devices{api};
@@ -253,24 +255,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("owner"); // whose tokens: decides what GET /stores/me answers
         QTest::addColumn<bool>("storedUser");
         QTest::addColumn<QString>("storedStoreId");
+        QTest::addColumn<QString>("lookup"); // "", "down" (500), "session ends", "re-sent fails"
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<bool>("isNewUser");
         QTest::addColumn<int>("lookups");
+        QTest::addColumn<int>("requests");
         QTest::addColumn<int>("pushInits");
         QTest::addColumn<QString>("storeIdAfter");
-        QTest::addColumn<bool>("serverDown"); // GET /stores/me answers 500
 
-        QTest::newRow("no token") << false << "" << true << "" << false << false << 0 << 0 << "" << false;
-        QTest::newRow("store id stored") << true << "user-1234" << true << "store-9" << true << false << 0 << 1 << "store-9" << false;
-        QTest::newRow("lookup finds the store") << true << "user-1234" << false << "" << true << false << 1 << 1
-                                                << "store-1234" << false;
+        QTest::newRow("no token") << false << "" << true << "" << "" << false << false << 0 << 0 << 0 << "";
+        QTest::newRow("store id stored") << true << "user-1234" << true << "store-9" << "" << true << false << 0 << 0 << 1
+                                         << "store-9";
+        QTest::newRow("lookup finds the store") << true << "user-1234" << false << "" << "" << true << false << 1 << 1 << 1
+                                                << "store-1234";
         // A user whose onboarding was left before the store was made goes
         // through it again; a lookup that fails otherwise keeps a known
         // user a returning one.
-        QTest::newRow("no store yet, user stored") << true << "user-2468" << true << "" << true << true << 1 << 1 << "" << false;
-        QTest::newRow("no store yet, no user") << true << "user-2468" << false << "" << true << true << 1 << 1 << "" << false;
-        QTest::newRow("lookup fails, user stored") << true << "user-1234" << true << "" << true << false << 1 << 0 << "" << true;
-        QTest::newRow("lookup fails, no user") << true << "user-1234" << false << "" << true << true << 1 << 1 << "" << true;
+        QTest::newRow("no store yet, user stored") << true << "user-2468" << true << "" << "" << true << true << 1 << 1 << 1 << "";
+        QTest::newRow("no store yet, no user") << true << "user-2468" << false << "" << "" << true << true << 1 << 1 << 1 << "";
+        QTest::newRow("lookup fails, user stored") << true << "user-1234" << true << "" << "down" << true << false << 1 << 1
+                                                   << 0 << "";
+        QTest::newRow("lookup fails, no user") << true << "user-1234" << false << "" << "down" << true << true << 1 << 1 << 1
+                                               << "";
+        // The lookup's renewal is refused: the session ended, and stays so.
+        QTest::newRow("lookup ends the session") << true << "user-1234" << true << "" << "session ends" << false << false
+                                                 << 1 << 2 << 0 << "";
+        // The renewal holds and the re-sent lookup fails: a failed lookup.
+        QTest::newRow("re-sent lookup fails, user stored") << true << "user-1234" << true << "" << "re-sent fails" << true
+                                                           << false << 2 << 3 << 0 << "";
+        QTest::newRow("re-sent lookup fails, no user") << true << "user-1234" << false << "" << "re-sent fails" << true
+                                                       << true << 2 << 3 << 1 << "";
     }
 
     void restoreAtStart()
@@ -279,15 +293,25 @@ private Q_SLOTS:
         QFETCH(QString, owner);
         QFETCH(bool, storedUser);
         QFETCH(QString, storedStoreId);
+        QFETCH(QString, lookup);
         QFETCH(bool, signedIn);
         QFETCH(bool, isNewUser);
         QFETCH(int, lookups);
+        QFETCH(int, requests);
         QFETCH(int, pushInits);
         QFETCH(QString, storeIdAfter);
-        QFETCH(bool, serverDown);
         NotifierFixture f;
-        if (serverDown)
-            f.server.enqueue("GET", DevServer::api("/stores/me"), DevAnswer::error(500, "INTERNAL"));
+        const QString storePath = DevServer::api("/stores/me");
+        if (lookup == u"down")
+            f.server.enqueue("GET", storePath, DevAnswer::error(500, "INTERNAL"));
+        if (lookup == u"session ends") {
+            f.server.enqueue("GET", storePath, DevAnswer::error(401, "TOKEN_EXPIRED"));
+            f.server.enqueue("POST", DevServer::api("/auth/refresh"), DevAnswer::error(401, "TOKEN_INVALID"));
+        }
+        if (lookup == u"re-sent fails") {
+            f.server.enqueue("GET", storePath, DevAnswer::error(401, "TOKEN_EXPIRED"));
+            f.server.enqueue("GET", storePath, DevAnswer::error(500, "INTERNAL"));
+        }
         const User user{owner, "e", "n", std::nullopt, "kakao"};
         if (tokens) {
             const auto [access, refresh] = f.server.demo().issueTokens(owner);
@@ -303,8 +327,9 @@ private Q_SLOTS:
         QCOMPARE(f.state().isAuthenticated, signedIn);
         QCOMPARE(f.state().isNewUser, isNewUser);
         QCOMPARE(f.state().user.has_value(), signedIn && storedUser);
+        QCOMPARE(f.notifier.sessionExpiredMessageText(), lookup == u"session ends" ? sessionExpiredText : QString());
         QCOMPARE(f.requests("GET", "/stores/me"), lookups);
-        QCOMPARE(int(f.server.requests().size()), lookups);
+        QCOMPARE(int(f.server.requests().size()), requests);
         QCOMPARE(f.push.initializeCalls, pushInits);
         QCOMPARE(f.keys.blob().value("storeId").toString(), storeIdAfter);
     }

@@ -1,5 +1,6 @@
 #include "auth_fixture.h"
 #include "fake_platform.h"
+#include "memory_preferences.h"
 #include "task_wait.h"
 
 #include "providers/album_notifier.h"
@@ -7,6 +8,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/notification_notifier.h"
 #include "providers/onboarding_notifier.h"
+#include "providers/playback/queue_cache.h"
 #include "providers/store_notifier.h"
 #include "providers/subscription_notifier.h"
 #include "services/audio/lumo_audio_handler.h"
@@ -30,6 +32,8 @@ struct ContainerFixture : StartedServer {
     }
 
     FakePlatform platform;
+    MemoryPreferences *preferences = platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(),
+                                                                        "MemoryPreferences");
     AppContainer container;
 
     AuthNotifier &auth() { return container.authProvider(); }
@@ -198,6 +202,9 @@ private Q_SLOTS:
         wait(support.fetchNotices());
         QVERIFY(wait(support.getInquiry(support.state().inquiries.first().inquiryId)));
         QVERIFY(!support.state().inquiries.isEmpty() && !support.state().notices.isEmpty());
+        // The queue the account played, kept for the next start.
+        for (const QString &key : {QueueCache::playlistKey, QueueCache::songIndexKey, QueueCache::lumolistNameKey})
+            f.preferences->values.insert(key, key == QueueCache::songIndexKey ? PreferenceValue(qint64(0)) : PreferenceValue(u"[]"_s));
 
         if (path == u"logout") {
             wait(f.auth().logout());
@@ -223,6 +230,8 @@ private Q_SLOTS:
         QCOMPARE(notifications.state().unreadCount, 0);
         QVERIFY(notifications.state() == NotificationState{});
         QCOMPARE(support.state(), SupportState{});
+        for (const QString &key : {QueueCache::playlistKey, QueueCache::songIndexKey, QueueCache::lumolistNameKey})
+            QVERIFY2(!f.preferences->values.contains(key), qPrintable(key));
 
         // A save on the store screen now has no store to go to.
         QVERIFY(!wait(store.updateStore({{u"새 이름"_s, u"bar"_s, false, {}, {}, {}}, {}})));

@@ -1,5 +1,6 @@
 #include "auth_fixture.h"
 #include "container_fixture.h"
+#include "log_capture.h"
 #include "fake_platform.h"
 #include "memory_preferences.h"
 #include "playback_fixture.h"
@@ -11,6 +12,8 @@
 #include "providers/playback_notifier.h"
 #include "services/api/api_client.h"
 #include "services/audio/lumo_audio_handler.h"
+#include "utils/async.h"
+#include "utils/log.h"
 
 #include <QTest>
 
@@ -63,6 +66,23 @@ struct SignedOutStart : ServerContainer {
 
     AuthNotifier &auth() { return container->authProvider(); }
     PlaybackNotifier &engine() { return container->playbackProvider(); }
+
+    // The application starts again on this computer: a new container and
+    // token store over the same keychain and preferences.
+    void restart()
+    {
+        container.reset();
+        TokenManager::install(*platform.keyStore);
+        container = std::make_unique<AppContainer>(platform.registry,
+                                                   AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()},
+                                                   Timings{}, std::make_unique<LumoAudioHandler>());
+        container->setClock(clock);
+    }
+
+    int arrived(const QByteArray &method, const QString &path) const
+    {
+        return int(server.requestsTo(method, DevServer::api(path)).size());
+    }
 
     void cacheQueue(const QList<Song> &songs)
     {
@@ -149,26 +169,130 @@ private Q_SLOTS:
     }
 
     // A sign-out stops and empties the queue without a word to the server;
-    // the next sign-in restores the queue as a start does.
+    // the next sign-in loads the server's queue as a first start does: the
+    // queue cached by the session that ended went with it.
     void signOutAndInAgain()
     {
         SignedOutStart f;
         f.startSignedOut();
         QVERIFY(f.signInAndLoad(false));
+        QVERIFY(f.preferences->values.contains(QueueCache::playlistKey));
 
         wait(f.auth().logout());
         QVERIFY(!f.auth().isAuthenticated());
         QVERIFY(QTest::qWaitFor([&] { return f.engine().state() == PlaybackState(); }));
+        QVERIFY(!f.preferences->values.contains(QueueCache::playlistKey));
         f.container->audioHandlerProvider().onPlay();
         wait(f.engine().startAutoPlay());
         f.clock.advance(2min);
         QVERIFY(f.engine().state().playlist.isEmpty());
 
-        // The first sign-in cached the server's queue: it plays at once.
-        QVERIFY(f.signInAndLoad(true));
+        QVERIFY(f.signInAndLoad(false));
         QCOMPARE(f.engine().state().playlist.size(), 8);
+        QVERIFY(!f.engine().isPlaying());
+        QCOMPARE(f.arrived("GET", u"/playlist"_s), 2);
         QCOMPARE(f.withoutToken, QStringList());
         QCOMPARE(f.sessionEnds, QStringList());
+    }
+
+    // The queue cached by one account is not the next account's: signed in
+    // on this computer after a sign-out, nothing of it is restored, shown or
+    // played.
+    void theNextAccountNeverGetsTheLastOnesQueue()
+    {
+        SignedOutStart f;
+        // Any song streams, from an address that names it.
+        f.server.route("GET", DevServer::api(u"/songs/*/stream"_s), [&f](const DevRequest &request) {
+            const QString id = request.path.section(u'/', -2, -2);
+            return DevAnswer::data(QJsonObject{{u"stream_url"_s, f.server.rootUrl().toString() + u"/media/"_s + id},
+                                               {u"expires_in"_s, 300}});
+        });
+        f.cacheQueue({testSong(u"first-account-song"_s), testSong(u"first-account-other"_s)});
+        f.startSignedOut();
+        QVERIFY(f.signInAndLoad(true));
+        QCOMPARE(f.engine().state().currentSong()->id, u"first-account-song"_s);
+
+        wait(f.auth().logout());
+        QVERIFY(QTest::qWaitFor([&] { return f.engine().state() == PlaybackState(); }));
+        f.platform.audioPlayer->calls.clear();
+        f.server.clearRequests();
+        LogCapture logs;
+        wait(f.auth().deviceCodeLogin(u"2468"_s));
+        QVERIFY(f.auth().isAuthenticated() && f.auth().isNewUser());
+        QVERIFY(QTest::qWaitFor([&] { return f.arrived("GET", u"/playlist"_s) == 1; }));
+        f.clock.advance(1min);
+
+        QVERIFY(!logs.contains(u"로컬 캐시 복원"_s));
+        for (const Song &song : f.engine().state().playlist)
+            QVERIFY2(!song.id.startsWith(u"first-account"_s), qPrintable(song.id));
+        QVERIFY(!f.engine().isPlaying());
+        for (const DevRequest &request : f.server.requests())
+            QVERIFY2(!request.path.contains(u"first-account"_s), qPrintable(request.path));
+        for (const QString &call : std::as_const(f.platform.audioPlayer->calls))
+            QVERIFY2(!call.contains(u"first-account"_s), qPrintable(call));
+    }
+
+    void logoutWhilePlayingSticks_data()
+    {
+        QTest::addColumn<bool>("answeredInTime");
+        QTest::newRow("last reports answered before the sign-out") << true;
+        QTest::newRow("last reports answered after the sign-out") << false;
+    }
+
+    // The user logs out while the music plays and its heartbeats run. The
+    // player's last reports (the stop play log, the last heartbeat) go out
+    // before the sign-out call, which waits a little for their answers.
+    // Answered only after the sign-out, and refused by then, they renew
+    // nothing: the keychain stays empty and the next start shows the login
+    // screen.
+    void logoutWhilePlayingSticks()
+    {
+        QFETCH(bool, answeredInTime);
+        SignedOutStart f;
+        wait(f.container->onboardingProvider().markWelcomeSeen());
+        f.startSignedOut();
+        QVERIFY(f.signInAndLoad(false));
+        wait(f.engine().togglePlay());
+        QVERIFY(QTest::qWaitFor([&] { return f.engine().isPlaying() && f.arrived("PUT", u"/devices/heartbeat"_s) == 1; }));
+        // Were a renewal asked for, it would succeed and save a new pair.
+        f.server.route("POST", DevServer::api(u"/auth/refresh"_s), [](const DevRequest &) {
+            return DevAnswer::data(QJsonObject{{u"access_token"_s, u"renewed"_s}, {u"refresh_token"_s, u"renewed"_s}});
+        });
+        DevHold *lastHeartbeat = f.server.holdNext("PUT", DevServer::api(u"/devices/heartbeat"_s));
+        DevHold *stopLog = f.server.holdNext("POST", DevServer::api(u"/play-logs"_s));
+        LogCapture logs;
+
+        // As the menu does it: the stop, not waited for, then the logout.
+        fireAndLog(lcPlayback, f.engine().stopPlayback(), u"정지 실패: "_s);
+        QCoro::Task<> leaving = f.auth().logout();
+        QVERIFY(QTest::qWaitFor([&] { return lastHeartbeat->hasArrived() && stopLog->hasArrived(); }));
+        QCOMPARE(lastHeartbeat->request().json().toObject().value(u"is_playing"_s), QJsonValue(false));
+        QCOMPARE(f.arrived("POST", u"/auth/logout"_s), 0);
+        if (answeredInTime) {
+            lastHeartbeat->release(DevAnswer::data(QJsonObject{}));
+            stopLog->release(DevAnswer::data(QJsonObject{{u"log_id"_s, u"l1"_s}}));
+        } else {
+            f.clock.advance(Timings{}.signOutReportsWait);
+        }
+        wait(std::move(leaving));
+        QVERIFY(!f.auth().isAuthenticated());
+        QCOMPARE(f.arrived("POST", u"/auth/logout"_s), 1);
+        if (!answeredInTime) {
+            lastHeartbeat->release(DevAnswer::error(401, u"TOKEN_EXPIRED"_s));
+            stopLog->release(DevAnswer::error(401, u"TOKEN_EXPIRED"_s));
+            QVERIFY(QTest::qWaitFor([&] {
+                return logs.contains(u"서버 heartbeat 실패"_s) && logs.contains(u"재생 로그 전송 실패"_s);
+            }));
+        }
+
+        QCOMPARE(f.arrived("POST", u"/auth/refresh"_s), 0);
+        QVERIFY(!f.platform.keyStore->items.contains(TokenManager::blobKey));
+        QCOMPARE(f.sessionEnds, QStringList());
+        f.restart();
+        for (const StartupRestore &restore : f.container->startupRestores())
+            wait(restore.run());
+        QVERIFY(!f.container->authProvider().isAuthenticated());
+        QCOMPARE(f.container->routerProvider().location(), u"/login"_s);
     }
 };
 

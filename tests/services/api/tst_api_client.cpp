@@ -467,7 +467,7 @@ private Q_SLOTS:
         QVERIFY(f.race(race, DevAnswer::error(401, "TOKEN_EXPIRED"), DevAnswer::error(401, "TOKEN_EXPIRED")));
         const auto &[first, second, refresh] = race;
         if (drop) {
-            // Qt sends a request again on a connection closed under it; drop those too.
+            // A second sending would be dropped too (the client sends none).
             f.server.route("POST", api("/auth/refresh"), [](const DevRequest &) { return DevAnswer::drop(); });
             refresh->release(DevAnswer::drop());
         }
@@ -513,6 +513,168 @@ private Q_SLOTS:
         QCOMPARE(f.accessToken(), std::nullopt);
         QVERIFY(f.client->isSessionExpired());
         QCOMPARE(f.expiries, 1);
+    }
+
+    // After a renewal the re-sent request may fail like any other: only a
+    // refusal of the new token ends the session. Every other failure is the
+    // request's own, the session and its new tokens stay, and the request
+    // parked behind the renewal is sent again.
+    void reissueFailureIsTheRequestsOwn_data()
+    {
+        QTest::addColumn<int>("status"); // 0: no answer in time
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("endsSession");
+        QTest::addColumn<QString>("type"); // empty: the re-issue succeeds
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("200") << 200 << QString() << false << QString() << QString();
+        QTest::newRow("500") << 500 << QString() << false << "serverError"
+                             << "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.";
+        QTest::newRow("404 STORE_NOT_FOUND") << 404 << "STORE_NOT_FOUND" << false << "notFound" << "매장을 찾을 수 없습니다.";
+        QTest::newRow("403 SUBSCRIPTION_REQUIRED") << 403 << "SUBSCRIPTION_REQUIRED" << false << "forbidden"
+                                                   << "구독이 필요합니다. 홈페이지에서 구독해주세요.";
+        QTest::newRow("no answer in time") << 0 << QString() << false << "timeout" << slowText;
+        // The server's own token codes refuse the token whatever the status.
+        QTest::newRow("403 TOKEN_INVALID") << 403 << "TOKEN_INVALID" << true << "unauthorized"
+                                           << "로그인 세션이 만료되었습니다.";
+    }
+
+    void reissueFailureIsTheRequestsOwn()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        QFETCH(bool, endsSession);
+        QFETCH(QString, type);
+        QFETCH(QString, message);
+
+        Timings timings = testTimings();
+        timings.apiConnectTimeout = 1s;
+        timings.apiReceiveTimeout = 1s;
+        Fixture f(timings);
+        QVERIFY(f.started);
+        f.saveTokens("old-access", "old-refresh");
+        f.server.route("GET", api("/a"), echoBearer);
+        f.server.route("GET", api("/b"), echoBearer);
+        Fixture::Race race;
+        QVERIFY(f.race(race, DevAnswer::error(401, "TOKEN_EXPIRED"), DevAnswer::error(401, "TOKEN_EXPIRED")));
+        const auto &[first, second, refresh] = race;
+        if (status == 0)
+            f.server.holdNext("GET", api("/a"));
+        else if (status != 200)
+            f.server.enqueue("GET", api("/a"), DevAnswer::error(status, code));
+        refresh->release(tokensAnswer("new-access", "new-refresh"));
+        QTRY_VERIFY(first->done && second->done);
+
+        QCOMPARE(f.server.requestsTo("GET", api("/a")).size(), 2);
+        if (type.isEmpty()) {
+            QCOMPARE(first->dataText("auth"), "Bearer new-access");
+        } else {
+            QVERIFY(first->error);
+            QCOMPARE(toString(first->error->type), type);
+            QCOMPARE(first->error->message, message);
+        }
+        QCOMPARE(f.client->isSessionExpired(), endsSession);
+        QCOMPARE(f.expiries, endsSession ? 1 : 0);
+        if (endsSession) {
+            QCOMPARE(f.accessToken(), std::nullopt);
+            QVERIFY(second->error);
+            QCOMPARE(f.server.requestsTo("GET", api("/b")).size(), 1);
+            return;
+        }
+        QCOMPARE(f.accessToken(), "new-access");
+        QCOMPARE(second->dataText("auth"), "Bearer new-access");
+    }
+
+    // A renewal answered after the tokens were cleared (the user signed out
+    // meanwhile) saves nothing: the signed-out session never comes back.
+    void renewalOvertakenByASignOutSavesNothing()
+    {
+        Fixture f;
+        QVERIFY(f.started);
+        f.saveTokens("old-access", "old-refresh");
+        f.server.enqueue("GET", api("/a"), DevAnswer::error(401, "TOKEN_EXPIRED"));
+        f.server.route("GET", api("/a"), echoBearer);
+        DevHold *refresh = f.server.holdNext("POST", api("/auth/refresh"));
+        auto outcome = launch(f.client->get("/a"));
+        QTRY_VERIFY(refresh->hasArrived());
+
+        QCoro::waitFor(f.tokens.clearTokens());
+        refresh->release(tokensAnswer("new-access", "new-refresh"));
+        QTRY_VERIFY(outcome->done);
+
+        QVERIFY(outcome->error);
+        QCOMPARE(toString(outcome->error->type), "unauthorized");
+        QCOMPARE(f.accessToken(), std::nullopt);
+        QVERIFY(!f.store.items.contains(TokenManager::blobKey));
+        QCOMPARE(f.server.requestsTo("GET", api("/a")).size(), 1);
+        QCOMPARE(f.expiries, 0);
+    }
+
+    // While the user signs out, a 401 of a request still under way is passed
+    // on without a renewal; the sign-out's own calls still renew.
+    void signingOutRenewsOnlyItsOwnCalls()
+    {
+        Fixture f;
+        QVERIFY(f.started);
+        const auto [access, refresh] = f.server.demo().issueTokens();
+        f.saveTokens(access, refresh);
+        f.server.route("GET", api("/a"), echoBearer);
+        f.server.route("POST", api("/out"), echoBearer);
+        f.client->beginSignOut();
+
+        f.server.enqueue("GET", api("/a"), DevAnswer::error(401, "TOKEN_EXPIRED"));
+        auto stray = settle(f.client->get("/a"));
+        QVERIFY(stray->error);
+        QCOMPARE(toString(stray->error->type), "unauthorized");
+        QCOMPARE(f.refreshes(), 0);
+        QCOMPARE(f.accessToken(), access);
+
+        f.server.enqueue("POST", api("/out"), DevAnswer::error(401, "TOKEN_EXPIRED"));
+        auto own = settle(f.client->post("/out", std::nullopt, RequestRole::signOut));
+        QCOMPARE(f.refreshes(), 1);
+        QCOMPARE(own->dataText("auth"), "Bearer " + *f.accessToken());
+        QCOMPARE(f.expiries, 0);
+    }
+
+    // A POST whose connection closes without an answer is not sent again by
+    // the network stack: the server may have acted on it (a second album, a
+    // second renewal). The call fails as a lost connection.
+    void aDroppedPostIsNotSentAgain_data()
+    {
+        QTest::addColumn<bool>("renewal");
+        QTest::newRow("request") << false;
+        QTest::newRow("renewal") << true;
+    }
+
+    void aDroppedPostIsNotSentAgain()
+    {
+        QFETCH(bool, renewal);
+        Fixture f;
+        QVERIFY(f.started);
+        f.server.route("GET", api("/a"), echoBearer);
+        // A kept connection first: the stack sends again on those above all.
+        QVERIFY(settle(f.client->get("/a"))->response);
+        // Were it sent again, the second sending would succeed.
+        f.server.route("POST", api("/albums"), [](const DevRequest &) { return DevAnswer::data(QJsonObject{}); });
+        f.server.route("POST", api("/auth/refresh"), [](const DevRequest &) { return tokensAnswer("n", "m"); });
+
+        std::shared_ptr<Outcome> outcome;
+        if (renewal) {
+            f.saveTokens("old-access", "old-refresh");
+            f.server.enqueue("GET", api("/a"), DevAnswer::error(401, "TOKEN_EXPIRED"));
+            f.server.enqueue("POST", api("/auth/refresh"), DevAnswer::drop());
+            outcome = settle(f.client->get("/a"));
+        } else {
+            f.server.enqueue("POST", api("/albums"), DevAnswer::drop());
+            outcome = settle(f.client->post("/albums", QJsonObject{{"album_name", "가게 음악"}}));
+        }
+
+        QVERIFY(outcome->error);
+        QCOMPARE(toString(outcome->error->type), "networkError");
+        QCOMPARE(outcome->error->message, networkText);
+        // A round trip on the same client: anything sent again would have arrived by now.
+        QVERIFY(settle(f.client->get("/a"))->done);
+        QCOMPARE(f.server.requestsTo("POST", api(renewal ? "/auth/refresh" : "/albums")).size(), 1);
     }
 
     void sessionLatch()
