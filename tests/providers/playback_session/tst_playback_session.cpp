@@ -234,20 +234,20 @@ private Q_SLOTS:
 
     void logoutWhilePlayingSticks_data()
     {
-        QTest::addColumn<bool>("answeredInTime");
-        QTest::newRow("last reports answered before the sign-out") << true;
-        QTest::newRow("last reports answered after the sign-out") << false;
+        QTest::addColumn<QString>("answered"); // when the last reports are answered
+        QTest::newRow("before the sign-out call") << u"before"_s;
+        QTest::newRow("during the sign-out call") << u"during"_s;
+        QTest::newRow("after the sign-out") << u"after"_s;
     }
 
     // The user logs out while the music plays and its heartbeats run. The
     // player's last reports (the stop play log, the last heartbeat) go out
     // before the sign-out call, which waits a little for their answers.
-    // Answered only after the sign-out, and refused by then, they renew
-    // nothing: the keychain stays empty and the next start shows the login
-    // screen.
+    // Answered later, and refused by then, they renew nothing: the keychain
+    // stays empty and the next start shows the login screen.
     void logoutWhilePlayingSticks()
     {
-        QFETCH(bool, answeredInTime);
+        QFETCH(QString, answered);
         SignedOutStart f;
         wait(f.container->onboardingProvider().markWelcomeSeen());
         f.startSignedOut();
@@ -260,7 +260,15 @@ private Q_SLOTS:
         });
         DevHold *lastHeartbeat = f.server.holdNext("PUT", DevServer::api(u"/devices/heartbeat"_s));
         DevHold *stopLog = f.server.holdNext("POST", DevServer::api(u"/play-logs"_s));
+        DevHold *signOut = f.server.holdNext("POST", DevServer::api(u"/auth/logout"_s));
         LogCapture logs;
+        const auto refuseReports = [&] {
+            lastHeartbeat->release(DevAnswer::error(401, u"TOKEN_EXPIRED"_s));
+            stopLog->release(DevAnswer::error(401, u"TOKEN_EXPIRED"_s));
+            return QTest::qWaitFor([&] {
+                return logs.contains(u"서버 heartbeat 실패"_s) && logs.contains(u"재생 로그 전송 실패"_s);
+            });
+        };
 
         // As the menu does it: the stop, not waited for, then the logout.
         fireAndLog(lcPlayback, f.engine().stopPlayback(), u"정지 실패: "_s);
@@ -268,22 +276,20 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return lastHeartbeat->hasArrived() && stopLog->hasArrived(); }));
         QCOMPARE(lastHeartbeat->request().json().toObject().value(u"is_playing"_s), QJsonValue(false));
         QCOMPARE(f.arrived("POST", u"/auth/logout"_s), 0);
-        if (answeredInTime) {
+        if (answered == u"before") {
             lastHeartbeat->release(DevAnswer::data(QJsonObject{}));
             stopLog->release(DevAnswer::data(QJsonObject{{u"log_id"_s, u"l1"_s}}));
         } else {
             f.clock.advance(Timings{}.signOutReportsWait);
         }
+        QVERIFY(QTest::qWaitFor([&] { return signOut->hasArrived(); }));
+        if (answered == u"during")
+            QVERIFY(refuseReports());
+        signOut->release(DevAnswer::data(QJsonObject{}));
         wait(std::move(leaving));
         QVERIFY(!f.auth().isAuthenticated());
-        QCOMPARE(f.arrived("POST", u"/auth/logout"_s), 1);
-        if (!answeredInTime) {
-            lastHeartbeat->release(DevAnswer::error(401, u"TOKEN_EXPIRED"_s));
-            stopLog->release(DevAnswer::error(401, u"TOKEN_EXPIRED"_s));
-            QVERIFY(QTest::qWaitFor([&] {
-                return logs.contains(u"서버 heartbeat 실패"_s) && logs.contains(u"재생 로그 전송 실패"_s);
-            }));
-        }
+        if (answered == u"after")
+            QVERIFY(refuseReports());
 
         QCOMPARE(f.arrived("POST", u"/auth/refresh"_s), 0);
         QVERIFY(!f.platform.keyStore->items.contains(TokenManager::blobKey));
