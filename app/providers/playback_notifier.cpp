@@ -371,6 +371,9 @@ QCoro::Task<> PlaybackNotifier::stopPlayback()
     ++_queueEpoch;
     _preloader->invalidate();
     _watchdog->stop();
+    // A heartbeat that a play during the stop started ends with it.
+    if (_reports->isHeartbeatRunning())
+        _reports->stopHeartbeat();
     _preloader->stopRefresh();
     // Nothing is left to replay when the network comes back.
     _network->stopRetrying();
