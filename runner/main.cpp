@@ -7,6 +7,7 @@
 #include "plugins/main_window.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -17,6 +18,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("루모뮤직"));
     QGuiApplication::setApplicationVersion(QStringLiteral(LUMO_APP_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.dalwen.lumomusic"));
+    QIcon icon;
+    for (const int size : {48, 64, 128, 256, 512})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    QGuiApplication::setWindowIcon(icon);
     // Closing the window ends the program, also while music plays.
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
