@@ -1,15 +1,20 @@
 #include "dev_server.h"
 #include "fake_platform.h"
+#include "log_capture.h"
 #include "memory_preferences.h"
 #include "qml_fixture.h"
 
 #include "main/bootstrap_app.h"
+#include "main/lumo_application.h"
 #include "providers/app_container.h"
+#include "utils/async.h"
+#include "utils/log.h"
 
 #include <QCoroSignal>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -117,6 +122,33 @@ private Q_SLOTS:
         window.releaseResources();
         window.update();
         QTest::qWait(50);
+    }
+
+    // A quit as the host has it: the entry goes first, its window after
+    // it. Nothing is printed on the way, above all no view reading the
+    // start-up object once it is gone.
+    void quitPrintsNothing()
+    {
+        DevServer server;
+        QVERIFY(server.start());
+        FakePlatform platform;
+        platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
+        QQuickView window;
+        window.resize(450, 800);
+        window.show();
+        LogCapture log;
+        {
+            LumoApplication entry(window, platform.registry,
+                                  AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()});
+            fireAndLog(lcStartup, entry.main(), u"앱 시작 실패: "_s);
+            QTRY_VERIFY(entry.bootstrap() && entry.bootstrap()->ready());
+            QTRY_VERIFY(window.rootObject()
+                        && QmlFixture::find(qobject_cast<QQuickItem *>(window.rootObject()), u"lumoMusicApp"_s));
+            QTest::qWait(50);
+            log.lines.clear();
+        }
+        QCOMPARE(log.lines, QStringList());
+        QVERIFY(!window.rootObject());
     }
 };
 
