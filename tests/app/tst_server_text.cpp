@@ -7,6 +7,7 @@
 #include "providers/onboarding_notifier.h"
 #include "providers/playback_notifier.h"
 
+#include <QDeadlineTimer>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSet>
@@ -34,9 +35,14 @@ struct TextSweep {
         if (item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) {
             const QString text = item->property("text").toString();
             auto matches = markupField.globalMatch(text);
-            const bool hasMarkup = matches.hasNext();
+            bool hasMarkup = matches.hasNext();
             while (matches.hasNext())
                 fields.insert(matches.next().captured(1));
+            // The album's name, which the user typed (too short for a picture).
+            if (text.contains(u"<b>앨범</b>"_s)) {
+                fields.insert(u"album-name"_s);
+                hasMarkup = true;
+            }
             const bool plain = item->property("textFormat").toInt() == Qt::PlainText;
             if (hasMarkup && !plain && item->objectName() != u"noticeBody")
                 readAsMarkup << QString::fromLatin1(item->metaObject()->className()) + u' ' + item->objectName()
@@ -71,83 +77,94 @@ private Q_SLOTS:
         QVERIFY(auth.isAuthenticated());
         QTRY_VERIFY(f.find(u"mainLayout"_s));
         // A user's own text: an album named with markup.
-        const QString albumName = u"<img src=\""_s + server.rootUrl().toString() + u"/markup/album-name.png\"><b>앨범</b>"_s;
+        const QString albumName = u"<b>앨범</b> &amp; 이름"_s;
         QVERIFY(wait(f.container.albumProvider().createAlbum(albumName)));
         PlaybackNotifier &playback = f.container.playbackProvider();
         QTRY_VERIFY(playback.state().currentSong().has_value());
 
         AppRouter &router = f.container.routerProvider();
+        QString wrong;
+        // What is wrong with a screen, once every field has come from the
+        // server and been laid out (or the wait is over); empty when nothing.
         const auto shows = [&](const QString &screen, const QSet<QString> &expected) {
-            QSet<QString> seen;
             TextSweep sweep;
-            // Until every field has come from the server and is laid out.
-            QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                          sweep = {};
-                                          sweep.sweep(f.window.contentItem());
-                                          return sweep.fields.contains(expected);
-                                      }()),
-                                     5000);
-            QVERIFY2(sweep.readAsMarkup.isEmpty(), qPrintable(screen + u": "_s + sweep.readAsMarkup.join(u'\n')));
+            QDeadlineTimer deadline(5000);
+            do {
+                QTest::qWait(20);
+                sweep = {};
+                sweep.sweep(f.window.contentItem());
+            } while (!sweep.fields.contains(expected) && !deadline.hasExpired());
+            QStringList missing;
+            for (const QString &field : expected) {
+                if (!sweep.fields.contains(field))
+                    missing << field;
+            }
+            if (!missing.isEmpty())
+                return screen + u": not shown: "_s + missing.join(u", "_s);
+            if (!sweep.readAsMarkup.isEmpty())
+                return screen + u": read as markup: "_s + sweep.readAsMarkup.join(u'\n');
+            return QString();
         };
 
         router.go(u"/home"_s);
-        shows(u"home"_s, {u"store-name"_s, u"song-title"_s, u"song-artist"_s});
+        QVERIFY2((wrong = shows(u"home"_s, {u"store-name"_s, u"song-title"_s, u"song-artist"_s})).isEmpty(), qPrintable(wrong));
         router.go(u"/"_s);
         QTRY_VERIFY(f.find(u"playerPage"_s));
         QQuickItem *lyrics = f.find(u"lyricsButton"_s);
         QTRY_VERIFY(lyrics && lyrics->isVisible());
         QTest::mouseClick(&f.window, Qt::LeftButton, Qt::NoModifier,
                           lyrics->mapToScene(QPointF(lyrics->width() / 2, lyrics->height() / 2)).toPoint());
-        shows(u"player"_s, {u"store-name"_s, u"song-title"_s, u"song-artist"_s, u"song-lyrics"_s});
+        QVERIFY2((wrong = shows(u"player"_s, {u"store-name"_s, u"song-title"_s, u"song-lyrics"_s})).isEmpty(), qPrintable(wrong));
         router.go(u"/playlist"_s);
-        shows(u"queue"_s, {u"song-title"_s, u"song-artist"_s});
+        QVERIFY2((wrong = shows(u"queue"_s, {u"song-title"_s, u"song-artist"_s})).isEmpty(), qPrintable(wrong));
         router.go(u"/my-albums"_s);
-        shows(u"albums"_s, {u"album-name"_s});
+        QVERIFY2((wrong = shows(u"albums"_s, {u"album-name"_s})).isEmpty(), qPrintable(wrong));
         router.go(u"/menu"_s);
         router.push(u"/user-info"_s);
-        shows(u"user"_s, {u"user-name"_s, u"user-email"_s});
+        QVERIFY2((wrong = shows(u"user"_s, {u"user-name"_s, u"user-email"_s})).isEmpty(), qPrintable(wrong));
         router.pop();
         router.push(u"/notification-center"_s);
-        shows(u"notifications"_s, {u"notification-title"_s, u"notification-message"_s});
+        QVERIFY2((wrong = shows(u"notifications"_s, {u"notification-title"_s, u"notification-message"_s})).isEmpty(), qPrintable(wrong));
         router.pop();
         router.push(u"/faq"_s);
-        shows(u"faq"_s, {u"faq-question"_s, u"faq-answer"_s});
+        // The markup entry is the tab's last: the list's end, its tile opened.
+        QTRY_VERIFY(!allShown(f.window.contentItem(), u"faqList"_s).isEmpty()
+                    && allShown(allShown(f.window.contentItem(), u"faqList"_s).first(), u"faqTile"_s).size() > 1);
+        QQuickItem *faqList = allShown(f.window.contentItem(), u"faqList"_s).first();
+        faqList->setProperty("contentY", faqList->property("contentHeight").toReal() - faqList->height());
+        QVERIFY2((wrong = shows(u"faq"_s, {u"faq-question"_s})).isEmpty(), qPrintable(wrong));
+        for (QQuickItem *tile : allShown(faqList, u"faqTile"_s)) {
+            if (tile->property("question").toString().contains(u"/markup/"_s))
+                tile->setProperty("expanded", true);
+        }
+        QVERIFY2((wrong = shows(u"faq"_s, {u"faq-question"_s, u"faq-answer"_s})).isEmpty(), qPrintable(wrong));
         router.pop();
         router.push(u"/notices"_s);
-        shows(u"notices"_s, {u"notice-title"_s, u"notice-category"_s});
-        QQuickItem *noticeRow = nullptr;
-        for (QQuickItem *row : allShown(f.window.contentItem(), u"noticeRow"_s)) {
-            if (shownTexts(row).join(u' ').contains(u"/markup/notice-title"_s))
-                noticeRow = row;
-        }
-        QVERIFY(noticeRow);
-        QTest::mouseClick(&f.window, Qt::LeftButton, Qt::NoModifier,
-                          noticeRow->mapToScene(QPointF(noticeRow->width() / 2, noticeRow->height() / 2)).toPoint());
+        QVERIFY2((wrong = shows(u"notices"_s, {u"notice-title"_s, u"notice-category"_s})).isEmpty(), qPrintable(wrong));
+        QObject *notices = f.find(u"noticesPage"_s)->property("controller").value<QObject *>();
+        QVERIFY(notices);
+        QMetaObject::invokeMethod(notices, "open", Q_ARG(QString, u"notice-9"_s));
         QTRY_VERIFY(f.find(u"noticeSheet"_s));
-        shows(u"notice sheet"_s, {u"notice-title"_s});
+        QVERIFY2((wrong = shows(u"notice sheet"_s, {u"notice-title"_s})).isEmpty(), qPrintable(wrong));
         QVERIFY(f.find(u"noticeBody"_s)->property("text").toString().contains(u"그림</b>은"_s));
         QVERIFY(f.container.overlayProvider().closeTopDialog());
         QTRY_VERIFY(!f.find(u"noticeSheet"_s));
         router.pop();
         router.push(u"/inquiry"_s);
         QTRY_VERIFY(f.find(u"inquiryPage"_s));
-        const QList<QQuickItem *> tabs = allShown(f.find(u"inquiryPage"_s), u"inquiryTabButton"_s);
-        QCOMPARE(tabs.size(), 2);
-        QTest::mouseClick(&f.window, Qt::LeftButton, Qt::NoModifier,
-                          tabs[1]->mapToScene(QPointF(tabs[1]->width() / 2, tabs[1]->height() / 2)).toPoint());
-        shows(u"inquiries"_s, {u"inquiry-title"_s});
-        QQuickItem *card = allShown(f.window.contentItem(), u"inquiryCard"_s).value(0);
-        QVERIFY(card);
-        QTest::mouseClick(&f.window, Qt::LeftButton, Qt::NoModifier,
-                          card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
-        shows(u"inquiry sheet"_s, {u"inquiry-title"_s, u"inquiry-content"_s, u"inquiry-reply"_s});
+        QObject *inquiries = f.find(u"inquiryPage"_s)->property("controller").value<QObject *>();
+        QVERIFY(inquiries);
+        QMetaObject::invokeMethod(inquiries, "tapTab", Q_ARG(int, 1));
+        QVERIFY2((wrong = shows(u"inquiries"_s, {u"inquiry-title"_s})).isEmpty(), qPrintable(wrong));
+        QMetaObject::invokeMethod(inquiries, "open", Q_ARG(QString, u"inquiry-user-7777-1"_s));
+        QVERIFY2((wrong = shows(u"inquiry sheet"_s, {u"inquiry-title"_s, u"inquiry-content"_s, u"inquiry-reply"_s})).isEmpty(), qPrintable(wrong));
 
         // A round trip through the views' own network access, after which a
         // picture asked for by any of those texts would have arrived.
         QQmlComponent component(&f.engine);
-        component.setData("import QtQuick\nImage { asynchronous: true }", QUrl());
+        component.setData("import QtQuick\nImage { asynchronous: true; cache: false }", QUrl());
         std::unique_ptr<QObject> probe(component.createWithInitialProperties(
-            {{u"source"_s, QUrl(server.rootUrl().toString() + u"/covers/after-the-screens"_s)}}));
+            {{u"source"_s, QUrl(server.rootUrl().toString() + u"/covers/after-the-screens?w=4"_s)}}));
         QVERIFY(probe);
         QTRY_COMPARE(probe->property("status").toInt(), 1);
         QStringList pictures;

@@ -68,7 +68,7 @@ const DemoFaq demoFaqs[] = {
     {"recommendation", u"원하는 곡을 직접 고를 수 있나요?", u"내 앨범을 만들어 원하는 곡만 모아 재생할 수 있습니다."},
     {"recommendation", u"저작권 걱정 없이 틀어도 되나요?", u"루모뮤직의 모든 곡은 매장에서 틀 수 있도록 이용 허락을 받은 곡입니다."},
     // Markup in a question and an answer, which show as written.
-    {"etc", u"<img src=\"{{origin}}/markup/faq-question.png\"><b>태그</b>가 보이나요?",
+    {"usage", u"<img src=\"{{origin}}/markup/faq-question.png\"><b>태그</b>가 보이나요?",
      u"<img src=\"{{origin}}/markup/faq-answer.png\"><b>굵게</b> &amp; 그대로 보입니다."},
 };
 

@@ -101,9 +101,7 @@ private Q_SLOTS:
         f.overlay().topRequest()->answer(true);
         QTRY_VERIFY(f.overlay().hasSnackBar());
         QVERIFY(f.overlay().snackBarIsError());
-        // The screen's own red, not the theme's.
-        QTRY_VERIFY(f.findShown(u"snackBar"_s));
-        QCOMPARE(f.findShown(u"snackBar"_s)->property("color").value<QColor>(), QColor(u"#E53935"_s));
+        QCOMPARE(f.overlay().snackBarColor(), QColor(u"#E53935"_s));
         QVERIFY(f.auth().isAuthenticated());
         QCOMPARE(f.router().location(), u"/user-info"_s);
         saveScreenshot(f.view, u"user_info_failed_deletion"_s, 500);

@@ -194,7 +194,8 @@ private Q_SLOTS:
         QCOMPARE(all.size(), 13);
         for (const QString &code : {u"usage"_s, u"pricing"_s, u"support"_s, u"recommendation"_s}) {
             const QList<FaqItemResponse> one = wait(f.support.getFaq(code)).data;
-            QCOMPARE(one.size(), 3);
+            // The usage tab also holds the entry with markup.
+            QCOMPARE(one.size(), code == u"usage" ? 4 : 3);
             for (const FaqItemResponse &item : one) {
                 QCOMPARE(item.category, code);
                 QVERIFY(!item.question.isEmpty() && !item.answer.isEmpty());
