@@ -72,7 +72,8 @@ Item {
         y: Math.round((wrapper.height - height) / 2)
         clip: true
 
-        layer.enabled: wrapper._fullScreen
+        // Shaders do not run under the software renderer: square corners there.
+        layer.enabled: wrapper._fullScreen && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: OpacityMask {
             maskSource: Rectangle {
                 width: panel.width

@@ -57,7 +57,13 @@ LumoApplication::LumoApplication(QQuickView &window, PlatformRegistry &platform,
         qCWarning(lcStartup).noquote() << "[Startup] 등록되지 않은 플랫폼 서비스:" << missing.join(u", ");
 }
 
-LumoApplication::~LumoApplication() = default;
+// The host's window outlives this entry: its views let go of the start-up
+// object (and, through it, of the container) before that goes with this
+// object; else the start-up view's bindings read it as null on the way out.
+LumoApplication::~LumoApplication()
+{
+    _window.setSource(QUrl());
+}
 
 void LumoApplication::_initializeUiBinding()
 {

@@ -85,7 +85,7 @@ Rectangle {
                     asynchronous: true
                 }
                 Item { width: 1; height: page.tv ? 8 : 12 }
-                Text {
+                AppText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "루모뮤직"
@@ -93,7 +93,7 @@ Rectangle {
                     font: Theme.withWeight(page.tv ? Theme.headlineSmall : Theme.headlineLarge, Font.Bold)
                 }
                 Item { width: 1; height: 4 }
-                Text {
+                AppText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "AI 매장 음악 플레이 서비스"
@@ -131,7 +131,7 @@ Rectangle {
                     // The scheme has no highest surface-container role: the surface stands in.
                     color: page._tint(Theme.surface, 0.5)
 
-                    Text {
+                    AppText {
                         id: hint
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 16 }
                         horizontalAlignment: Text.AlignHCenter
@@ -144,7 +144,7 @@ Rectangle {
 
                 Item { width: 1; height: 16 }
 
-                Text {
+                AppText {
                     objectName: "loginError"
                     visible: page.hasError
                     width: parent.width
@@ -165,7 +165,7 @@ Rectangle {
                         objectName: "loginSpinner"
                         anchors.horizontalCenter: parent.horizontalCenter
                     }
-                    Text {
+                    AppText {
                         objectName: "loginLoadingText"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
@@ -197,7 +197,7 @@ Rectangle {
                         opacity: buttonArea.pressed ? 0.12 : buttonArea.containsMouse || loginButton.activeFocus ? 0.08 : 0
                     }
 
-                    Text {
+                    AppText {
                         anchors.centerIn: parent
                         text: "로그인하기"
                         color: loginButton.enabled ? Theme.onPrimary : page._tint(Theme.onSurface, 0.38)
@@ -223,7 +223,7 @@ Rectangle {
 
                 Item { width: 1; height: 24 }
 
-                Text {
+                AppText {
                     visible: page.tv
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
@@ -244,7 +244,7 @@ Rectangle {
                         anchors.centerIn: parent
                         spacing: 4
 
-                        Text {
+                        AppText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "로그인이 안되시나요?"
                             color: Theme.muted
@@ -297,7 +297,7 @@ Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 8
                                     Icon { code: Icons.helpCircle; size: 20; color: Theme.primary }
-                                    Text {
+                                    AppText {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: "로그인에 대해 자세히 알아보기"
                                         color: Theme.primary
@@ -318,7 +318,7 @@ Rectangle {
 
                             Item { width: 1; height: 16 }
 
-                            Text {
+                            AppText {
                                 text: "도움이 필요하신가요?"
                                 color: Theme.muted
                                 font: Theme.bodySmall
@@ -335,7 +335,7 @@ Rectangle {
                                 border.width: 1
                                 border.color: Theme.outline
 
-                                Text {
+                                AppText {
                                     anchors.centerIn: parent
                                     text: "문의하기"
                                     color: Theme.primary
@@ -354,7 +354,7 @@ Rectangle {
 
             Item { width: 1; height: page.tv ? content.flexible / 2 : content.flexible * 2 / 5 }
 
-            Text {
+            AppText {
                 id: footer
                 objectName: "loginFooter"
                 width: parent.width

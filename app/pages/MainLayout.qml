@@ -98,7 +98,7 @@ FocusScope {
                             color: tab.tint
                         }
 
-                        Text {
+                        AppText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: tab.modelData.label
                             color: tab.tint

@@ -19,7 +19,7 @@ AppScaffold {
         width: parent.width - 48
         spacing: 8
 
-        Text {
+        AppText {
             width: parent.width
             text: page.route.name || ""
             color: Theme.onSurface
@@ -27,7 +27,7 @@ AppScaffold {
             horizontalAlignment: Text.AlignHCenter
         }
 
-        Text {
+        AppText {
             objectName: "routeStandInLocation"
             width: parent.width
             text: page.route.location || page.route.path || ""

@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Lumo
 
 // The splash: the logo fades and grows in inside a slowly breathing glow.
 Rectangle {
@@ -73,7 +74,7 @@ Rectangle {
             }
         }
 
-        Text {
+        AppText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "AI 매장 음악 서비스"
             color: "#8A8A8E"

@@ -59,7 +59,7 @@ Rectangle {
             onClicked: scaffold.goBack()
         }
 
-        Text {
+        AppText {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 2 * Math.max(56, actionRow.width + 8))
             text: scaffold.title

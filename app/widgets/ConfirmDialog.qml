@@ -24,7 +24,7 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
         spacing: 16
 
-        Text {
+        AppText {
             width: parent.width
             text: dialog.title
             color: Theme.onSurface
@@ -32,7 +32,7 @@ Rectangle {
             wrapMode: Text.Wrap
         }
 
-        Text {
+        AppText {
             width: parent.width
             text: dialog.message
             color: Theme.muted

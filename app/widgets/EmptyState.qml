@@ -32,7 +32,7 @@ Item {
 
         Item { width: 1; height: 16 }
 
-        Text {
+        AppText {
             width: parent.width
             text: empty.title
             color: Theme.onSurface
@@ -43,7 +43,7 @@ Item {
 
         Item { width: 1; height: 8; visible: empty.subtitle.length > 0 }
 
-        Text {
+        AppText {
             width: parent.width
             visible: empty.subtitle.length > 0
             text: empty.subtitle

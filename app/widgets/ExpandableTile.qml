@@ -108,7 +108,7 @@ Item {
                     width: parent.width
                     spacing: 2
 
-                    Text {
+                    AppText {
                         objectName: "expandableTileTitle"
                         width: parent.width
                         text: tile.title
@@ -117,7 +117,7 @@ Item {
                         wrapMode: Text.Wrap
                     }
 
-                    Text {
+                    AppText {
                         objectName: "expandableTileSubtitle"
                         width: parent.width
                         visible: tile.subtitle.length > 0

@@ -30,7 +30,7 @@ Rectangle {
         opacity: area.pressed ? 0.12 : area.containsMouse || chip.activeFocus ? 0.06 : 0
     }
 
-    Text {
+    AppText {
         id: label
         anchors.centerIn: parent
         text: chip.text

@@ -13,7 +13,7 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    Text {
+    AppText {
         id: glyph
         anchors.centerIn: parent
         text: icon.code > 0 ? String.fromCodePoint(icon.code) : ""

@@ -3,7 +3,9 @@ import Lumo
 
 // A network image covering its box; a spinner on the surface-container colour
 // while it loads, the music icon when it cannot be loaded. borderRadius > 0
-// rounds the box's corners to that radius.
+// rounds the box's corners to that radius where shaders run; Qt Quick's
+// software renderer (which Qt falls back to without a GPU) runs none, and
+// there the picture is drawn square.
 Item {
     id: box
 
@@ -13,6 +15,7 @@ Item {
 
     readonly property bool failed: image.status === Image.Error || image.status === Image.Null
     readonly property bool loading: image.status === Image.Loading
+    readonly property bool rounded: box.borderRadius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
 
     implicitWidth: 48
     implicitHeight: 48
@@ -38,8 +41,8 @@ Item {
         sourceSize: Qt.size(Math.ceil(box.width), Math.ceil(box.height))
         asynchronous: true
         cache: true
-        // Rounded, the picture is drawn by the clip below from its texture.
-        visible: status === Image.Ready && box.borderRadius <= 0
+        // Rounded, the picture is drawn by the shader below from its texture.
+        visible: status === Image.Ready && !box.rounded
     }
 
     // The rounded picture in one pass, straight from the image's texture:
@@ -48,7 +51,7 @@ Item {
     ShaderEffect {
         objectName: "roundedImage"
         anchors.fill: parent
-        visible: image.status === Image.Ready && box.borderRadius > 0
+        visible: image.status === Image.Ready && box.rounded
         property variant source: image
         property size boxSize: Qt.size(width, height)
         // The picture's drawn size against the box: centred, cut or with

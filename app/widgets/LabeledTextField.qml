@@ -38,7 +38,7 @@ Column {
 
     spacing: 8
 
-    Text {
+    AppText {
         text: labeled.label
         color: Theme.muted
         font: Theme.withWeight(Theme.bodySmall, labeled.labelWeight)

@@ -27,7 +27,7 @@ Rectangle {
         opacity: area.pressed ? 0.12 : area.containsMouse || button.activeFocus ? 0.08 : 0
     }
 
-    Text {
+    AppText {
         id: label
         anchors.centerIn: parent
         visible: !button.busy

@@ -41,7 +41,7 @@ Item {
             width: row.width - (tile.icon > 0 ? 20 + row.spacing : 0)
             spacing: 2
 
-            Text {
+            AppText {
                 width: parent.width
                 text: tile.title
                 color: Theme.onSurface
@@ -49,7 +49,7 @@ Item {
                 wrapMode: Text.Wrap
             }
 
-            Text {
+            AppText {
                 width: parent.width
                 visible: tile.subtitle.length > 0
                 text: tile.subtitle

@@ -13,7 +13,7 @@ Column {
 
     spacing: 8
 
-    Text {
+    AppText {
         objectName: "settingsSectionHeader"
         leftPadding: 4
         text: section.title

@@ -24,7 +24,7 @@ Item {
         opacity: area.pressed ? 0.12 : area.containsMouse || button.activeFocus ? 0.08 : 0
     }
 
-    Text {
+    AppText {
         id: label
         anchors.centerIn: parent
         text: button.text

@@ -36,7 +36,7 @@ Rectangle {
         height: 200
         visibleItemCount: 5
         delegate: Component {
-            Text {
+            AppText {
                 required property int index
                 text: index < 10 ? "0" + index : String(index)
                 color: Tumbler.displacement === 0 ? Theme.primary : Theme.onSurface
@@ -53,7 +53,7 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
         spacing: 16
 
-        Text {
+        AppText {
             text: "시간 선택"
             color: Theme.onSurface
             font: Theme.withWeight(Theme.titleMedium, Font.Bold)
@@ -83,7 +83,7 @@ Rectangle {
                     currentIndex: dialog.hours
                 }
 
-                Text {
+                AppText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: ":"
                     color: Theme.onSurface

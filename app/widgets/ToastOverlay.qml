@@ -66,7 +66,7 @@ Item {
                 color: Theme.primary
             }
 
-            Text {
+            AppText {
                 objectName: "toastText"
                 anchors.verticalCenter: parent.verticalCenter
                 width: row.width - 20 - pill.width - 2 * row.spacing
@@ -85,7 +85,7 @@ Item {
                 radius: height / 2
                 color: Theme.surfaceContainer
 
-                Text {
+                AppText {
                     id: pillText
                     anchors.centerIn: parent
                     text: "확인"

@@ -29,7 +29,7 @@ FocusScope {
         id: content
         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 28; rightMargin: 28; topMargin: 28 }
 
-        Text {
+        AppText {
             width: parent.width
             text: dialog.title
             color: Theme.onSurface
@@ -39,7 +39,7 @@ FocusScope {
 
         Item { width: 1; height: 16 }
 
-        Text {
+        AppText {
             width: parent.width
             text: dialog.message
             color: Theme.muted

@@ -32,7 +32,7 @@ FocusScope {
         Behavior on border.color { ColorAnimation { duration: 200 } }
     }
 
-    Text {
+    AppText {
         id: text
         anchors.centerIn: parent
         text: button.label

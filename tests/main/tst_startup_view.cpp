@@ -4,12 +4,16 @@
 #include "qml_fixture.h"
 
 #include "main/bootstrap_app.h"
+#include "main/lumo_application.h"
 #include "providers/app_container.h"
+#include "utils/async.h"
+#include "utils/log.h"
 
 #include <QCoroSignal>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -39,6 +43,35 @@ Q_SIGNALS:
 
 private:
     bool _open = false;
+};
+
+// Every warning while alive; the area's info and debug lines are no fault.
+class WarningCapture {
+public:
+    WarningCapture()
+    {
+        _current = this;
+        _previous = qInstallMessageHandler(&WarningCapture::handle);
+    }
+    ~WarningCapture()
+    {
+        qInstallMessageHandler(_previous);
+        _current = nullptr;
+    }
+
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (_current && type != QtDebugMsg && type != QtInfoMsg)
+            _current->lines << message;
+        if (_current && _current->_previous)
+            _current->_previous(type, context, message);
+    }
+
+    static inline WarningCapture *_current = nullptr;
+    QtMessageHandler _previous = nullptr;
 };
 
 } // namespace
@@ -117,6 +150,33 @@ private Q_SLOTS:
         window.releaseResources();
         window.update();
         QTest::qWait(50);
+    }
+
+    // A quit as the host has it: the entry goes first, its window after
+    // it. Nothing is printed on the way, above all no view reading the
+    // start-up object once it is gone.
+    void quitPrintsNothing()
+    {
+        DevServer server;
+        QVERIFY(server.start());
+        FakePlatform platform;
+        platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
+        QQuickView window;
+        window.resize(450, 800);
+        window.show();
+        WarningCapture log;
+        {
+            LumoApplication entry(window, platform.registry,
+                                  AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()});
+            fireAndLog(lcStartup, entry.main(), u"앱 시작 실패: "_s);
+            QTRY_VERIFY(entry.bootstrap() && entry.bootstrap()->ready());
+            QTRY_VERIFY(window.rootObject()
+                        && QmlFixture::find(qobject_cast<QQuickItem *>(window.rootObject()), u"lumoMusicApp"_s));
+            QTest::qWait(50);
+            log.lines.clear();
+        }
+        QCOMPARE(log.lines, QStringList());
+        QVERIFY(!window.rootObject());
     }
 };
 

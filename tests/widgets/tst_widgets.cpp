@@ -1,4 +1,5 @@
 #include "qml_fixture.h"
+#include "config/app_theme.h"
 #include "providers/app_notifier.h"
 #include "widgets/overlay/overlay_controller.h"
 #include "widgets/overlay/overlay_request.h"
@@ -483,6 +484,35 @@ private Q_SLOTS:
         QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
     }
 
+    // A bar in the theme's colour, an error's in the theme's red, and one
+    // whose screen names its colour in that colour.
+    void snackBarColours_data()
+    {
+        QTest::addColumn<bool>("isError");
+        QTest::addColumn<QColor>("named");
+        QTest::addColumn<QColor>("drawn");
+        const AppTheme dark = AppTheme::darkTheme();
+        QTest::newRow("plain") << false << QColor() << dark.onSurface;
+        QTest::newRow("error") << true << QColor() << dark.red;
+        QTest::newRow("error of its own red") << true << QColor(QStringLiteral("#E53935")) << QColor(QStringLiteral("#E53935"));
+    }
+
+    void snackBarColours()
+    {
+        QFETCH(bool, isError);
+        QFETCH(QColor, named);
+        QFETCH(QColor, drawn);
+        QmlFixture qml;
+        OverlayController controller;
+        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
+                           {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
+        SnackBar bar{.text = QStringLiteral("탈퇴에 실패했습니다"), .isError = isError};
+        if (named.isValid())
+            bar.color = named;
+        controller.showSnackBar(bar);
+        QCOMPARE(qml.find(QStringLiteral("snackBar"))->property("color").value<QColor>(), drawn);
+    }
+
     void snackBarActionButton()
     {
         QmlFixture qml;
@@ -640,10 +670,11 @@ private Q_SLOTS:
         QCOMPARE(QSizeF(image->implicitWidth(), image->implicitHeight()), QSizeF(decoded));
     }
 
-    // A rounded picture is drawn by one clip straight from the image's
+    // A rounded picture is drawn by one shader straight from the image's
     // texture, cut to its box as the fill mode lays it out: the part of a
     // covering picture that stands out of a wide box is cut off evenly
-    // above and below.
+    // above and below. Under the software renderer (this test's), which
+    // runs no shaders, the image itself draws the picture, square.
     void roundedImageIsCutToItsBox_data()
     {
         QTest::addColumn<QSize>("box");
@@ -667,14 +698,18 @@ private Q_SLOTS:
                                        {QStringLiteral("imageUrl"), QUrl::fromLocalFile(dir.filePath(QStringLiteral("cover.png")))}});
         QVERIFY2(view, qPrintable(qml.warnings.join(u'\n')));
         QQuickItem *rounded = qml.find(QStringLiteral("roundedImage"));
-        QTRY_VERIFY(rounded->isVisible());
+        QQuickItem *image = nullptr;
+        for (QQuickItem *item : view->findChildren<QQuickItem *>()) {
+            if (item->inherits("QQuickImage"))
+                image = item;
+        }
+        QVERIFY(image);
+        QTRY_COMPARE(image->property("status").toInt(), 1);
         const auto shown = rounded->property("crop").value<QVector4D>();
         for (int i = 0; i < 4; ++i)
             QVERIFY2(qAbs(shown[i] - crop[i]) < 1e-4, qPrintable(QStringLiteral("crop[%1] = %2").arg(i).arg(shown[i])));
-        for (QQuickItem *item : view->findChildren<QQuickItem *>()) {
-            if (item->inherits("QQuickImage"))
-                QVERIFY(!item->isVisible());
-        }
+        QVERIFY(image->isVisible());
+        QVERIFY(!rounded->isVisible());
     }
 
     void searchBarClearButton()

@@ -1,4 +1,5 @@
 #include "demo_data.h"
+#include "demo_markup.h"
 #include "dev_server.h"
 
 #include <QDateTime>
@@ -51,6 +52,10 @@ void DemoData::setUpAccounts()
         {QStringLiteral("4627"), QStringLiteral("user-4627"), QStringLiteral("review@lumomusic.example"),
          QStringLiteral("검수자"), QStringLiteral("apple"), QStringLiteral("store-4627"),
          QStringLiteral("검수 매장"), false, false, QStringLiteral("reviewer account (build with LUMO_REVIEWER_CODE=4627)")},
+        {QStringLiteral("7777"), QString::fromUtf16(demoMarkupUserId), demoMarkup(QStringLiteral("mark"), QStringLiteral("user-email")),
+         demoMarkup(QStringLiteral("마크업"), QStringLiteral("user-name")), QStringLiteral("kakao"), QStringLiteral("store-7777"),
+         demoMarkup(QStringLiteral("마크업 카페"), QStringLiteral("store-name")), false, false,
+         QStringLiteral("every text of its own carries markup, which must show as written")},
     };
     for (const auto &account : _accounts) {
         if (!account.storeId.isEmpty())

@@ -1,4 +1,5 @@
 #include "demo_data.h"
+#include "demo_markup.h"
 #include "dev_server.h"
 
 #include <QBuffer>
@@ -54,5 +55,17 @@ void DemoData::installCoverRoutes()
         buffer.open(QIODevice::WriteOnly);
         coverOf(id, side).save(&buffer, "PNG");
         return DevAnswer::raw(200, png, "image/png").withHeader("Cache-Control", "max-age=86400");
+    });
+
+    // The picture that the demo's markup names: a red square, in sight
+    // wherever a text is read as markup.
+    _server.route("GET", QString::fromUtf16(demoMarkupPath) + QStringLiteral("*"), [](const DevRequest &) {
+        QImage image(24, 24, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return DevAnswer::raw(200, png, "image/png");
     });
 }

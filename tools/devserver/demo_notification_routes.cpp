@@ -1,4 +1,5 @@
 #include "demo_data.h"
+#include "demo_markup.h"
 #include "dev_server.h"
 
 #include <QJsonArray>
@@ -180,6 +181,10 @@ QList<DemoNotification> &DemoData::notificationsOf(const QString &userId)
             if (seed.read)
                 notification.readAt = notification.createdAt.addSecs(10 * minute);
             list << notification;
+        }
+        if (userId == demoMarkupUserId && !list.isEmpty()) {
+            list.first().title = demoMarkup(u"새 소식"_s, u"notification-title"_s);
+            list.first().message = demoMarkup(u"알림 내용"_s, u"notification-message"_s);
         }
     }
     return *_notifications.insert(userId, list);

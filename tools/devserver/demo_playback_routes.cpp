@@ -1,4 +1,5 @@
 #include "demo_data.h"
+#include "demo_markup.h"
 #include "dev_server.h"
 #include "audio_format.h"
 #include "media_answer.h"
@@ -35,6 +36,12 @@ const DemoSong catalogue[] = {
     {"demo-song-8", "고요한 숲길", "자연의 소리", "ambient", "winter", 222, 523.25},
 };
 
+// The first song of the markup account's playlist: markup in its title,
+// artist, tags and lyrics, which show as written.
+const DemoSong markupSong{"demo-song-markup", "<img src=\"{{origin}}/markup/song-title.png\"><b>제목</b> &amp; 곡",
+                          "<img src=\"{{origin}}/markup/song-artist.png\"><b>가수</b>",
+                          "<img src=\"{{origin}}/markup/song-tag.png\"><b>jazz</b>", "winter", 150, 220.00};
+
 constexpr int unpreparedMs = 6000;
 
 AudioFormat formatOf(int n)
@@ -50,7 +57,7 @@ const DemoSong *findSong(const QString &id)
         if (id == QLatin1String(song.id))
             return &song;
     }
-    return nullptr;
+    return id == QLatin1String(markupSong.id) ? &markupSong : nullptr;
 }
 
 QJsonObject songJson(const DemoSong &song, bool withLyrics)
@@ -67,7 +74,9 @@ QJsonObject songJson(const DemoSong &song, bool withLyrics)
         {QStringLiteral("season_tags"), QJsonArray{QLatin1String(song.season)}},
         {QStringLiteral("time_tags"), QJsonArray{QStringLiteral("afternoon")}},
     };
-    if (withLyrics)
+    if (withLyrics && &song == &markupSong)
+        json.insert(QStringLiteral("lyrics"), demoMarkup(QStringLiteral("가사"), QStringLiteral("song-lyrics")));
+    else if (withLyrics)
         json.insert(QStringLiteral("lyrics"), title + QStringLiteral("\n조용히 흐르는 멜로디\n오늘도 좋은 하루"));
     return json;
 }
@@ -97,6 +106,8 @@ void DemoData::installPlaybackRoutes()
         if (const auto *refusal = std::get_if<DevAnswer>(&user))
             return *refusal;
         QList<const DemoSong *> songs;
+        if (std::get<QString>(user) == demoMarkupUserId)
+            songs << &markupSong;
         for (const DemoSong &song : catalogue)
             songs << &song;
         return DevAnswer::data(playlistJson(songs));

@@ -1,4 +1,5 @@
 #include "demo_data.h"
+#include "demo_markup.h"
 #include "dev_server.h"
 
 #include <QJsonArray>
@@ -66,6 +67,9 @@ const DemoFaq demoFaqs[] = {
     {"recommendation", u"음악은 어떻게 추천되나요?", u"매장의 업종과 선택한 분위기, 재생 기록을 바탕으로 어울리는 곡을 추천합니다."},
     {"recommendation", u"원하는 곡을 직접 고를 수 있나요?", u"내 앨범을 만들어 원하는 곡만 모아 재생할 수 있습니다."},
     {"recommendation", u"저작권 걱정 없이 틀어도 되나요?", u"루모뮤직의 모든 곡은 매장에서 틀 수 있도록 이용 허락을 받은 곡입니다."},
+    // Markup in a question and an answer, which show as written.
+    {"usage", u"<img src=\"{{origin}}/markup/faq-question.png\"><b>태그</b>가 보이나요?",
+     u"<img src=\"{{origin}}/markup/faq-answer.png\"><b>굵게</b> &amp; 그대로 보입니다."},
 };
 
 struct DemoNotice {
@@ -100,6 +104,12 @@ const DemoNotice demoNotices[] = {
     {"notice-2", u"재생 일정 기능 개선", "update", false, "2026-08-01T06:00:00Z",
      u"<p>요일별로 다른 재생 일정을 정할 수 있게 되었습니다.</p>"
      u"<p>자세한 사용법은 <a href=\"https://lumomusic.example/guide/schedule\">사용 안내</a>를 참고해주세요.</p>"},
+    // Markup in the title and the category, which show as written, and a
+    // picture in the body, which the body loses.
+    {"notice-9", u"<img src=\"{{origin}}/markup/notice-title.png\"><b>새 소식</b> &amp; 안내",
+     "<img src=\"{{origin}}/markup/notice-category.png\"><b>update</b>", false,
+     "2026-12-11T00:00:00Z",
+     u"<p><img src=\"{{origin}}/markup/notice-body.png\">본문의 <b>그림</b>은 불러오지 않습니다.</p>"},
     {"notice-1", u"루모뮤직 서비스를 시작합니다", "general", false, "2026-06-01T00:00:00Z",
      u"<p>매장을 위한 음악 서비스 <b>루모뮤직</b>을 시작합니다.</p><p>많은 이용 부탁드립니다.</p>"},
 };
@@ -124,10 +134,23 @@ QJsonObject inquiryRow(const QJsonObject &inquiry)
     return row;
 }
 
-// Every account starts with one answered inquiry and one still waiting.
+// Every account starts with one answered inquiry and one still waiting; the
+// markup account's answered one carries markup in each of its texts.
 QList<QJsonObject> demoInquiries(const QString &userId)
 {
     const QString prefix = u"inquiry-"_s + (userId.isEmpty() ? u"nobody"_s : userId);
+    if (userId == demoMarkupUserId) {
+        return {QJsonObject{
+            {u"inquiry_id"_s, prefix + u"-1"_s},
+            {u"category"_s, u"etc"_s},
+            {u"title"_s, demoMarkup(u"문의 제목"_s, u"inquiry-title"_s)},
+            {u"content"_s, demoMarkup(u"문의 내용"_s, u"inquiry-content"_s)},
+            {u"inquiry_status"_s, u"replied"_s},
+            {u"reply_content"_s, demoMarkup(u"답변"_s, u"inquiry-reply"_s)},
+            {u"replied_at"_s, u"2026-11-26T01:10:00Z"_s},
+            {u"created_at"_s, u"2026-11-25T08:00:00Z"_s},
+        }};
+    }
     return {
         QJsonObject{
             {u"inquiry_id"_s, prefix + u"-2"_s},

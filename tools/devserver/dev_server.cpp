@@ -261,7 +261,10 @@ void DevServer::_write(const DevRequest &request, const std::shared_ptr<QHttpSer
         Q_EMIT answered(request, 0);
         return;
     }
-    const QByteArray body = answer.body.value_or(QByteArray());
+    QByteArray body = answer.body.value_or(QByteArray());
+    // Demo texts name this server's own address before the port is known.
+    if (answer.contentType.startsWith("application/json"))
+        body.replace("{{origin}}", rootUrl().toString().toUtf8());
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(answer.status));
     if (answer.body)
         responder.writeHeader("Content-Type", answer.contentType);

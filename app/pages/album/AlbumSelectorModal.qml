@@ -47,7 +47,7 @@ Item {
         y: 24
         height: 48
 
-        Text {
+        AppText {
             objectName: "albumSelectorTitle"
             anchors { left: parent.left; leftMargin: 24; verticalCenter: parent.verticalCenter }
             text: "앨범에 추가"
@@ -95,7 +95,7 @@ Item {
 
             Item { width: 1; height: 12 }
 
-            Text {
+            AppText {
                 objectName: "albumSelectorEmptyText"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "앨범이 없습니다"
@@ -170,7 +170,7 @@ Item {
             }
             spacing: 2
 
-            Text {
+            AppText {
                 objectName: "albumRowName"
                 width: parent.width
                 text: row.modelData.albumName
@@ -178,10 +178,9 @@ Item {
                 font: Theme.withWeight(Theme.bodyMedium, Font.DemiBold)
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                textFormat: Text.PlainText
             }
 
-            Text {
+            AppText {
                 objectName: "albumRowCount"
                 text: row.modelData.countText
                 color: Theme.muted

@@ -62,7 +62,7 @@ AppScaffold {
         spacing: 16
         visible: page.view === AlbumDetailController.NotFound
 
-        Text {
+        AppText {
             width: parent.width
             text: page.controller.message
             color: Theme.muted
@@ -128,7 +128,7 @@ AppScaffold {
                 }
                 spacing: 2
 
-                Text {
+                AppText {
                     objectName: "albumSongTitle"
                     width: parent.width
                     text: row.title
@@ -137,7 +137,7 @@ AppScaffold {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
-                Text {
+                AppText {
                     text: row.duration
                     color: Theme.muted
                     font: Theme.bodySmall

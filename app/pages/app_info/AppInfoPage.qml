@@ -20,7 +20,7 @@ AppScaffold {
         container: page.container
     }
 
-    component SectionHeader: Text {
+    component SectionHeader: AppText {
         width: parent ? parent.width : 0
         leftPadding: 8
         bottomPadding: 12
@@ -65,7 +65,7 @@ AppScaffold {
             size: 20
             color: Theme.onSurfaceVariant
         }
-        Text {
+        AppText {
             id: legalText
             anchors {
                 left: legalIcon.right; leftMargin: 12
@@ -97,14 +97,14 @@ AppScaffold {
         width: parent ? parent.width : 0
         height: Math.max(rowLabel.implicitHeight, rowValue.implicitHeight) + 16
 
-        Text {
+        AppText {
             id: rowLabel
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             text: infoRow.label
             color: Theme.onSurfaceVariant
             font: Theme.bodyMedium
         }
-        Text {
+        AppText {
             id: rowValue
             objectName: "appInfoValue"
             anchors {
@@ -158,7 +158,7 @@ AppScaffold {
                         fillMode: Image.PreserveAspectFit
                     }
                     Gap { height: 16 }
-                    Text {
+                    AppText {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: "루모뮤직"
@@ -166,7 +166,7 @@ AppScaffold {
                         font: Theme.withWeight(Theme.headlineSmall, Font.Bold)
                     }
                     Gap { height: 4 }
-                    Text {
+                    AppText {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: "LUMO MUSIC"
@@ -187,7 +187,7 @@ AppScaffold {
                             anchors.centerIn: parent
                             spacing: 8
 
-                            Text {
+                            AppText {
                                 objectName: "pillVersion"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "버전 " + page.controller.version
@@ -201,7 +201,7 @@ AppScaffold {
                                 radius: 2
                                 color: Theme.primary
                             }
-                            Text {
+                            AppText {
                                 objectName: "pillBuildNumber"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: page.controller.buildNumber
@@ -251,7 +251,7 @@ AppScaffold {
                             color: Theme.primary
                         }
                     }
-                    Text {
+                    AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "업데이트 확인"
                         color: Theme.primary
@@ -299,7 +299,7 @@ AppScaffold {
                                 Row {
                                     spacing: 8
 
-                                    Text {
+                                    AppText {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: "버전 " + release.modelData.version
                                         color: Theme.onSurface
@@ -325,7 +325,7 @@ AppScaffold {
                                                 size: 10
                                                 color: "#06B6D4"
                                             }
-                                            Text {
+                                            AppText {
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 text: "최신"
                                                 color: "#06B6D4"
@@ -336,7 +336,7 @@ AppScaffold {
                                         }
                                     }
                                 }
-                                Text {
+                                AppText {
                                     text: release.modelData.date
                                     color: Theme.onSurfaceVariant
                                     font: Theme.bodySmall
@@ -362,7 +362,7 @@ AppScaffold {
                                             radius: 3
                                             color: Theme.primary
                                         }
-                                        Text {
+                                        AppText {
                                             id: changeText
                                             x: 14
                                             width: parent.width - 14
@@ -446,7 +446,7 @@ AppScaffold {
                                 width: parent.width
                                 height: Math.max(libraryName.implicitHeight, tag.height)
 
-                                Text {
+                                AppText {
                                     id: libraryName
                                     objectName: "licenseName"
                                     anchors {
@@ -468,7 +468,7 @@ AppScaffold {
                                     radius: 4
                                     color: Theme.surfaceContainerHigh
 
-                                    Text {
+                                    AppText {
                                         id: tagText
                                         anchors.centerIn: parent
                                         text: tag.parent.modelData.license
@@ -510,7 +510,7 @@ AppScaffold {
 
             Gap { height: 24 }
 
-            Text {
+            AppText {
                 objectName: "appInfoFooter"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter

@@ -57,14 +57,14 @@ AppScaffold {
             }
             spacing: 2
 
-            Text {
+            AppText {
                 width: parent.width
                 text: link.title
                 color: Theme.onSurface
                 font: Theme.withWeight(Theme.bodyMedium, Font.Medium)
                 wrapMode: Text.Wrap
             }
-            Text {
+            AppText {
                 width: parent.width
                 visible: link.subtitle.length > 0
                 text: link.subtitle
@@ -74,7 +74,7 @@ AppScaffold {
             }
         }
 
-        Text {
+        AppText {
             id: valueText
             objectName: "linkRowValue"
             anchors { right: chevron.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
@@ -141,7 +141,7 @@ AppScaffold {
                     size: 18
                     color: Theme.onSurface
                 }
-                Text {
+                AppText {
                     id: resetLabel
                     anchors.verticalCenter: parent.verticalCenter
                     text: "기본값으로 초기화"
@@ -361,7 +361,7 @@ AppScaffold {
                         color: Theme.primary
                     }
 
-                    Text {
+                    AppText {
                         objectName: "settingsInfoText"
                         width: info.width - 20 - info.spacing
                         text: "설정은 변경 즉시 자동 저장됩니다.\n일부 설정은 앱을 재시작해야 적용될 수 있습니다."

@@ -54,7 +54,7 @@ AppScaffold {
                     size: 16
                     color: Theme.primary
                 }
-                Text {
+                AppText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "선택 해제"
                     color: Theme.primary
@@ -109,7 +109,8 @@ AppScaffold {
         Item {
             id: picture
             anchors.fill: parent
-            layer.enabled: true
+            // Shaders do not run under the software renderer: square corners there.
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: OpacityMask {
                 maskSource: Rectangle {
                     width: picture.width
@@ -160,7 +161,7 @@ AppScaffold {
                     GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.8) }
                 }
 
-                Text {
+                AppText {
                     id: cardTitle
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 10 }
                     text: card.title
@@ -248,7 +249,7 @@ AppScaffold {
                         color: Theme.primary
                     }
 
-                    Text {
+                    AppText {
                         id: infoText
                         objectName: "backgroundInfoText"
                         anchors {
@@ -298,7 +299,7 @@ AppScaffold {
 
                     Item { width: 1; height: 16 }
 
-                    Text {
+                    AppText {
                         objectName: "backgroundSettingsEmptyText"
                         width: parent.width
                         text: page.controller.emptyText
@@ -338,7 +339,7 @@ AppScaffold {
                                 size: 18
                                 color: Theme.primary
                             }
-                            Text {
+                            AppText {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "다시 시도"
                                 color: Theme.primary
@@ -385,13 +386,13 @@ AppScaffold {
                             radius: 2
                             color: Theme.primary
                         }
-                        Text {
+                        AppText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: group.category
                             color: Theme.onSurface
                             font: Theme.withWeight(Theme.titleSmall, Font.Bold)
                         }
-                        Text {
+                        AppText {
                             objectName: "backgroundCategoryCount"
                             anchors.verticalCenter: parent.verticalCenter
                             text: group.count

@@ -46,7 +46,7 @@ FocusScope {
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.4)
 
-            Text {
+            AppText {
                 id: buttonText
                 anchors.centerIn: parent
                 text: button.label
@@ -74,7 +74,8 @@ FocusScope {
         Item {
             id: picture
             anchors.fill: parent
-            layer.enabled: true
+            // Shaders do not run under the software renderer: square corners there.
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: OpacityMask {
                 maskSource: Rectangle {
                     width: picture.width
@@ -123,7 +124,7 @@ FocusScope {
                     GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.7) }
                 }
 
-                Text {
+                AppText {
                     id: cardTitle
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
                     text: card.title
@@ -167,7 +168,7 @@ FocusScope {
 
         Item { width: 1; height: 16 }
 
-        Text {
+        AppText {
             x: 48
             text: row.category
             color: Qt.rgba(1, 1, 1, 0.8)
@@ -306,7 +307,7 @@ FocusScope {
             }
         }
 
-        Text {
+        AppText {
             anchors { left: backButton.right; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: "배경 이미지 설정"
             color: "white"
@@ -346,7 +347,7 @@ FocusScope {
             sourceComponent: Column {
                 spacing: 24
 
-                Text {
+                AppText {
                     objectName: "tvBackgroundEmptyText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: page.controller.emptyText

@@ -68,7 +68,7 @@ AppScaffold {
 
             Item { width: 1; height: 32 }
 
-            Text {
+            AppText {
                 objectName: "nameLabel"
                 text: "앨범 이름"
                 color: Theme.muted
@@ -98,7 +98,7 @@ AppScaffold {
             // not cut the field off from the controller.
             Binding { target: nameField; property: "text"; value: page.controller.name }
 
-            Text {
+            AppText {
                 objectName: "nameCounter"
                 width: parent.width
                 topPadding: 4
@@ -129,7 +129,7 @@ AppScaffold {
                     color: Theme.primary
                 }
 
-                Text {
+                AppText {
                     id: infoText
                     objectName: "albumInfoText"
                     anchors { left: infoIcon.right; leftMargin: 12; right: parent.right; rightMargin: 16 }

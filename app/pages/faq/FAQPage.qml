@@ -61,7 +61,7 @@ AppScaffold {
                 text: modelData
                 onClicked: page.controller.tapTab(index)
 
-                contentItem: Text {
+                contentItem: AppText {
                     text: tabButton.text
                     color: tabButton.index === page.controller.currentTab ? Theme.primary : Theme.onSurfaceVariant
                     font: Theme.withWeight(Theme.bodyMedium, Font.DemiBold)
@@ -172,7 +172,7 @@ AppScaffold {
 
                         Item { width: 1; height: 12 }
 
-                        Text {
+                        AppText {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: {
@@ -198,7 +198,7 @@ AppScaffold {
                             border.color: Theme.divider
                             border.width: 1
 
-                            Text {
+                            AppText {
                                 id: resetLabel
                                 anchors.centerIn: parent
                                 text: "초기화"
@@ -236,7 +236,7 @@ AppScaffold {
             id: footerColumn
             anchors.centerIn: parent
 
-            Text {
+            AppText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "찾으시는 질문이 없으신가요?"
                 color: Theme.onSurfaceVariant
@@ -246,7 +246,7 @@ AppScaffold {
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
 
-                Text {
+                AppText {
                     objectName: "faqInquiryLink"
                     text: "1:1 문의"
                     color: Theme.primary
@@ -260,7 +260,7 @@ AppScaffold {
                     }
                 }
 
-                Text {
+                AppText {
                     text: "를 통해 직접 문의해주세요."
                     color: Theme.onSurfaceVariant
                     font: Theme.bodySmall

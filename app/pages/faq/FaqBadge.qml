@@ -12,7 +12,7 @@ Rectangle {
     radius: 6
     color: background
 
-    Text {
+    AppText {
         anchors.centerIn: parent
         text: parent.letter
         color: parent.foreground

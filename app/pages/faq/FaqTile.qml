@@ -38,7 +38,7 @@ ExpandableTile {
             background: Theme.dark ? Qt.rgba(0x06 / 255, 0xB6 / 255, 0xD4 / 255, 0.15) : "#ECFEFF"
         }
 
-        Text {
+        AppText {
             id: answerText
             anchors { left: aBadge.right; leftMargin: 12; right: parent.right; top: parent.top }
             text: tile.answer

@@ -51,7 +51,7 @@ Item {
                 spacing: 6
             }
 
-            Text {
+            AppText {
                 id: titleText
                 objectName: "sectionTitle"
                 anchors.verticalCenter: parent.verticalCenter
@@ -74,7 +74,7 @@ Item {
                 radius: 4
                 color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.15)
 
-                Text {
+                AppText {
                     id: badgeLabel
                     anchors.centerIn: parent
                     text: header.badge
@@ -95,7 +95,7 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: "더보기"
 
-            Text {
+            AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "더보기"
                 color: Theme.muted
@@ -223,7 +223,7 @@ Item {
                         radius: 4
                         color: "#1E9D8C"
 
-                        Text {
+                        AppText {
                             id: badgeText
                             anchors.centerIn: parent
                             text: page.controller.bannerBadge
@@ -234,7 +234,7 @@ Item {
                         }
                     }
 
-                    Text {
+                    AppText {
                         objectName: "bannerTitle"
                         width: parent.width
                         text: page.controller.bannerTitle
@@ -247,7 +247,7 @@ Item {
                         elide: Text.ElideRight
                     }
 
-                    Text {
+                    AppText {
                         objectName: "bannerSubtitle"
                         width: parent.width
                         text: page.controller.bannerSubtitle
@@ -278,7 +278,7 @@ Item {
                     anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20; topMargin: 24 }
                     spacing: 12
 
-                    Text {
+                    AppText {
                         text: "최근 재생한 음악"
                         color: Theme.onSurface
                         font: Theme.withWeight(Theme.titleMedium, Font.Bold)
@@ -308,7 +308,7 @@ Item {
                             }
                             spacing: 2
 
-                            Text {
+                            AppText {
                                 objectName: "recentTitle"
                                 width: parent.width
                                 text: page.playback ? page.playback.currentTitle : ""
@@ -317,7 +317,7 @@ Item {
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                             }
-                            Text {
+                            AppText {
                                 width: parent.width
                                 text: page.playback ? page.playback.currentArtist : ""
                                 color: Theme.muted
@@ -338,7 +338,7 @@ Item {
                             Accessible.role: Accessible.Button
                             Accessible.name: resumeText.text
 
-                            Text {
+                            AppText {
                                 id: resumeText
                                 anchors.centerIn: parent
                                 text: "이어서 듣기"
@@ -365,25 +365,33 @@ Item {
                     anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20; topMargin: 28 }
                     spacing: 4
 
-                    Text {
+                    AppText {
                         width: parent.width
                         text: "안녕하세요!!"
                         color: Theme.onSurface
                         font: Theme.withWeight(Theme.headlineSmall, Font.Bold)
                     }
-                    Text {
-                        objectName: "greetingStore"
+                    // The store's name in the accent colour, then "님".
+                    Row {
                         width: parent.width
-                        readonly property string name: page.controller.storeName
-                        textFormat: Text.StyledText
-                        text: "<font color='" + Theme.primary + "'>"
-                              + name.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</font>님"
-                        color: Theme.onSurface
-                        font: Theme.withWeight(Theme.headlineSmall, Font.Bold)
-                        wrapMode: Text.Wrap
+
+                        AppText {
+                            objectName: "greetingStore"
+                            width: Math.min(implicitWidth, parent.width - greetingSuffix.width)
+                            text: page.controller.storeName
+                            color: Theme.primary
+                            font: Theme.withWeight(Theme.headlineSmall, Font.Bold)
+                            elide: Text.ElideRight
+                        }
+                        AppText {
+                            id: greetingSuffix
+                            text: "님"
+                            color: Theme.onSurface
+                            font: Theme.withWeight(Theme.headlineSmall, Font.Bold)
+                        }
                     }
                     Item { width: 1; height: 4 }
-                    Text {
+                    AppText {
                         width: parent.width
                         text: "오늘 매장에 어울리는 음악을 추천해 드릴게요."
                         color: Theme.muted

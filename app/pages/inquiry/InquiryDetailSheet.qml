@@ -48,7 +48,7 @@ Item {
                 replied: sheetView.isReplied
             }
 
-            Text {
+            AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: sheetView.category
                 color: Theme.onSurfaceVariant
@@ -58,7 +58,7 @@ Item {
 
         Item { width: 1; height: 12 }
 
-        Text {
+        AppText {
             width: parent.width
             text: sheetView.title
             color: Theme.onSurface
@@ -68,7 +68,7 @@ Item {
 
         Item { width: 1; height: 4 }
 
-        Text {
+        AppText {
             text: sheetView.dateText
             color: Theme.onSurfaceVariant
             font: Theme.bodySmall
@@ -104,7 +104,7 @@ Item {
 
             Item { width: 1; height: 12 }
 
-            Text {
+            AppText {
                 objectName: "inquirySheetContent"
                 x: 32
                 width: parent.width - 32
@@ -133,7 +133,7 @@ Item {
 
                 Item { width: 1; height: 12 }
 
-                Text {
+                AppText {
                     x: 32
                     width: parent.width - 32
                     text: sheetView.reply
@@ -159,7 +159,7 @@ Item {
                     border.color: Theme.dark ? Qt.rgba(0xF5 / 255, 0x9E / 255, 0x0B / 255, 0.2) : "#FDE68A"
                     border.width: 1
 
-                    Text {
+                    AppText {
                         id: waiting
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 16 }
                         text: "고객님의 문의를 확인 중입니다.\n빠른 시일 내에 답변드리겠습니다."

@@ -19,7 +19,7 @@ Row {
         radius: 12
         color: marker.background
 
-        Text {
+        AppText {
             anchors.centerIn: parent
             text: marker.letter
             color: marker.foreground
@@ -29,7 +29,7 @@ Row {
         }
     }
 
-    Text {
+    AppText {
         anchors.verticalCenter: parent.verticalCenter
         text: marker.caption
         color: Theme.onSurfaceVariant

@@ -47,7 +47,7 @@ AppScaffold {
                 text: modelData
                 onClicked: page.controller.tapTab(index)
 
-                contentItem: Text {
+                contentItem: AppText {
                     text: tabButton.text
                     color: tabButton.index === page.controller.currentTab ? Theme.primary : Theme.onSurfaceVariant
                     font: Theme.withWeight(Theme.bodyMedium, Font.DemiBold)
@@ -106,8 +106,10 @@ AppScaffold {
                         color: Theme.primary
                     }
 
-                    Text {
+                    // The application's own sentence: its one styled text.
+                    AppText {
                         id: infoText
+                        objectName: "inquiryGuide"
                         anchors { left: infoIcon.right; leftMargin: 12; right: parent.right; rightMargin: 16; top: parent.top; topMargin: 16 }
                         textFormat: Text.StyledText
                         text: "궁금하신 사항을 남겨주시면 빠르게 답변드리겠습니다.<br>평균 답변 시간은 <b>영업일 기준 24시간 이내</b>입니다."
@@ -122,7 +124,7 @@ AppScaffold {
                     width: parent.width
                     spacing: 8
 
-                    Text {
+                    AppText {
                         text: "문의 유형"
                         color: Theme.onSurfaceVariant
                         font: Theme.withWeight(Theme.bodySmall, Font.Bold)
@@ -143,7 +145,7 @@ AppScaffold {
 
                         background: FieldBackground { focused: categoryField.activeFocus || categoryField.popup.visible }
 
-                        contentItem: Text {
+                        contentItem: AppText {
                             text: categoryField.displayText
                             color: Theme.onSurface
                             font: categoryField.font
@@ -224,7 +226,7 @@ AppScaffold {
                             color: Theme.onSurface
                         }
 
-                        Text {
+                        AppText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "파일 첨부"
                             color: Theme.onSurface
@@ -273,7 +275,7 @@ AppScaffold {
                             color: Theme.onPrimary
                         }
 
-                        Text {
+                        AppText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: submit.busy ? "등록 중..." : "문의 등록하기"
                             color: Theme.onPrimary
@@ -365,7 +367,7 @@ AppScaffold {
                                 replied: card.isReplied
                             }
 
-                            Text {
+                            AppText {
                                 objectName: "inquiryCardCategory"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: card.category
@@ -376,7 +378,7 @@ AppScaffold {
                             }
                         }
 
-                        Text {
+                        AppText {
                             width: parent.width
                             text: card.title
                             color: Theme.onSurface
@@ -395,7 +397,7 @@ AppScaffold {
                                 color: Theme.onSurfaceVariant
                             }
 
-                            Text {
+                            AppText {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: card.dateText
                                 color: Theme.onSurfaceVariant

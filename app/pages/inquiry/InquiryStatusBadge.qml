@@ -13,7 +13,7 @@ Rectangle {
     color: replied ? (Theme.dark ? Qt.rgba(0x06 / 255, 0xB6 / 255, 0xD4 / 255, 0.15) : "#ECFEFF")
                    : (Theme.dark ? Qt.rgba(0xF5 / 255, 0x9E / 255, 0x0B / 255, 0.15) : "#FFFBEB")
 
-    Text {
+    AppText {
         id: label
         objectName: "inquiryStatusText"
         anchors.centerIn: parent

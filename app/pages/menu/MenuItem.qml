@@ -45,7 +45,7 @@ Item {
         color: Theme.onSurfaceVariant
     }
 
-    Text {
+    AppText {
         objectName: "menuItemTitle"
         anchors {
             left: leading.right; leftMargin: 16
@@ -63,7 +63,7 @@ Item {
         anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
         spacing: 8
 
-        Text {
+        AppText {
             objectName: "menuItemTrailingText"
             anchors.verticalCenter: parent.verticalCenter
             visible: item.trailingText.length > 0

@@ -13,7 +13,7 @@ Column {
 
     spacing: 8
 
-    Text {
+    AppText {
         objectName: "menuSectionTitle"
         leftPadding: 8
         text: section.title

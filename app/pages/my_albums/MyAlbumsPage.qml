@@ -52,14 +52,14 @@ Item {
             }
             spacing: 2
 
-            Text {
+            AppText {
                 width: parent.width
                 text: "내 앨범"
                 color: Theme.onSurface
                 font: Theme.withWeight(Theme.headlineSmall, Font.Bold)
                 elide: Text.ElideRight
             }
-            Text {
+            AppText {
                 objectName: "myAlbumsCount"
                 width: parent.width
                 text: page.controller.countText
@@ -134,7 +134,7 @@ Item {
                 size: 48
                 color: Theme.error
             }
-            Text {
+            AppText {
                 width: parent.width
                 text: page.controller.errorMessage
                 color: Theme.muted
@@ -210,7 +210,7 @@ Item {
                     }
                     spacing: 4
 
-                    Text {
+                    AppText {
                         objectName: "albumCardName"
                         width: parent.width
                         text: card.albumName
@@ -219,7 +219,7 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
-                    Text {
+                    AppText {
                         objectName: "albumCardCount"
                         text: card.songCount + "곡"
                         color: Theme.muted

@@ -17,11 +17,12 @@ Item {
     property string body
 
     // One style for the body: no margins, the body-medium size and colour,
-    // line height 1.6.
+    // line height 1.6, links in the primary colour (rich text takes its link
+    // colour from the style, not from linkColor).
     readonly property string styledBody: {
         const size = Theme.bodyMedium.pixelSize > 0 ? Theme.bodyMedium.pixelSize : 14
         return "<html><head><style>body { margin: 0; padding: 0; font-size: " + size + "px; line-height: 160%; color: "
-            + Theme.onSurface + "; }</style></head><body>" + body + "</body></html>"
+            + Theme.onSurface + "; } a { color: " + Theme.primary + "; }</style></head><body>" + body + "</body></html>"
     }
 
     Rectangle {
@@ -53,7 +54,7 @@ Item {
             y: 24
             width: scroller.width - 48
 
-            Text {
+            AppText {
                 objectName: "noticeSheetTitle"
                 width: parent.width
                 text: sheetView.title
@@ -64,7 +65,7 @@ Item {
 
             Item { width: 1; height: 8 }
 
-            Text {
+            AppText {
                 objectName: "noticeSheetDate"
                 text: sheetView.dateText
                 color: Theme.onSurfaceVariant
@@ -73,13 +74,13 @@ Item {
 
             Item { width: 1; height: 20 }
 
-            Text {
+            // The one rich text of the application, cleaned by the controller.
+            AppText {
                 objectName: "noticeBody"
                 width: parent.width
                 textFormat: Text.RichText
                 text: sheetView.styledBody
                 color: Theme.onSurface
-                linkColor: Theme.primary
                 font: Theme.bodyMedium
                 wrapMode: Text.Wrap
                 onLinkActivated: (link) => {

@@ -92,7 +92,7 @@ AppScaffold {
                             color: Theme.primary
                         }
 
-                        Text {
+                        AppText {
                             objectName: "noticeTitle"
                             width: parent.width - (row.isPinned ? 20 : 0)
                             text: row.title
@@ -114,7 +114,7 @@ AppScaffold {
                             radius: 4
                             color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.1)
 
-                            Text {
+                            AppText {
                                 id: categoryText
                                 anchors.centerIn: parent
                                 text: row.category
@@ -124,7 +124,7 @@ AppScaffold {
                             }
                         }
 
-                        Text {
+                        AppText {
                             objectName: "noticeDate"
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.dateText

@@ -13,7 +13,7 @@ Rectangle {
     radius: 16
     color: Theme.primary
 
-    Text {
+    AppText {
         id: label
         anchors.centerIn: parent
         text: button.text

@@ -201,7 +201,7 @@ AppScaffold {
                                 radius: 4
                                 color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
 
-                                Text {
+                                AppText {
                                     id: badgeText
                                     anchors.centerIn: parent
                                     text: row.typeLabel
@@ -210,7 +210,7 @@ AppScaffold {
                                 }
                             }
 
-                            Text {
+                            AppText {
                                 id: titleText
                                 objectName: "notificationTitle"
                                 anchors {
@@ -226,7 +226,7 @@ AppScaffold {
                             }
                         }
 
-                        Text {
+                        AppText {
                             objectName: "notificationMessage"
                             width: parent.width
                             text: row.message
@@ -237,7 +237,7 @@ AppScaffold {
                             maximumLineCount: 2
                         }
 
-                        Text {
+                        AppText {
                             objectName: "notificationTime"
                             width: parent.width
                             text: row.timeText

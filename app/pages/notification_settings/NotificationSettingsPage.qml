@@ -79,7 +79,7 @@ AppScaffold {
                     }
                 }
 
-                Text {
+                AppText {
                     objectName: "saveLabel"
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.controller.busy ? "저장 중..." : "설정 저장"
@@ -193,13 +193,13 @@ AppScaffold {
                         width: info.width - 20 - info.spacing
                         spacing: 6
 
-                        Text {
+                        AppText {
                             width: parent.width
                             text: "정보통신망법 안내"
                             color: Theme.onSurface
                             font: Theme.withWeight(Theme.bodyMedium, Font.Bold)
                         }
-                        Text {
+                        AppText {
                             objectName: "lawInfoText"
                             width: parent.width
                             text: "정보통신망법에 따라 마케팅/프로모션 알림은 21시~08시 사이에 발송이 제한됩니다. 야간 알림 허용을 켜시면 이 시간대에도 마케팅 알림을 받으실 수 있습니다.\n\n공지, 콘텐츠 업데이트, 구독/결제, 문의 답변 알림은 시간 제한 없이 발송됩니다."

@@ -31,7 +31,7 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
-        Text {
+        AppText {
             id: lyricsText
             objectName: "lyricsText"
             width: scroller.width
@@ -47,7 +47,7 @@ Rectangle {
         }
     }
 
-    Text {
+    AppText {
         objectName: "noLyricsText"
         visible: view.lyrics.length === 0
         anchors.centerIn: parent

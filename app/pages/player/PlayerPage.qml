@@ -71,7 +71,7 @@ Item {
             color: Theme.error
         }
 
-        Text {
+        AppText {
             objectName: "errorText"
             visible: page.playback && page.playback.errorMessage.length > 0
             width: parent.width
@@ -99,17 +99,26 @@ Item {
                 id: headerText
                 anchors { left: parent.left; right: headerButtons.left; rightMargin: 8 }
 
-                Text {
-                    textFormat: Text.StyledText
-                    text: "<font color='" + Theme.primary + "'>NOW PLAYING with </font>"
-                          + "<font color='" + page.accentCyan + "'>LUMO MUSIC</font>"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Bold
-                    font.letterSpacing: 1.2
+                Row {
+                    spacing: 4
+
+                    AppText {
+                        id: nowPlaying
+                        text: "NOW PLAYING with"
+                        color: Theme.primary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
+                        font.weight: Font.Bold
+                        font.letterSpacing: 1.2
+                    }
+                    AppText {
+                        text: "LUMO MUSIC"
+                        color: page.accentCyan
+                        font: nowPlaying.font
+                    }
                 }
 
-                Text {
+                AppText {
                     objectName: "storeTitle"
                     width: parent.width
                     text: (page.controller.storeName.length > 0 ? page.controller.storeName : "매장") + "의 음악"
@@ -259,7 +268,7 @@ Item {
                                 size: 32
                                 color: Qt.rgba(1, 1, 1, 0.5)
                             }
-                            Text {
+                            AppText {
                                 width: parent.width
                                 text: page.playback ? page.playback.lyricsError : ""
                                 color: Qt.rgba(1, 1, 1, 0.5)
@@ -283,7 +292,7 @@ Item {
                         anchors.centerIn: parent
                         spacing: 4
                         Icon { code: Icons.shieldCheck; size: 12; color: "#4ADE80" }
-                        Text {
+                        AppText {
                             text: "저작권 Free"
                             color: "white"
                             font.family: Theme.fontFamily
@@ -334,7 +343,7 @@ Item {
             width: content.width
             spacing: 4
 
-            Text {
+            AppText {
                 objectName: "songTitle"
                 width: parent.width
                 text: page.playback ? page.playback.currentTitle : ""
@@ -344,7 +353,7 @@ Item {
                 maximumLineCount: 1
             }
 
-            Text {
+            AppText {
                 objectName: "moodText"
                 width: parent.width
                 text: "현재 무드: " + (page.controller.storeMood.length > 0 ? page.controller.storeMood : "잔잔한")
@@ -378,7 +387,7 @@ Item {
                                 height: tagText.implicitHeight + 6
                                 radius: height / 2
                                 color: Theme.surfaceContainerHigh
-                                Text {
+                                AppText {
                                     id: tagText
                                     anchors.centerIn: parent
                                     text: modelData

@@ -77,7 +77,7 @@ Column {
         width: bar.width
         height: leftLabel.implicitHeight
 
-        Text {
+        AppText {
             id: leftLabel
             objectName: "progressLeftText"
             anchors { left: parent.left; leftMargin: 16 }
@@ -86,7 +86,7 @@ Column {
             font: Theme.bodySmall
         }
 
-        Text {
+        AppText {
             objectName: "progressRightText"
             anchors { right: parent.right; rightMargin: 16 }
             text: bar.rightText

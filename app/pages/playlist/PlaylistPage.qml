@@ -42,7 +42,7 @@ Item {
                 toolTip: "플레이어로 돌아가기"
                 onClicked: page.controller.goBack()
             }
-            Text {
+            AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "재생목록"
                 color: Theme.onSurface
@@ -50,7 +50,7 @@ Item {
             }
         }
 
-        Text {
+        AppText {
             text: "현재 재생 중인 플레이리스트입니다."
             color: Theme.muted
             font: Theme.bodyMedium
@@ -71,7 +71,7 @@ Item {
                 anchors.margins: 16
                 spacing: 10
 
-                Text {
+                AppText {
                     objectName: "lumolistName"
                     visible: text.length > 0
                     width: parent.width
@@ -95,7 +95,7 @@ Item {
                             size: 18
                             color: Theme.primary
                         }
-                        Text {
+                        AppText {
                             objectName: "playStateText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.isPlaying ? "재생 중" : "일시정지"
@@ -104,7 +104,7 @@ Item {
                         }
                     }
 
-                    Text {
+                    AppText {
                         id: positionText
                         objectName: "positionText"
                         anchors.right: parent.right
@@ -230,7 +230,7 @@ Item {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
-                    Text {
+                    AppText {
                         width: parent.width
                         text: row.title
                         color: row.isCurrent ? Theme.primary : Theme.onSurface
@@ -241,7 +241,7 @@ Item {
                     Row {
                         width: parent.width
                         spacing: 4
-                        Text {
+                        AppText {
                             width: Math.min(implicitWidth, parent.width - dot.width - time.width - 8)
                             text: row.artist
                             color: Theme.muted
@@ -249,8 +249,8 @@ Item {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }
-                        Text { id: dot; text: "•"; color: Theme.muted; font: Theme.bodySmall }
-                        Text { id: time; text: row.duration; color: Theme.muted; font: Theme.bodySmall }
+                        AppText { id: dot; text: "•"; color: Theme.muted; font: Theme.bodySmall }
+                        AppText { id: time; text: row.duration; color: Theme.muted; font: Theme.bodySmall }
                     }
                 }
 
@@ -273,7 +273,7 @@ Item {
                         color: Theme.primary
                         onClicked: page.controller.togglePlay()
                     }
-                    Text {
+                    AppText {
                         visible: !row.isCurrent
                         width: 48
                         anchors.verticalCenter: parent.verticalCenter

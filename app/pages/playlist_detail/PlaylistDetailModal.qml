@@ -92,7 +92,7 @@ Item {
             radius: height / 2
             color: Qt.rgba(modal.pillColor.r, modal.pillColor.g, modal.pillColor.b, 0.15)
 
-            Text {
+            AppText {
                 id: pillText
                 objectName: "playlistDescription"
                 anchors.centerIn: parent
@@ -105,25 +105,23 @@ Item {
                 font.bold: true
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                textFormat: Text.PlainText
             }
         }
 
-        Text {
+        AppText {
             objectName: "playlistTitle"
             width: parent.width
             text: modal.actions ? modal.actions.title : ""
             color: Theme.onSurface
             font: Theme.withWeight(Theme.headlineSmall, Font.Bold)
             wrapMode: Text.Wrap
-            textFormat: Text.PlainText
         }
 
         Item {
             width: parent.width
             height: 40
 
-            Text {
+            AppText {
                 objectName: "playlistCountText"
                 anchors { left: parent.left; right: buttons.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 text: modal.actions ? modal.actions.countText : ""
@@ -254,23 +252,21 @@ Item {
             }
             spacing: 2
 
-            Text {
+            AppText {
                 width: parent.width
                 text: row.modelData.title
                 color: Theme.onSurface
                 font: Theme.withWeight(Theme.bodyLarge, Font.Bold)
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                textFormat: Text.PlainText
             }
-            Text {
+            AppText {
                 width: parent.width
                 text: row.modelData.artist
                 color: Theme.muted
                 font: Theme.bodySmall
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                textFormat: Text.PlainText
             }
         }
 

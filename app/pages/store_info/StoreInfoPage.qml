@@ -103,7 +103,7 @@ AppScaffold {
             width: flick.width - 48
             spacing: 8
 
-            Text {
+            AppText {
                 text: "매장 구분"
                 color: Theme.muted
                 font.family: Theme.fontFamily
@@ -129,7 +129,7 @@ AppScaffold {
 
                 background: FieldBackground { focused: typeField.activeFocus || typeField.popup.visible }
 
-                contentItem: Text {
+                contentItem: AppText {
                     text: typeField.displayText
                     color: Theme.onSurface
                     font: typeField.font
@@ -152,7 +152,7 @@ AppScaffold {
                     objectName: "businessTypeEntry_" + modelData.key
                     width: typeField.width
                     highlighted: typeField.highlightedIndex === index
-                    contentItem: Text {
+                    contentItem: AppText {
                         text: entry.modelData.label
                         color: entry.index === typeField.currentIndex ? Theme.primary : Theme.onSurface
                         font: typeField.font
@@ -213,7 +213,7 @@ AppScaffold {
                             color: Theme.muted
                         }
 
-                        Text {
+                        AppText {
                             id: unmannedText
                             anchors {
                                 left: unmannedIcon.right; leftMargin: 12

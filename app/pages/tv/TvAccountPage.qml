@@ -30,7 +30,7 @@ FocusScope {
             width: parent.width
             height: title.implicitHeight + 48
 
-            Text {
+            AppText {
                 id: title
                 objectName: "tvAccountTitle"
                 anchors { left: parent.left; leftMargin: 48; verticalCenter: parent.verticalCenter }
@@ -75,7 +75,7 @@ FocusScope {
                             size: 24
                             color: Theme.primary
                         }
-                        Text {
+                        AppText {
                             objectName: "tvAccountNickname"
                             anchors.verticalCenter: parent.verticalCenter
                             text: controller.nickname
@@ -96,7 +96,7 @@ FocusScope {
                             size: 20
                             color: Qt.rgba(1, 1, 1, 0.54)
                         }
-                        Text {
+                        AppText {
                             objectName: "tvAccountEmail"
                             anchors.verticalCenter: parent.verticalCenter
                             text: controller.email
@@ -116,7 +116,7 @@ FocusScope {
                             size: 20
                             color: Qt.rgba(1, 1, 1, 0.54)
                         }
-                        Text {
+                        AppText {
                             objectName: "tvAccountProvider"
                             anchors.verticalCenter: parent.verticalCenter
                             text: controller.providerLabel

@@ -17,7 +17,8 @@ Item {
     Item {
         id: clipped
         anchors.fill: parent
-        layer.enabled: cover.radius > 0
+        // Shaders do not run under the software renderer: square corners there.
+        layer.enabled: cover.radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: OpacityMask {
             maskSource: Rectangle {
                 width: clipped.width

@@ -120,7 +120,7 @@ Item {
             objectName: "tvHomeEmpty"
             spacing: 24
 
-            Text {
+            AppText {
                 objectName: "tvHomeEmptyMessage"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: page.controller.emptyMessage
@@ -128,7 +128,6 @@ Item {
                 font.family: Theme.fontFamily
                 font.pixelSize: 18
                 horizontalAlignment: Text.AlignHCenter
-                textFormat: Text.PlainText
             }
 
             TvFocusable {
@@ -147,7 +146,7 @@ Item {
                     border.width: 1
                     border.color: Qt.rgba(1, 1, 1, 0.5)
 
-                    Text {
+                    AppText {
                         id: retryLabel
                         anchors.centerIn: parent
                         text: "다시 시도"
@@ -281,7 +280,7 @@ Item {
                 return false
             }
 
-            Text {
+            AppText {
                 id: rowTitle
                 objectName: "tvThemeTitle"
                 x: 48
@@ -293,7 +292,6 @@ Item {
                 font.weight: Font.Bold
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                textFormat: Text.PlainText
             }
 
             ListView {
@@ -346,7 +344,7 @@ Item {
         anchors.fill: parent
         visible: page.view === TvHomeController.Fallback
 
-        Text {
+        AppText {
             id: fallbackTitle
             objectName: "tvFallbackTitle"
             x: 48

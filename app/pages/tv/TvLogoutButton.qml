@@ -43,7 +43,7 @@ TvFocusable {
                 color: button.red
             }
 
-            Text {
+            AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "로그아웃"
                 color: button.red

@@ -38,7 +38,7 @@ TvFocusable {
                 Behavior on color { ColorAnimation { duration: 200 } }
             }
 
-            Text {
+            AppText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: button.label
                 color: button.tint

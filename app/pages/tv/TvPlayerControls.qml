@@ -52,7 +52,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - (cover.visible ? 56 + 16 : 0)
 
-                Text {
+                AppText {
                     objectName: "tvSongTitle"
                     width: parent.width
                     text: controls.playback && controls.playback.hasCurrentSong ? controls.playback.currentTitle
@@ -65,7 +65,7 @@ Item {
                     maximumLineCount: 1
                 }
 
-                Text {
+                AppText {
                     objectName: "tvSongArtist"
                     width: parent.width
                     visible: text.length > 0
@@ -84,7 +84,7 @@ Item {
             width: parent.width
             height: Math.max(playedText.implicitHeight, 4)
 
-            Text {
+            AppText {
                 id: playedText
                 objectName: "tvPlayedTime"
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
@@ -111,7 +111,7 @@ Item {
                 }
             }
 
-            Text {
+            AppText {
                 id: totalText
                 objectName: "tvTotalTime"
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }

@@ -116,7 +116,7 @@ FocusScope {
                 color: "white"
             }
 
-            Text {
+            AppText {
                 objectName: "tvErrorText"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 24 - 12
@@ -182,7 +182,7 @@ FocusScope {
                 color: "white"
             }
 
-            Text {
+            AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "아무 키 — 메뉴 보기"
                 color: "white"

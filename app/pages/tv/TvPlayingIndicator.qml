@@ -33,7 +33,7 @@ Row {
         }
     }
 
-    Text {
+    AppText {
         anchors.verticalCenter: parent.verticalCenter
         text: "Now Playing"
         color: Qt.rgba(1, 1, 1, 0.5)

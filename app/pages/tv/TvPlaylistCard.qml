@@ -33,7 +33,7 @@ TvFocusable {
             width: parent.width - 16
             spacing: 4
 
-            Text {
+            AppText {
                 objectName: "tvCardTitle"
                 width: parent.width
                 text: card.emoji + " " + card.title
@@ -43,10 +43,9 @@ TvFocusable {
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                textFormat: Text.PlainText
             }
 
-            Text {
+            AppText {
                 objectName: "tvCardDescription"
                 width: parent.width
                 text: card.description
@@ -56,10 +55,9 @@ TvFocusable {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                textFormat: Text.PlainText
             }
 
-            Text {
+            AppText {
                 objectName: "tvCardCount"
                 text: card.songCount + "곡"
                 color: Qt.rgba(1, 1, 1, 0.4)

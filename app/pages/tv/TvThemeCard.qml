@@ -25,7 +25,7 @@ TvFocusable {
 
         Item { width: 1; height: 8 }
 
-        Text {
+        AppText {
             objectName: "tvCardName"
             width: parent.width
             text: card.name
@@ -35,12 +35,11 @@ TvFocusable {
             font.weight: Font.DemiBold
             elide: Text.ElideRight
             maximumLineCount: 1
-            textFormat: Text.PlainText
         }
 
         Item { width: 1; height: 2 }
 
-        Text {
+        AppText {
             objectName: "tvCardCount"
             text: card.songCount + "곡"
             color: Qt.rgba(1, 1, 1, 0.4)

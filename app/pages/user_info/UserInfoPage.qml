@@ -24,7 +24,7 @@ AppScaffold {
 
     Component.onCompleted: Qt.callLater(() => page.controller.open())
 
-    component SectionHeader: Text {
+    component SectionHeader: AppText {
         width: parent ? parent.width : 0
         leftPadding: 8
         color: Theme.onSurfaceVariant
@@ -72,14 +72,14 @@ AppScaffold {
                 size: 20
                 color: Theme.onSurfaceVariant
             }
-            Text {
+            AppText {
                 id: rowLabel
                 anchors { left: rowIcon.right; leftMargin: 12; verticalCenter: parent.verticalCenter }
                 text: infoRow.label
                 color: Theme.onSurface
                 font: Theme.withWeight(Theme.bodyMedium, Font.Medium)
             }
-            Text {
+            AppText {
                 objectName: "infoRowValue"
                 anchors {
                     left: rowLabel.right; leftMargin: 12
@@ -159,7 +159,8 @@ AppScaffold {
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     visible: avatar.showsImage
-                    layer.enabled: true
+                    // Shaders do not run under the software renderer: square there.
+                    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
                     layer.effect: OpacityMask {
                         maskSource: Rectangle { width: 96; height: 96; radius: 48 }
                     }
@@ -176,7 +177,7 @@ AppScaffold {
 
             Item { width: 1; height: 16 }
 
-            Text {
+            AppText {
                 objectName: "userName"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -188,7 +189,7 @@ AppScaffold {
 
             Item { width: 1; height: 4; visible: page.controller.email.length > 0 }
 
-            Text {
+            AppText {
                 objectName: "userEmail"
                 width: parent.width
                 visible: page.controller.email.length > 0
@@ -235,7 +236,7 @@ AppScaffold {
                         size: 20
                         color: Theme.onSurfaceVariant
                     }
-                    Text {
+                    AppText {
                         id: loginLabel
                         anchors { left: loginIcon.right; leftMargin: 12; verticalCenter: parent.verticalCenter }
                         text: "로그인 방식"
@@ -254,7 +255,7 @@ AppScaffold {
                             radius: 10
                             color: page.controller.badgeColor
 
-                            Text {
+                            AppText {
                                 objectName: "providerBadgeLetter"
                                 anchors.centerIn: parent
                                 text: page.controller.badgeLetter
@@ -264,7 +265,7 @@ AppScaffold {
                                 font.weight: Font.Bold
                             }
                         }
-                        Text {
+                        AppText {
                             objectName: "providerLabel"
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.controller.providerLabel
@@ -323,7 +324,7 @@ AppScaffold {
                         size: 20
                         color: deleteButton.tint
                     }
-                    Text {
+                    AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "회원 탈퇴"
                         color: deleteButton.tint

@@ -174,7 +174,7 @@ QCoro::Task<> UserInfoController::handleDeleteAccount()
     if (!self || !auth || !_overlay)
         co_return;
     if (const std::optional<QString> error = auth->state().errorMessage) {
-        _overlay->showSnackBar({.text = *error, .isError = true});
+        _overlay->showSnackBar({.text = *error, .isError = true, .color = QColor(0xE5, 0x39, 0x35)});
         auth->clearError();
     }
 }

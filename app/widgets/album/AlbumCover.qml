@@ -27,7 +27,8 @@ Item {
     Item {
         id: content
         anchors.fill: parent
-        layer.enabled: cover.radius > 0
+        // Shaders do not run under the software renderer: square corners there.
+        layer.enabled: cover.radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: OpacityMask {
             maskSource: Rectangle {
                 width: content.width

@@ -48,7 +48,7 @@ Item {
 
         Item { width: 1; height: 8 }
 
-        Text {
+        AppText {
             objectName: "lumolistCardTitle"
             width: card.width
             height: font.pixelSize > 0 ? font.pixelSize * 2.8 : font.pointSize * 2.8
@@ -63,7 +63,7 @@ Item {
 
         Item { width: 1; height: 2 }
 
-        Text {
+        AppText {
             text: card.songCount + "곡"
             font.family: Theme.fontFamily
             font.pixelSize: 11

@@ -61,7 +61,7 @@ Item {
                 radius: height / 2
                 color: Qt.rgba(0, 0, 0, 0.5)
 
-                Text {
+                AppText {
                     id: pillText
                     anchors.centerIn: parent
                     width: Math.min(implicitWidth, parent.parent.width - 32)
@@ -77,7 +77,7 @@ Item {
 
         Item { width: 1; height: 8 }
 
-        Text {
+        AppText {
             width: card.width
             text: card.title
             font: Theme.withWeight(Theme.bodyMedium, Font.Bold)
@@ -89,7 +89,7 @@ Item {
 
         Item { width: 1; height: 2 }
 
-        Text {
+        AppText {
             text: "총 " + card.songCount + "곡"
             font.family: Theme.fontFamily
             font.pixelSize: 11

@@ -148,7 +148,7 @@ Item {
                 Behavior on border.color { ColorAnimation { duration: 200 } }
                 Behavior on border.width { NumberAnimation { duration: 200 } }
 
-                Text {
+                AppText {
                     anchors.centerIn: parent
                     visible: box.filled
                     text: box.filled ? input.code.charAt(index) : ""
@@ -255,7 +255,7 @@ Item {
                     color: cell.isConfirm && input._complete ? input._tint(Theme.primary, 0.4)
                                                              : Qt.rgba(1, 1, 1, 0.08)
 
-                    Text {
+                    AppText {
                         anchors.centerIn: parent
                         visible: cell.isDigit
                         text: cell.isDigit ? modelData : ""

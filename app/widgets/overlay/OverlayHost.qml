@@ -87,9 +87,10 @@ FocusScope {
         }
         height: Math.max(48, snackText.implicitHeight + 28)
         radius: floating ? 8 : 0
-        color: isError ? Theme.red : Theme.onSurface
+        color: host.controller !== null && host.controller.snackBarColor.a > 0 ? host.controller.snackBarColor
+             : isError ? Theme.red : Theme.onSurface
 
-        Text {
+        AppText {
             id: snackText
             anchors {
                 left: parent.left; right: snackAction.visible ? snackAction.left : parent.right

@@ -4,6 +4,7 @@
 #include "widgets/overlay/overlay_request.h"
 #include "widgets/tv_dialog_action.h"
 
+#include <QColor>
 #include <QCoroTask>
 #include <QJSEngine>
 #include <QJSValue>
@@ -31,6 +32,8 @@ struct SnackBar {
     bool floating = false;
     // An error: a red bar with white text.
     bool isError = false;
+    // The bar's colour where a screen names its own; none: the theme's.
+    std::optional<QColor> color{};
 };
 
 // What C++ flows and screens ask of the overlay inside the application panel:
@@ -47,6 +50,8 @@ class OverlayController : public QObject {
     Q_PROPERTY(QString snackBarActionLabel READ snackBarActionLabel NOTIFY snackBarChanged)
     Q_PROPERTY(bool snackBarFloating READ snackBarFloating NOTIFY snackBarChanged)
     Q_PROPERTY(bool snackBarIsError READ snackBarIsError NOTIFY snackBarChanged)
+    // Transparent when the bar takes the theme's colour.
+    Q_PROPERTY(QColor snackBarColor READ snackBarColor NOTIFY snackBarChanged)
     Q_PROPERTY(int openCount READ openCount NOTIFY openCountChanged)
     Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
 
@@ -116,6 +121,7 @@ public:
     QString snackBarActionLabel() const { return _snackBar.actionLabel; }
     bool snackBarFloating() const { return _snackBar.floating; }
     bool snackBarIsError() const { return _snackBar.isError; }
+    QColor snackBarColor() const { return _snackBar.color.value_or(QColor(Qt::transparent)); }
     bool tvLayout() const;
 
 Q_SIGNALS:

@@ -120,7 +120,7 @@ Item {
                     }
                     spacing: 2
 
-                    Text {
+                    AppText {
                         objectName: "miniPlayerTitle"
                         width: parent.width
                         text: bar.playbackState ? bar.playbackState.currentTitle : ""
@@ -130,7 +130,7 @@ Item {
                         maximumLineCount: 1
                     }
 
-                    Text {
+                    AppText {
                         objectName: "miniPlayerArtist"
                         width: parent.width
                         text: bar.playbackState ? bar.playbackState.currentArtist : ""

@@ -2,6 +2,9 @@
 #include "router_view_fixture.h"
 
 #include <QFontDatabase>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -96,6 +99,47 @@ private Q_SLOTS:
         f.click(more);
         QCOMPARE(f.router().location(), u"/home/theme/theme-energy"_s);
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+
+    // A lumolist's rounded cover draws its picture under the software
+    // renderer too: the grab shows the server's picture at the cover's place.
+    void coverDrawsItsPicture()
+    {
+        HomeView f;
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(f.shown(u"themeRow0"_s));
+        QQuickItem *image = nullptr;
+        const std::function<void(QQuickItem *)> findLoaded = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (!image && child->inherits("QQuickImage") && child->property("status").toInt() == 1
+                    && child->parentItem()->property("borderRadius").toReal() > 0)
+                    image = child;
+                findLoaded(child);
+            }
+        };
+        QTRY_VERIFY((findLoaded(f.shown(u"themeRow0"_s)), image != nullptr));
+
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(image->property("source").toUrl())));
+        QTRY_VERIFY(reply->isFinished());
+        const QImage picture = QImage::fromData(reply->readAll());
+        QVERIFY(!picture.isNull());
+
+        // A quarter in from the top left corner: off the rounded corner and
+        // off the picture's darker disc in the middle.
+        const QPointF at(image->width() / 4, image->height() / 4);
+        const qreal paintedWidth = image->property("paintedWidth").toReal();
+        const qreal paintedHeight = image->property("paintedHeight").toReal();
+        const QPoint inPicture(int((0.5 + (at.x() - image->width() / 2) / paintedWidth) * picture.width()),
+                               int((0.5 + (at.y() - image->height() / 2) / paintedHeight) * picture.height()));
+        const QColor expected = picture.pixelColor(inPicture);
+        const QImage grab = f.view.grabWindow();
+        const QPointF scene = image->mapToScene(at) * grab.devicePixelRatio();
+        const QColor drawn = grab.pixelColor(scene.toPoint());
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 24; };
+        QVERIFY2(near(drawn.red(), expected.red()) && near(drawn.green(), expected.green())
+                     && near(drawn.blue(), expected.blue()),
+                 qPrintable(u"drawn "_s + drawn.name() + u", the picture's "_s + expected.name()));
     }
 
     // Without themes the featured grid shows in their place.

@@ -1,6 +1,7 @@
 #include "qml_fixture.h"
 #include "support_screen_fixture.h"
 
+#include "config/app_theme.h"
 #include "pages/notices/notices_controller.h"
 
 #include <QJsonArray>
@@ -33,7 +34,7 @@ private Q_SLOTS:
         screen.start();
         QVERIFY(f.settled());
         QCOMPARE(f.queries(u"/notices"_s), QStringList{u"page=1&limit=20"_s});
-        QCOMPARE(screen.notices()->count(), 8);
+        QCOMPARE(screen.notices()->count(), 9);
         QCOMPARE(screen.view(), NoticesController::View::List);
         QCOMPARE(screen.notices()->get(0).value(u"dateText"_s).toString(), u"2026.12.10"_s);
 
@@ -166,6 +167,36 @@ private Q_SLOTS:
         QCOMPARE(f.opener.opened.size(), opens ? 1 : 0);
         if (opens)
             QCOMPARE(f.opener.opened.first(), QUrl(link));
+    }
+
+    // The body's links take the theme's primary colour (here the dark
+    // theme's), not rich text's own dark blue.
+    void bodyLinksTakeThePrimaryColour()
+    {
+        QmlFixture view;
+        QVERIFY(view.ready());
+        QQuickItem *sheet = view.create("NoticeDetailSheet { width: 450; height: 600; title: \"안내\"\n"
+                                        "  body: \"<p><a href='https://lumomusic.example/a'>자세히 보기 자세히 보기</a></p>\" }");
+        QVERIFY2(sheet, qPrintable(view.warnings.join(u'\n')));
+        QQuickItem *body = view.find(u"noticeBody"_s);
+        QVERIFY(body);
+        QTRY_VERIFY(body->height() > 0);
+        const QColor primary = AppTheme::darkTheme().primary;
+        const auto countNear = [&](const QColor &colour) {
+            const QImage grab = view.window.grabWindow();
+            const QRect box = body->mapRectToScene(QRectF(0, 0, body->width(), body->height())).toRect();
+            int count = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    const QColor c = grab.pixelColor(x, y);
+                    if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                            + std::abs(c.blue() - colour.blue()) < 40)
+                        ++count;
+                }
+            }
+            return count;
+        };
+        QTRY_VERIFY2(countNear(primary) > 20, qPrintable(QString::number(countNear(primary))));
     }
 
     // The page: the rows with the pin marker, the category badge and the

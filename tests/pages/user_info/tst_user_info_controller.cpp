@@ -198,6 +198,7 @@ private Q_SLOTS:
 
         QVERIFY(f.overlay().hasSnackBar());
         QVERIFY(f.overlay().snackBarIsError());
+        QCOMPARE(f.overlay().snackBarColor(), QColor(u"#E53935"_s));
         QCOMPARE(f.overlay().snackBarText(), u"서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요."_s);
         QVERIFY(!f.auth().hasError());
         QVERIFY(f.auth().isAuthenticated());

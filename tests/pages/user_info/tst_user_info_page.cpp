@@ -101,6 +101,7 @@ private Q_SLOTS:
         f.overlay().topRequest()->answer(true);
         QTRY_VERIFY(f.overlay().hasSnackBar());
         QVERIFY(f.overlay().snackBarIsError());
+        QCOMPARE(f.overlay().snackBarColor(), QColor(u"#E53935"_s));
         QVERIFY(f.auth().isAuthenticated());
         QCOMPARE(f.router().location(), u"/user-info"_s);
         saveScreenshot(f.view, u"user_info_failed_deletion"_s, 500);

@@ -62,15 +62,15 @@ private Q_SLOTS:
         wait(f.notifier.fetchNotices());
         QCOMPARE(f.published.size(), 2);
         QVERIFY(f.published.first().isLoading && !f.published.last().isLoading);
-        QCOMPARE(f.state().notices.size(), 8);
-        QCOMPARE(f.state().noticesPagination->total, 8);
+        QCOMPARE(f.state().notices.size(), 9);
+        QCOMPARE(f.state().noticesPagination->total, 9);
         QCOMPARE(f.notifier.noticeList().first().toMap().value(u"isPinned"_s), true);
 
         wait(f.notifier.fetchFaq(u"support"_s));
         QCOMPARE(f.state().faqItems.size(), 3);
         QCOMPARE(f.server.requests().last().query.toString(), u"category=support"_s);
         wait(f.notifier.fetchFaq(QString()));
-        QCOMPARE(f.state().faqItems.size(), 12);
+        QCOMPARE(f.state().faqItems.size(), 13);
         QVERIFY(f.server.requests().last().query.isEmpty());
 
         wait(f.notifier.fetchInquiries());
@@ -221,7 +221,7 @@ private Q_SLOTS:
         auto faqFetch = f.notifier.fetchFaq(u"pricing"_s);
         QTRY_VERIFY(faq->hasArrived());
         wait(f.notifier.fetchNotices());
-        QCOMPARE(f.state().notices.size(), 8);
+        QCOMPARE(f.state().notices.size(), 9);
         QVERIFY(f.state().isLoading);
         faq->release(DevAnswer::json(200, QJsonObject{{u"data"_s, QJsonArray{QJsonObject{{u"faq_id"_s, u"f"_s}}}}}));
         wait(std::move(faqFetch));
@@ -305,7 +305,7 @@ private Q_SLOTS:
         QVERIFY(f.published.isEmpty());
 
         wait(f.notifier.fetchNotices());
-        QCOMPARE(f.state().notices.size(), 8);
+        QCOMPARE(f.state().notices.size(), 9);
         QVERIFY(!f.state().isLoading);
     }
 

@@ -191,10 +191,11 @@ private Q_SLOTS:
     {
         ServiceFixture f;
         const QList<FaqItemResponse> all = wait(f.support.getFaq()).data;
-        QCOMPARE(all.size(), 12);
+        QCOMPARE(all.size(), 13);
         for (const QString &code : {u"usage"_s, u"pricing"_s, u"support"_s, u"recommendation"_s}) {
             const QList<FaqItemResponse> one = wait(f.support.getFaq(code)).data;
-            QCOMPARE(one.size(), 3);
+            // The usage tab also holds the entry with markup.
+            QCOMPARE(one.size(), code == u"usage" ? 4 : 3);
             for (const FaqItemResponse &item : one) {
                 QCOMPARE(item.category, code);
                 QVERIFY(!item.question.isEmpty() && !item.answer.isEmpty());
@@ -206,9 +207,9 @@ private Q_SLOTS:
     {
         ServiceFixture f;
         const NoticeListResponse list = wait(f.support.getNotices());
-        QCOMPARE(list.data.size(), 8);
+        QCOMPARE(list.data.size(), 9);
         QVERIFY(list.data.at(0).isPinned && list.data.at(1).isPinned && !list.data.at(2).isPinned);
-        QCOMPARE(list.pagination.total, 8);
+        QCOMPARE(list.pagination.total, 9);
         QCOMPARE(list.pagination.page, 1);
 
         const QList<NoticeItem> found = wait(f.support.getNotices(u"점검"_s)).data;
