@@ -20,6 +20,9 @@ struct Timings {
     ms apiReceiveTimeout{10000};
     // A token renewal that gets no answer in this time counts as a network failure.
     ms refreshTimeout{30000};
+    // A background video download that receives nothing for this long is
+    // given up (the update feed waits as long).
+    ms videoTransferTimeout{30000};
 
     // Shared views
     ms toastDuration{3000};

@@ -2,6 +2,7 @@
 
 #include "platform/platform_registry.h"
 #include "platform/window_manager.h"
+#include "services/background/background_video_cache.h"
 #include "services/auth/token_manager.h"
 #include "services/window/background_mode_service.h"
 #include "services/window/keyboard_hub.h"
@@ -52,6 +53,7 @@ LumoApplication::LumoApplication(QQuickView &window, PlatformRegistry &platform,
     }
     // The background views ask it whether a video can play.
     TvBackgroundSource::installVideoPlayer(_platform.videoPlayer());
+    BackgroundVideoCache::instance().setTransferTimeout(_timings.videoTransferTimeout);
     const QStringList missing = _platform.missing();
     if (!missing.isEmpty())
         qCWarning(lcStartup).noquote() << "[Startup] 등록되지 않은 플랫폼 서비스:" << missing.join(u", ");

@@ -98,6 +98,11 @@ QCoro::Task<> AlbumNotifier::fetchAlbums()
 
 QCoro::Task<> AlbumNotifier::getAlbumDetail(QString albumId)
 {
+    co_await _loadDetail(std::move(albumId));
+}
+
+QCoro::Task<std::optional<AlbumDetail>> AlbumNotifier::_loadDetail(QString albumId)
+{
     QPointer self(this);
     const quint64 generation = _generation;
     _startLoading();
@@ -110,15 +115,16 @@ QCoro::Task<> AlbumNotifier::getAlbumDetail(QString albumId)
         failure = failureText(u"앨범 상세 조회 에러: "_s, u"앨범 정보를 불러올 수 없습니다."_s);
     }
     if (_overtaken(self, generation))
-        co_return;
+        co_return std::nullopt;
 
     _mutate([&](AlbumState &state) {
         state.isLoading = false;
         if (detail)
-            state.selectedAlbum = std::move(detail);
+            state.selectedAlbum = detail;
         else
             state.errorMessage = failure;
     });
+    co_return detail;
 }
 
 QCoro::Task<std::optional<QString>> AlbumNotifier::createAlbum(QString albumName)
@@ -213,6 +219,17 @@ QCoro::Task<bool> AlbumNotifier::addSong(QString albumId, QString songId)
         u"곡 추가에 실패했습니다."_s, +1);
 }
 
+QCoro::Task<> AlbumNotifier::addSongs(QString albumId, QStringList songIds)
+{
+    QPointer self(this);
+    const quint64 generation = _generation;
+    for (const QString &songId : songIds) {
+        co_await addSong(albumId, songId);
+        if (_overtaken(self, generation))
+            co_return;
+    }
+}
+
 QCoro::Task<bool> AlbumNotifier::removeSong(QString albumId, QString songId)
 {
     return _changeSongs(
@@ -239,12 +256,21 @@ QCoro::Task<bool> AlbumNotifier::_changeSongs(QString albumId, std::function<QCo
         co_return false;
     }
 
-    co_await getAlbumDetail(albumId);
+    const std::optional<AlbumDetail> detail = co_await _loadDetail(albumId);
     if (_overtaken(self, generation))
         co_return false;
+    // The list's thumbnail is the album's first song: the reloaded detail
+    // tells which that is now. Without it the listed one stays.
     // The count never goes below 0.
-    _changeListed(albumId, [countChange](const AlbumListItem &album) {
-        return album.copyWith(std::nullopt, std::max<qint64>(album.songCount + countChange, 0));
+    _changeListed(albumId, [countChange, &detail](const AlbumListItem &album) {
+        AlbumListItem changed = album.copyWith(std::nullopt, std::max<qint64>(album.songCount + countChange, 0));
+        if (detail) {
+            const AlbumSongItem *first = detail->songs.isEmpty() ? nullptr : &detail->songs.first();
+            changed.firstSongId = first ? std::optional(first->songId) : std::nullopt;
+            changed.firstSongCoverUrl = first ? first->coverImageUrl : std::nullopt;
+            changed.firstSongGenreTags = first ? first->genreTags : QStringList();
+        }
+        return changed;
     });
     co_return true;
 }

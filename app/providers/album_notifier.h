@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -55,8 +56,12 @@ public:
     // Drops the album from the list and empties the selected album.
     QCoro::Task<bool> deleteAlbum(QString albumId);
     // Adds the song, refetches the album (whose failure only sets the error
-    // message) and counts one more song in the list. Shows no loading state.
+    // message) and counts one more song in the list, whose thumbnail then
+    // follows the refetched album's first song. Shows no loading state.
     QCoro::Task<bool> addSong(QString albumId, QString songId);
+    // addSong for each song, one after another in their order, so that the
+    // album keeps it. A failed add does not stop the others; a reset does.
+    QCoro::Task<> addSongs(QString albumId, QStringList songIds);
     // The same, one song fewer; a count of 0 stays 0.
     QCoro::Task<bool> removeSong(QString albumId, QString songId);
     // The account signed out: back to the initial state.
@@ -79,6 +84,8 @@ private:
     // Applies the change to a copy of the current state and publishes it.
     template<typename Change>
     void _mutate(Change change);
+    // getAlbumDetail, answering the detail it stored; none on failure.
+    QCoro::Task<std::optional<AlbumDetail>> _loadDetail(QString albumId);
     // Adds or removes a song through `call`, then reloads the album's detail
     // and moves its listed count by countChange.
     QCoro::Task<bool> _changeSongs(QString albumId, std::function<QCoro::Task<>()> call, QString logTag,

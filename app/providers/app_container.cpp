@@ -408,6 +408,7 @@ std::vector<StartupRestore> AppContainer::startupRestores()
     return {
         {u"인증 상태 복원 실패 (무시): "_s, [this] { return authProvider().checkAuthStatus(); }},
         {u"Welcome 플래그 로드 실패 (무시): "_s, [this] { return onboardingProvider().loadWelcomeFlag(); }},
-        {u"설정 로드 실패 (무시): "_s, [this] { return appSettingsProvider().loadSettings(); }},
+        // Built here, the notifier loads them at once: the restore waits for that one load.
+        {u"설정 로드 실패 (무시): "_s, [this] { return appSettingsProvider().ensureLoaded(); }},
     };
 }

@@ -37,9 +37,16 @@ QCoro::Task<> AppSettingsNotifier::loadSettings()
     if (!_preferences)
         _preferences = _store;
     _replace(_preferences ? AppSettingsState::fromPreferences(*_preferences) : AppSettingsState{});
+    _loaded = true;
     fireAndLog(lcSettings, _loadServerNotificationSettings(), u"[AppSettings] 서버 알림 설정 조회 실패 (로컬 값 유지): "_s);
     _requestScheduleUpdate();
     co_return;
+}
+
+QCoro::Task<> AppSettingsNotifier::ensureLoaded()
+{
+    if (!_loaded)
+        co_await loadSettings();
 }
 
 QCoro::Task<> AppSettingsNotifier::resetToDefaults()

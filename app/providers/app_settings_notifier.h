@@ -36,6 +36,9 @@ public:
     // Throws FormatError for a stored value of the wrong type; the state
     // then keeps its previous values.
     QCoro::Task<> loadSettings();
+    // loadSettings unless a load has already succeeded: the start-up's
+    // restore, after the creation's own load (whose server pull is enough).
+    QCoro::Task<> ensureLoaded();
     // Back to the defaults, locally only: the server keeps its switches.
     QCoro::Task<> resetToDefaults();
 
@@ -76,6 +79,7 @@ private:
     Preferences *_store;
     // The handle loadSettings obtains from _store; empty until then.
     Preferences *_preferences = nullptr;
+    bool _loaded = false;
     // Shared with the update under way, which may outlast the notifier.
     std::shared_ptr<PlayScheduleService> _schedule;
     AppSettingsState _state;

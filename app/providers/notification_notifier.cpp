@@ -64,10 +64,7 @@ QCoro::Task<> NotificationNotifier::fetchNotifications(std::optional<QString> no
 {
     QPointer self(this);
     const quint64 generation = ++_generation;
-    _change({.currentFilter = notificationType,
-             .isLoading = true,
-             .clearFilter = !notificationType.has_value(),
-             .clearError = true});
+    _change({.isLoading = true, .clearError = true});
 
     std::optional<NotificationListResponse> page;
     QString failure;
@@ -81,11 +78,14 @@ QCoro::Task<> NotificationNotifier::fetchNotifications(std::optional<QString> no
 
     // A following page still under way belongs to the list this one
     // replaces: its answer is dropped, so its flag goes down here.
+    // The filter is the shown list's: a failure leaves both as they were.
     if (page)
         _change({.notifications = page->notifications,
                  .pagination = page->pagination,
+                 .currentFilter = notificationType,
                  .isLoading = false,
-                 .isLoadingMore = false});
+                 .isLoadingMore = false,
+                 .clearFilter = !notificationType.has_value()});
     else
         _change({.isLoading = false, .isLoadingMore = false, .errorMessage = failure});
 }

@@ -170,7 +170,16 @@ void PlaybackNotifier::_publish(const PlaybackState::Change &change)
 void PlaybackNotifier::_setState(const PlaybackState &state)
 {
     const bool wasPlaying = _state.isPlaying;
-    _state = state;
+    PlaybackState next = state;
+    // A lyrics error belongs to its song: the next one starts without it,
+    // whether or not its lyrics are fetched.
+    const auto idOf = [](const PlaybackState &of) {
+        const std::optional<Song> song = of.currentSong();
+        return song ? song->id : QString();
+    };
+    if (next.lyricsError && idOf(next) != idOf(_state))
+        next.lyricsError.reset();
+    _state = std::move(next);
     _model->update(_state);
     Q_EMIT stateChanged();
     if (wasPlaying != _state.isPlaying)

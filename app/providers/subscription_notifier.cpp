@@ -43,10 +43,12 @@ QCoro::Task<> SubscriptionNotifier::fetchCurrentSubscription()
 
     SubscriptionState next = _state;
     next.isLoading = false;
-    if (subscription)
+    if (subscription) {
         next.subscription = std::move(*subscription);
-    else
+        next.loaded = true;
+    } else {
         next.errorMessage = failure;
+    }
     _publish(std::move(next));
 }
 

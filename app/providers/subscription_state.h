@@ -11,6 +11,9 @@
 // server's answer without a subscription, which does).
 struct SubscriptionState {
     Subscription subscription;
+    // An answer came for this account: until then the subscription is the
+    // empty one, which tells nothing about the account.
+    bool loaded = false;
     bool isLoading = false;
     std::optional<QString> errorMessage;
 

@@ -20,13 +20,6 @@ namespace {
 // The picker is at most this share of the panel's height.
 constexpr qreal pickerMaxHeight = 0.6;
 
-// addSong answers whether it worked; a failure is already in the album
-// state's error message, so nobody reads the answer.
-QCoro::Task<> dropAnswer(QCoro::Task<bool> add)
-{
-    co_await std::move(add);
-}
-
 } // namespace
 
 AddToAlbumFlow::AddToAlbumFlow(AlbumNotifier *albums, AppNotifier &toast, OverlayController &overlay,
@@ -52,7 +45,7 @@ QList<AlbumSelector *> AddToAlbumFlow::openPickers() const
     return open;
 }
 
-QCoro::Task<> AddToAlbumFlow::addSongs(QList<Song> songs)
+QCoro::Task<> AddToAlbumFlow::addSongs(QList<Song> songs, StillShown stillShown)
 {
     QPointer self(this);
     // The picker tells which way the user went; the create page is opened
@@ -78,10 +71,10 @@ QCoro::Task<> AddToAlbumFlow::addSongs(QList<Song> songs)
     co_await request->untilClosed();
     if (!self || !*createChosen)
         co_return;
-    co_await _createThenAdd(std::move(songs));
+    co_await _createThenAdd(std::move(songs), std::move(stillShown));
 }
 
-QCoro::Task<> AddToAlbumFlow::_createThenAdd(QList<Song> songs)
+QCoro::Task<> AddToAlbumFlow::_createThenAdd(QList<Song> songs, StillShown stillShown)
 {
     if (!_router)
         co_return;
@@ -100,6 +93,10 @@ QCoro::Task<> AddToAlbumFlow::_createThenAdd(QList<Song> songs)
     // Back without creating one: nothing to add.
     if (albumId.isEmpty())
         co_return;
+    if (stillShown)
+        songs = stillShown(songs);
+    if (songs.isEmpty())
+        co_return;
     _addInto(albumId, songs);
     _toast.showToast(u"새 앨범에 추가되었습니다"_s);
 }
@@ -110,10 +107,10 @@ void AddToAlbumFlow::_addInto(const QString &albumId, const QList<Song> &songs)
         qCDebug(lcUi).noquote() << u"[Album] 앨범 상태 없음: 곡 %1개를 추가하지 않음"_s.arg(songs.size());
         return;
     }
-    for (const Song &song : songs) {
-        QString id = albumId;
-        QString songId = song.id;
-        fireAndLog(lcUi, dropAnswer(_albums->addSong(std::move(id), std::move(songId))),
-                   u"[Album] 곡 추가 실패 (무시): "_s);
-    }
+    // One after another: adds sent together are stored in the order they
+    // happen to arrive. A failure is in the album state's error message.
+    QStringList songIds;
+    for (const Song &song : songs)
+        songIds << song.id;
+    fireAndLog(lcUi, _albums->addSongs(albumId, std::move(songIds)), u"[Album] 곡 추가 실패 (무시): "_s);
 }

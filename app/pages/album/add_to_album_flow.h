@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class AlbumNotifier;
 class AlbumSelector;
 class AppNotifier;
@@ -19,12 +21,13 @@ class OverlayController;
 // an answer that comes after the screen went away does nothing.
 //
 // It opens the album picker over the screen with the albums the album state
-// holds at that moment. A picked album gets an add per song, in order, none
-// waited for, and the toast "{name}에 추가되었습니다" shows at once, whatever
-// the adds' outcome. "앨범 만들기" opens "/create-album" and waits for the
-// new album's id; the sheets still open stay hidden while that page is on
-// screen. An id that comes back while the screen is still there gets the
-// songs the same way, toasted "새 앨범에 추가되었습니다"; no id, nothing.
+// holds at that moment. A picked album gets an add per song, one after
+// another in the list's order, and the toast "{name}에 추가되었습니다" shows
+// at once, whatever the adds' outcome. "앨범 만들기" opens "/create-album"
+// and waits for the new album's id; the sheets still open stay hidden while
+// that page is on screen. An id that comes back while the screen is still there gets the
+// songs whose rows are still there, the same way, toasted "새 앨범에
+// 추가되었습니다"; no id, or no such song, nothing.
 class AddToAlbumFlow : public QObject {
     Q_OBJECT
 
@@ -35,17 +38,21 @@ public:
                    QObject *parent = nullptr);
     ~AddToAlbumFlow() override;
 
+    // Of the songs, those whose rows the screen still shows.
+    using StillShown = std::function<QList<Song>(const QList<Song> &)>;
+
     // Completes when the picker has closed and, after "앨범 만들기", once the
     // create page has answered and the songs are on their way. Never throws.
-    QCoro::Task<> addSongs(QList<Song> songs);
+    // Without stillShown every song's row counts as there while the screen is.
+    QCoro::Task<> addSongs(QList<Song> songs, StillShown stillShown = {});
 
     // The pickers this flow has open, the last opened last.
     QList<AlbumSelector *> openPickers() const;
 
 private:
-    // Starts one add per song, in order, and waits for none.
+    // Starts the adds, one after another in order, and waits for none.
     void _addInto(const QString &albumId, const QList<Song> &songs);
-    QCoro::Task<> _createThenAdd(QList<Song> songs);
+    QCoro::Task<> _createThenAdd(QList<Song> songs, StillShown stillShown);
 
     QPointer<AlbumNotifier> _albums;
     AppNotifier &_toast;

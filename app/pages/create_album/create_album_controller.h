@@ -3,6 +3,7 @@
 #include "providers/app_container.h"
 
 #include <QCoroTask>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,9 +20,11 @@ class AppRouter;
 // it as the screen's result (read by pushForResult); a rename closes it
 // without one, as does leaving without saving.
 //
-// The page owns the controller. The screen counts as shown while its page
-// is on top of the root navigator: a save that ends once the page is gone,
-// or is being taken off, neither toasts nor pops another page.
+// The page owns the controller. The screen is there while its page is on
+// the root navigator, covered by another page or not: a save that ends once
+// the page is gone, or is being taken off, neither toasts nor pops another
+// page. A save that ends while the page is covered toasts at once and closes
+// the page, with its result, once it is on top again.
 class CreateAlbumController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -75,7 +78,12 @@ private:
     void _fillInitialName();
     void _setName(const QString &name);
     void _setSaving(bool saving);
-    bool _isShown() const;
+    // The page is on the root navigator, on top or not.
+    bool _isThere() const;
+    bool _isOnTop() const;
+    // Pops the page with the result now when it is on top, else as soon as
+    // it is; nothing once it has gone.
+    void _closeWith(const QVariant &result);
     void _toast(const QString &text);
     // The album state's message after a failure, or the fallback.
     QString _failureText(const QString &fallback) const;
@@ -86,6 +94,7 @@ private:
     QPointer<AppRouter> _router;
     // The key of this screen's page on the root navigator; 0 without one.
     quint64 _pageKey = 0;
+    QMetaObject::Connection _closeWhenOnTop;
     QString _albumId;
     QString _name;
     bool _nameEdited = false;

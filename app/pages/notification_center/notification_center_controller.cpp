@@ -25,6 +25,15 @@ constexpr std::chrono::minutes timeRefreshInterval{1};
 
 } // namespace
 
+QString NotificationCenterController::labelOf(const std::optional<QString> &type)
+{
+    for (const Filter &filter : filters()) {
+        if (filter.type == type)
+            return filter.label;
+    }
+    return allLabel;
+}
+
 const QList<NotificationCenterController::Filter> &NotificationCenterController::filters()
 {
     static const QList<Filter> table{
@@ -73,6 +82,11 @@ void NotificationCenterController::_attach(NotificationNotifier &notifications, 
             [this](const NotificationState &previous, const NotificationState &current) {
                 if (previous.notifications != current.notifications)
                     _updateRows();
+                // A chip shows selected while its list loads; once the
+                // loading ends, the chip is the shown list's, which a failed
+                // fetch left as it was.
+                if (previous.isLoading && !current.isLoading)
+                    _setSelectedFilter(labelOf(current.currentFilter));
                 Q_EMIT stateChanged();
             });
     _minuteTimer = clock.createTimer(Clock::Repeat::repeating);
@@ -142,14 +156,19 @@ std::optional<QString> NotificationCenterController::_selectedType() const
     return std::nullopt;
 }
 
+void NotificationCenterController::_setSelectedFilter(const QString &label)
+{
+    if (_selectedFilter == label)
+        return;
+    _selectedFilter = label;
+    Q_EMIT selectedFilterChanged();
+}
+
 void NotificationCenterController::start()
 {
     if (!_notifications)
         return;
-    if (_selectedFilter != allLabel) {
-        _selectedFilter = allLabel;
-        Q_EMIT selectedFilterChanged();
-    }
+    _setSelectedFilter(allLabel);
     fireAndLog(lcPush, _notifications->fetchNotifications(), u"[NotificationCenter] 알림 목록 조회 실패 (무시): "_s);
     fireAndLog(lcPush, _notifications->fetchUnreadCount(), u"[NotificationCenter] 안읽음 수 조회 실패 (무시): "_s);
 }
@@ -160,10 +179,7 @@ void NotificationCenterController::selectFilter(const QString &label)
                                     [&label](const Filter &filter) { return filter.label == label; });
     if (found == filters().end() || !_notifications)
         return;
-    if (_selectedFilter != label) {
-        _selectedFilter = label;
-        Q_EMIT selectedFilterChanged();
-    }
+    _setSelectedFilter(label);
     fireAndLog(lcPush, _notifications->fetchNotifications(found->type),
                u"[NotificationCenter] 알림 목록 조회 실패 (무시): "_s);
 }

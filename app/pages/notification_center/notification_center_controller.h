@@ -50,6 +50,8 @@ public:
         std::optional<QString> type; // none: every type
     };
     static const QList<Filter> &filters();
+    // The chip of a list's type; "전체" for none or a type without a chip.
+    static QString labelOf(const std::optional<QString> &type);
 
     // For QML: everything comes from the container once it is set.
     explicit NotificationCenterController(QObject *parent = nullptr);
@@ -96,6 +98,7 @@ private:
     void _attach(NotificationNotifier &notifications, NotificationHandler &handler, Clock &clock);
     void _updateRows();
     void _setRefreshing(bool refreshing);
+    void _setSelectedFilter(const QString &label);
     std::optional<QString> _selectedType() const;
 
     QPointer<AppContainer> _container;

@@ -7,6 +7,8 @@
 #include "utils/log.h"
 #include "widgets/overlay/overlay_controller.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 PlaylistPageController::PlaylistPageController(QObject *parent)
@@ -101,7 +103,23 @@ void PlaylistPageController::addRowToAlbum(int row)
     if (row < 0 || row >= queue.size())
         return;
     QList<Song> songs{queue.at(row)};
-    fireAndLog(lcUi, _albumFlow->addSongs(std::move(songs)), u"[Playlist] 앨범 추가 실패 (무시): "_s);
+    // The create page may take a while: a song whose row left the queue
+    // meanwhile is not added.
+    QPointer<PlaybackNotifier> playback = _playback;
+    auto stillQueued = [playback](const QList<Song> &asked) {
+        QList<Song> queued;
+        if (!playback)
+            return queued;
+        const QList<Song> &now = playback->state().playlist;
+        for (const Song &song : asked) {
+            const bool there = std::any_of(now.begin(), now.end(), [&song](const Song &row) { return row.id == song.id; });
+            if (there)
+                queued << song;
+        }
+        return queued;
+    };
+    fireAndLog(lcUi, _albumFlow->addSongs(std::move(songs), std::move(stillQueued)),
+               u"[Playlist] 앨범 추가 실패 (무시): "_s);
 }
 
 void PlaylistPageController::goBack()

@@ -165,6 +165,8 @@ AppScaffold {
                 }
 
                 popup: Popup {
+                    // Presets that failed to load are asked again.
+                    onAboutToShow: page.controller.typeFieldOpened()
                     y: typeField.height + 4
                     width: typeField.width
                     implicitHeight: Math.min(contentItem.implicitHeight + 16, 320)

@@ -49,10 +49,12 @@ void StoreInfoController::_attach(StoreNotifier &store, OverlayController &overl
 
 QList<BusinessTypeItem> StoreInfoController::buildBusinessTypeItems(const QList<PresetResponse> &presets,
                                                                     const QString &selectedKey,
-                                                                    const QString &storeTypeName)
+                                                                    const QString &storeTypeName,
+                                                                    bool presetsLoading)
 {
+    // After a failure "로딩 중..." would never end.
     if (presets.isEmpty())
-        return {BusinessTypeItem{selectedKey, u"로딩 중..."_s}};
+        return {BusinessTypeItem{selectedKey, presetsLoading ? u"로딩 중..."_s : storeTypeName}};
     QList<BusinessTypeItem> items;
     bool selectedListed = false;
     for (const PresetResponse &preset : presets) {
@@ -67,13 +69,13 @@ QList<BusinessTypeItem> StoreInfoController::buildBusinessTypeItems(const QList<
 QList<BusinessTypeItem> StoreInfoController::businessTypeItems() const
 {
     if (!_store)
-        return buildBusinessTypeItems({}, _businessType, {});
+        return buildBusinessTypeItems({}, _businessType, {}, _presetsLoading);
     const StoreState &state = _store->state();
     // The store's own name of its type, for a type the presets lack.
     QString storeTypeName;
     if (state.store && state.store->businessType == _businessType)
         storeTypeName = state.store->businessTypeName.value_or(QString());
-    return buildBusinessTypeItems(state.presets, _businessType, storeTypeName);
+    return buildBusinessTypeItems(state.presets, _businessType, storeTypeName, _presetsLoading);
 }
 
 QVariantList StoreInfoController::businessTypeItemList() const
@@ -154,13 +156,38 @@ void StoreInfoController::open()
     if (_opened || !_store)
         return;
     _opened = true;
-    fireAndLog(lcStore, _store->fetchPresets(), u"프리셋 조회 실패 (무시): "_s);
+    _loadPresets();
     if (const auto &held = _store->state().store) {
         if (!_formFilled)
             _populateForm(*held);
         return;
     }
     fireAndLog(lcStore, _store->fetchMyStore(), u"매장 조회 실패 (무시): "_s);
+}
+
+void StoreInfoController::typeFieldOpened()
+{
+    if (_opened)
+        _loadPresets();
+}
+
+void StoreInfoController::_loadPresets()
+{
+    if (!_store || _presetsLoading || !_store->state().presets.isEmpty())
+        return;
+    fireAndLog(lcStore, _awaitPresets(_store), u"프리셋 조회 실패 (무시): "_s);
+}
+
+QCoro::Task<> StoreInfoController::_awaitPresets(QPointer<StoreNotifier> store)
+{
+    QPointer<StoreInfoController> self(this);
+    _presetsLoading = true;
+    Q_EMIT businessTypeItemsChanged();
+    co_await store->fetchPresets();
+    if (!self)
+        co_return;
+    _presetsLoading = false;
+    Q_EMIT businessTypeItemsChanged();
 }
 
 void StoreInfoController::_onStoreStateChanged(const StoreState &previous, const StoreState &current)

@@ -60,11 +60,13 @@ public:
     ~StoreInfoController() override;
 
     // The presets' entries in their order. Without presets, one entry of the
-    // selected key reading "로딩 중...". A selected key that no preset has
-    // gets an entry of its own at the end, named storeTypeName (or the key
-    // itself when that is empty), so the field never shows nothing.
+    // selected key reading "로딩 중..." while they load, else what is known
+    // of it: storeTypeName, which may be empty. A selected key that no
+    // preset has gets an entry of its own at the end, named storeTypeName
+    // (or the key itself when that is empty).
     static QList<BusinessTypeItem> buildBusinessTypeItems(const QList<PresetResponse> &presets,
-                                                          const QString &selectedKey, const QString &storeTypeName);
+                                                          const QString &selectedKey, const QString &storeTypeName,
+                                                          bool presetsLoading = false);
 
     AppContainer *container() const { return _container; }
     void setContainer(AppContainer *container);
@@ -93,6 +95,8 @@ public:
     // The screen is shown: loads the presets unless held, then fills the
     // form from the held store, or loads the store. Once per controller.
     Q_INVOKABLE void open();
+    // The type field opens: presets that failed to load are asked again.
+    Q_INVOKABLE void typeFieldOpened();
     // The save button.
     Q_INVOKABLE void save();
     // The save, awaitable: an empty name toasts and sends nothing; a saved
@@ -116,6 +120,9 @@ private:
     void _attach(StoreNotifier &store, OverlayController &overlay, AppNotifier &toast, AppRouter *router);
     void _onStoreStateChanged(const StoreState &previous, const StoreState &current);
     void _populateForm(const StoreResponse &store);
+    // Unless held or under way.
+    void _loadPresets();
+    QCoro::Task<> _awaitPresets(QPointer<StoreNotifier> store);
     void _setText(QString &member, const QString &text, void (StoreInfoController::*changed)());
 
     QPointer<AppContainer> _container;
@@ -126,6 +133,7 @@ private:
     QMetaObject::Connection _stateConnection;
 
     bool _opened = false;
+    bool _presetsLoading = false;
     bool _formFilled = false;
     QString _businessType = QString::fromLatin1(defaultBusinessType);
     bool _isUnmanned = false;

@@ -107,8 +107,15 @@ AppScaffold {
         objectName: "userInfoList"
         anchors.fill: parent
         contentHeight: content.height + 48
-        boundsBehavior: Flickable.StopAtBounds
+        boundsBehavior: Flickable.DragOverBounds
         clip: true
+
+        // A pull asks for the subscription again.
+        PullToRefresh {
+            flickable: flick
+            refreshing: page.controller.refreshing
+            onRefresh: page.controller.refresh()
+        }
 
         Column {
             id: content
@@ -294,6 +301,20 @@ AppScaffold {
                         value: modelData.value
                         divider: index < page.controller.subscriptionRows.length - 1
                     }
+                }
+
+                // No subscription known yet: loading, or why not.
+                Text {
+                    objectName: "subscriptionNote"
+                    visible: page.controller.subscriptionNote.length > 0
+                    width: parent.width
+                    padding: 16
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: page.controller.subscriptionNote
+                    color: Theme.onSurfaceVariant
+                    font: Theme.bodyMedium
                 }
             }
 

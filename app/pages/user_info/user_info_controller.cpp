@@ -52,9 +52,8 @@ void UserInfoController::_attach(AuthNotifier &auth, SubscriptionNotifier &subsc
                                       Q_EMIT profileChanged();
                               });
     _subscriptionConnection = connect(&subscription, &SubscriptionNotifier::stateChanged, this,
-                                      [this](const SubscriptionState &previous, const SubscriptionState &current) {
-                                          if (previous.subscription != current.subscription)
-                                              Q_EMIT subscriptionChanged();
+                                      [this](const SubscriptionState &, const SubscriptionState &) {
+                                          Q_EMIT subscriptionChanged();
                                       });
     Q_EMIT attached();
     Q_EMIT profileChanged();
@@ -131,8 +130,24 @@ UserInfoController::Profile UserInfoController::profile() const
 
 QList<UserInfoController::InfoRow> UserInfoController::currentSubscriptionRows() const
 {
-    return subscriptionRows(_subscription ? _subscription->state().subscription : Subscription{});
+    // The empty subscription would read as a lapsed one.
+    if (!_subscription || !_subscription->state().loaded)
+        return {};
+    return subscriptionRows(_subscription->state().subscription);
 }
+
+QString UserInfoController::subscriptionNote() const
+{
+    if (!_subscription)
+        return {};
+    const SubscriptionState &state = _subscription->state();
+    if (state.loaded)
+        return {};
+    if (state.isLoading)
+        return u"구독 정보를 불러오는 중..."_s;
+    return state.errorMessage.value_or(QString());
+}
+
 
 QVariantList UserInfoController::subscriptionRowList() const
 {
@@ -146,6 +161,26 @@ void UserInfoController::open()
 {
     if (_subscription)
         fireAndLog(lcAuth, _subscription->fetchCurrentSubscription(), u"구독 정보 조회 실패 (무시): "_s);
+}
+
+void UserInfoController::refresh()
+{
+    fireAndLog(lcAuth, _refresh(), u"구독 정보 조회 실패 (무시): "_s);
+}
+
+QCoro::Task<> UserInfoController::_refresh()
+{
+    const QPointer<SubscriptionNotifier> subscription = _subscription;
+    if (!subscription || _refreshing)
+        co_return;
+    QPointer<UserInfoController> self(this);
+    _refreshing = true;
+    Q_EMIT refreshingChanged();
+    co_await subscription->fetchCurrentSubscription();
+    if (!self)
+        co_return;
+    _refreshing = false;
+    Q_EMIT refreshingChanged();
 }
 
 void UserInfoController::deleteAccount()

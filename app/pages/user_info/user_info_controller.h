@@ -25,10 +25,11 @@ class SubscriptionNotifier;
 
 // The user information screen's logic: the signed-in account's profile, how
 // it signs in and its subscription, as the sign-in and subscription states
-// hold them, and the account deletion. Opening the screen fetches the
-// subscription again; the rows follow whatever the state holds. The page
-// owns the controller, so a deletion that ends after the screen has gone
-// shows nothing.
+// hold them, and the account deletion. Opening the screen, and a pull,
+// fetch the subscription again; the rows follow the last subscription the
+// server gave. Before one came there are no rows but a note: loading, or
+// the failure. The page owns the controller, so a deletion that ends after
+// the screen has gone shows nothing.
 class UserInfoController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -43,6 +44,11 @@ class UserInfoController : public QObject {
     Q_PROPERTY(QColor badgeColor READ badgeColor NOTIFY profileChanged)
     // The subscription card's rows in order: {icon, label, value}.
     Q_PROPERTY(QVariantList subscriptionRows READ subscriptionRowList NOTIFY subscriptionChanged)
+    // In place of the rows while no subscription is known: "구독 정보를
+    // 불러오는 중..." or the failure's message; empty once one is.
+    Q_PROPERTY(QString subscriptionNote READ subscriptionNote NOTIFY subscriptionChanged)
+    // While a pull's fetch runs.
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
 public:
     // What the profile part shows of the sign-in state's user.
@@ -100,11 +106,16 @@ public:
     QString badgeLetter() const { return providerBadge(profile().providerCode).letter; }
     QColor badgeLetterColor() const { return providerBadge(profile().providerCode).letterColor; }
     QColor badgeColor() const { return providerBadge(profile().providerCode).circleColor; }
+    // None while no subscription is known.
     QList<InfoRow> currentSubscriptionRows() const;
     QVariantList subscriptionRowList() const;
+    QString subscriptionNote() const;
+    bool refreshing() const { return _refreshing; }
 
     // The screen is shown: fetches the subscription without waiting.
     Q_INVOKABLE void open();
+    // The pull: the same, with the spinner up until the answer.
+    Q_INVOKABLE void refresh();
     // "회원 탈퇴".
     Q_INVOKABLE void deleteAccount();
     // The same, awaitable: asks first; on a yes starts the player's stop
@@ -116,10 +127,12 @@ Q_SIGNALS:
     void attached();
     void profileChanged();
     void subscriptionChanged();
+    void refreshingChanged();
 
 private:
     void _attach(AuthNotifier &auth, SubscriptionNotifier &subscription, OverlayController &overlay,
                  std::function<PlaybackNotifier *()> playback);
+    QCoro::Task<> _refresh();
 
     QPointer<AppContainer> _container;
     QPointer<AuthNotifier> _auth;
@@ -128,4 +141,5 @@ private:
     std::function<PlaybackNotifier *()> _playback;
     QMetaObject::Connection _authConnection;
     QMetaObject::Connection _subscriptionConnection;
+    bool _refreshing = false;
 };

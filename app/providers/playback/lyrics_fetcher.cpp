@@ -34,12 +34,17 @@ QCoro::Task<> LyricsFetcher::fetch()
     }
     if (!self)
         co_return;
+    const auto current = _state.currentSong();
+    const bool stillCurrent = current && current->id == song->id;
     if (!detail) {
-        _publish({.isLoadingLyrics = false, .lyricsError = setText(u"가사를 불러올 수 없습니다."_s)});
+        // A failure for a song no longer current is not the current song's.
+        if (stillCurrent)
+            _publish({.isLoadingLyrics = false, .lyricsError = setText(u"가사를 불러올 수 없습니다."_s)});
+        else
+            _publish({.isLoadingLyrics = false});
         co_return;
     }
-    const auto current = _state.currentSong();
-    if (!current || current->id != song->id) {
+    if (!stillCurrent) {
         // Nothing is stored: back on the song, they are asked for again.
         _publish({.isLoadingLyrics = false});
         co_return;

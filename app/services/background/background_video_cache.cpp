@@ -1,5 +1,6 @@
 #include "services/background/background_video_cache.h"
 
+#include "config/timings.h"
 #include "utils/log.h"
 
 #include <QCoroFuture>
@@ -13,6 +14,9 @@
 #include <QPromise>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -42,6 +46,7 @@ public:
 BackgroundVideoCache::BackgroundVideoCache(QString directory, QObject *parent)
     : QObject(parent)
     , _directory(std::move(directory))
+    , _transferTimeout(Timings{}.videoTransferTimeout)
     , _network(new QNetworkAccessManager(this))
 {
 }
@@ -141,8 +146,10 @@ std::shared_ptr<BackgroundVideoCache::Download> BackgroundVideoCache::_start(con
     }
 
     qCDebug(lcUi).noquote() << QStringLiteral("[TvBg] 비디오 다운로드 시작: ") + url;
-    // A bare request: no application header and no token.
-    const QNetworkRequest request{QUrl(url)};
+    // A bare request: no application header and no token. Qt sets no
+    // transfer time-out of its own.
+    QNetworkRequest request{QUrl(url)};
+    request.setTransferTimeout(int(std::min<qint64>(_transferTimeout.count(), std::numeric_limits<int>::max())));
     download->reply = _network->get(request);
     Download *raw = download.get();
     connect(download->reply, &QNetworkReply::readyRead, this, [this, raw] {
@@ -176,7 +183,10 @@ void BackgroundVideoCache::_finish(const std::shared_ptr<Download> &download)
         reply->disconnect(this);
         if (download->error.isEmpty()) {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status != 200)
+            // Nothing else aborts a reply whose error is still empty.
+            if (reply->error() == QNetworkReply::OperationCanceledError)
+                download->error = QStringLiteral("다운로드 실패: 시간 초과");
+            else if (status != 200)
                 download->error = QStringLiteral("다운로드 실패: ")
                     + (status > 0 ? QString::number(status) : reply->errorString());
             else if (reply->error() != QNetworkReply::NoError)

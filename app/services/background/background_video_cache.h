@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -27,7 +28,9 @@ struct BackgroundVideoError : std::runtime_error {
 // video host. The body streams into a QSaveFile that is committed only after
 // a complete 200, so a file that exists is whole; any other answer writes
 // nothing and the next lookup tries again. Lookups of an address whose
-// download runs wait for that one download.
+// download runs wait for that one download. A download that receives nothing
+// for the transfer time-out is given up like any other failure, so a stalled
+// server holds its lookups only that long.
 class BackgroundVideoCache : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +48,8 @@ public:
     QString directory() const { return _directory; }
     // For tests: another folder for the lookups from now on.
     void setDirectory(QString directory) { _directory = std::move(directory); }
+    // For the downloads started from now on (Timings::videoTransferTimeout).
+    void setTransferTimeout(std::chrono::milliseconds timeout) { _transferTimeout = timeout; }
     // The file of the video at that address (its text as given).
     QString pathOf(const QString &url) const;
 
@@ -62,6 +67,7 @@ private:
     void _finish(const std::shared_ptr<Download> &download);
 
     QString _directory;
+    std::chrono::milliseconds _transferTimeout;
     QNetworkAccessManager *_network;
     QHash<QString, std::shared_ptr<Download>> _downloads; // by path
 };

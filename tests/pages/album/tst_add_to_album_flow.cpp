@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QTest>
 
-#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -140,9 +139,10 @@ private Q_SLOTS:
         wait(std::move(task));
     }
 
-    // Picking an album for thirty songs starts thirty adds at once and shows
-    // one toast with the album's name right away, whatever the adds answer.
-    void pickStartsAnAddPerSongAndToastsAtOnce()
+    // Picking an album for thirty songs sends thirty adds in the list's
+    // order and shows one toast with the album's name right away, whatever
+    // the adds answer.
+    void pickAddsEverySongInOrderAndToastsAtOnce()
     {
         FlowFixture f;
         const QString albumId = f.album(u"출근길"_s);
@@ -163,11 +163,7 @@ private Q_SLOTS:
 
         wait(std::move(task));
         QTRY_COMPARE(f.posted(albumId).size(), 30);
-        QStringList posted = f.posted(albumId);
-        std::sort(posted.begin(), posted.end());
-        QStringList expected = idsOf(songs);
-        std::sort(expected.begin(), expected.end());
-        QCOMPARE(posted, expected);
+        QCOMPARE(f.posted(albumId), idsOf(songs));
         QCOMPARE(f.allPosts(), 30);
         // Songs unknown to the catalogue fail on the server: that reaches
         // only the album state, never a second toast.
@@ -175,6 +171,36 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(f.toast.toastMessage(), QString());
         QCOMPARE(f.router.location(), u"/home"_s);
+    }
+
+    // The adds go one after another: the next is sent only once the one
+    // before has been answered, so the album stores the list's order.
+    void addsFollowTheListsOrder()
+    {
+        FlowFixture f;
+        const QString albumId = f.album(u"카페"_s);
+        const QStringList ids{u"demo-song-1"_s, u"demo-song-3"_s, u"demo-song-2"_s, u"demo-song-4"_s};
+        QList<Song> songs;
+        for (const QString &id : ids)
+            songs << testSong(id);
+        DevHold *first = f.server.holdNext("POST", DevServer::api(u"/albums/"_s + albumId + u"/songs"_s));
+        auto task = f.flow->addSongs(songs);
+        QVERIFY(f.picker());
+        f.picker()->select(0);
+        QCOMPARE(f.toast.toastMessage(), u"카페에 추가되었습니다"_s);
+        wait(std::move(task));
+        QTRY_VERIFY(first->hasArrived());
+        // A round trip of the same client: adds sent together would be there by now.
+        wait(f.albumService.listAlbums());
+        QCOMPARE(f.posted(albumId), QStringList{ids.first()});
+
+        first->release(DevAnswer::error(500, u"INTERNAL"_s));
+        QTRY_COMPARE(f.posted(albumId), ids);
+        QTRY_COMPARE(f.albums.state().albums.first().songCount, 3);
+        QStringList stored;
+        for (const AlbumSongItem &song : wait(f.albumService.getAlbum(albumId)).songs)
+            stored << song.songId;
+        QCOMPARE(stored, ids.mid(1));
     }
 
     // Songs of the catalogue land in the picked album, and the list counts them.

@@ -164,6 +164,42 @@ private Q_SLOTS:
         QVERIFY(!f.toast.hasToast());
     }
 
+    // A page pushed over the screen while the save runs does not end the
+    // screen: the save toasts at once, and the screen closes with its result
+    // once it is on top again.
+    void aCoveredScreenKeepsItsResult_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("create") << false;
+        QTest::newRow("rename") << true;
+    }
+
+    void aCoveredScreenKeepsItsResult()
+    {
+        QFETCH(bool, edit);
+        CreateAlbumFixture f;
+        const QString existing = edit ? f.listedAlbum(u"기존 앨범"_s) : QString();
+        DevHold *write = f.server.holdNext(edit ? "PUT" : "POST", edit ? f.albumPath(existing) : f.postPath());
+        CreateAlbumController &screen = f.openScreen(existing);
+        const QString location = f.router.location();
+        screen.setName(u"새 이름"_s);
+        auto save = screen.handleSave();
+        QTRY_VERIFY(write->hasArrived());
+        f.router.push(u"/store-info"_s);
+
+        const QJsonObject answer = summary(edit ? existing : u"covered"_s, u"새 이름"_s);
+        write->release(DevAnswer::data(answer, edit ? 200 : 201));
+        wait(std::move(save));
+        QCOMPARE(f.toast.toastMessage(), edit ? u"앨범 이름이 수정되었습니다"_s : u"앨범이 생성되었습니다"_s);
+        QCOMPARE(f.router.location(), u"/store-info");
+        QVERIFY(!f.result->isReady());
+
+        QVERIFY(f.router.pop());
+        QCOMPARE(f.router.location(), location);
+        QCOMPARE(f.closedWith(), edit ? QVariant() : QVariant(u"covered"_s));
+        QCOMPARE(f.router.location(), u"/home");
+    }
+
     // The screen's owner is gone when the answer comes: nothing happens.
     void screenGoneBeforeTheAnswer()
     {

@@ -98,6 +98,34 @@ private Q_SLOTS:
         QCOMPARE(f.stateIds().size(), label == u"전체"_s ? 6 : 1);
     }
 
+    // A chip whose list fails to load does not stay selected over the list
+    // still shown: the chip goes back to that list's, and the pull asks for
+    // that list again.
+    void aFailedFetchLeavesTheShownListsChip()
+    {
+        NotificationCenterFixture f;
+        f.add(u"a"_s, u"notice"_s);
+        f.add(u"b"_s, u"subscription"_s);
+        NotificationCenterController &screen = f.openScreen();
+        QVERIFY(f.settled());
+        f.server.enqueue("GET", DevServer::api(u"/notifications"_s), DevAnswer::error(500, u"INTERNAL"_s));
+        f.server.clearRequests();
+
+        screen.selectFilter(u"구독"_s);
+        QCOMPARE(screen.selectedFilter(), u"구독"_s);
+        QVERIFY(f.settled());
+        QCOMPARE(f.listRequests().size(), 1);
+        QCOMPARE(screen.selectedFilter(), u"전체"_s);
+        QCOMPARE(f.stateIds(), QStringList({u"a"_s, u"b"_s}));
+
+        wait(screen.handleRefresh());
+        QCOMPARE(f.listRequests().last().query.toString(), u"page=1&size=20"_s);
+        screen.selectFilter(u"구독"_s);
+        QVERIFY(f.settled());
+        QCOMPARE(screen.selectedFilter(), u"구독"_s);
+        QCOMPARE(f.stateIds(), QStringList({u"b"_s}));
+    }
+
     // A new visit starts from "전체" again.
     void openingAgainSelectsEveryType()
     {

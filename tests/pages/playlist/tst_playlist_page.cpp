@@ -218,6 +218,54 @@ private Q_SLOTS:
                  (QStringList{u"demo-song-1"_s, u"demo-song-2"_s, u"demo-song-3"_s}));
     }
 
+    // "앨범 만들기" from a row: the new album gets the row's song only when
+    // the row is still in the queue once the create page answers.
+    void newAlbumGetsTheRowOnlyWhileItIsThere_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("row still there") << false;
+        QTest::newRow("row removed meanwhile") << true;
+    }
+
+    void newAlbumGetsTheRowOnlyWhileItIsThere()
+    {
+        QFETCH(bool, removed);
+        QueueScreen screen;
+        screen.play(queueOf(u"demo-song-1 demo-song-2 demo-song-3"_s), 0);
+        RedirectState signedIn;
+        signedIn.isAuthenticated = true;
+        AppRouter router(RouteTable::forPlatform(false), [&] { return signedIn; });
+        PlaylistPageController controller(*screen.f.engine, screen.albums, screen.toast, screen.overlay, &router);
+        controller.addRowToAlbum(1);
+        OverlayRequest *request = screen.overlay.topRequest();
+        QVERIFY(request);
+        auto *picker = request->properties().value(u"selector"_s).value<AlbumSelector *>();
+        QVERIFY(picker);
+        picker->createNew();
+        QTRY_COMPARE(router.location(), u"/create-album"_s);
+
+        if (removed) {
+            controller.removeRow(1);
+            QVERIFY(screen.f.settle([&] { return screen.f.state().playlist.size() == 2; }));
+        }
+        const std::optional<QString> albumId = wait(screen.albums.createAlbum(u"새 앨범"_s));
+        QVERIFY(albumId);
+        QVERIFY(router.pop(*albumId));
+        QTRY_COMPARE(router.location(), u"/home"_s);
+        screen.f.roundTrip();
+
+        const QString songs = DevServer::api(u"/albums/"_s + *albumId + u"/songs"_s);
+        if (removed) {
+            QCOMPARE(screen.toast.toastMessage(), QString());
+            QCOMPARE(screen.f.server.requestsTo("POST", songs).size(), 0);
+            return;
+        }
+        QCOMPARE(screen.toast.toastMessage(), u"새 앨범에 추가되었습니다"_s);
+        QTRY_COMPARE(screen.f.server.requestsTo("POST", songs).size(), 1);
+        QCOMPARE(screen.f.server.requestsTo("POST", songs).first().json().toObject().value(u"song_id"_s),
+                 u"demo-song-2"_s);
+    }
+
     // The page over a playing queue: one row per song, the bars on the
     // current row only, and a tap on a row plays it.
     void pageShowsTheQueue()

@@ -34,12 +34,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("storeTypeName");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no presets yet") << false << "bar" << "바/펍" << "bar=로딩 중...";
-        QTest::newRow("selected among them") << true << "bar" << "" << "cafe_general=카페 (일반), bar=바/펍";
+        QTest::addColumn<bool>("loading");
+        QTest::newRow("presets loading") << false << "bar" << "바/펍" << "bar=로딩 중..." << true;
+        QTest::newRow("no presets, store's name") << false << "bar" << "바/펍" << "bar=바/펍" << false;
+        QTest::newRow("no presets, nothing known") << false << "bar" << "" << "bar=" << false;
+        QTest::newRow("selected among them") << true << "bar" << "" << "cafe_general=카페 (일반), bar=바/펍" << false;
         QTest::newRow("selected missing, store's name")
-            << true << "rooftop" << "루프탑" << "cafe_general=카페 (일반), bar=바/펍, rooftop=루프탑";
+            << true << "rooftop" << "루프탑" << "cafe_general=카페 (일반), bar=바/펍, rooftop=루프탑" << false;
         QTest::newRow("selected missing, no name")
-            << true << "rooftop" << "" << "cafe_general=카페 (일반), bar=바/펍, rooftop=rooftop";
+            << true << "rooftop" << "" << "cafe_general=카페 (일반), bar=바/펍, rooftop=rooftop" << false;
     }
 
     void businessTypeItems()
@@ -48,10 +51,38 @@ private Q_SLOTS:
         QFETCH(QString, selected);
         QFETCH(QString, storeTypeName);
         QFETCH(QString, expected);
+        QFETCH(bool, loading);
         QList<PresetResponse> presets;
         if (withPresets)
             presets = {preset(u"cafe_general"_s, u"카페 (일반)"_s), preset(u"bar"_s, u"바/펍"_s)};
-        QCOMPARE(itemsText(StoreInfoController::buildBusinessTypeItems(presets, selected, storeTypeName)), expected);
+        QCOMPARE(itemsText(StoreInfoController::buildBusinessTypeItems(presets, selected, storeTypeName, loading)),
+                 expected);
+    }
+
+    // A failed presets fetch does not leave the field loading: it shows the
+    // store's own name of its type, and opening the field asks again.
+    void failedPresetsShowWhatIsKnown()
+    {
+        StoreInfoFixture f;
+        f.holdStore();
+        const QString presetsPath = DevServer::api(u"/presets"_s);
+        f.server.enqueue("GET", presetsPath, DevAnswer::error(500, u"INTERNAL"_s));
+        StoreInfoController &screen = f.openScreen();
+        QCOMPARE(screen.businessTypeItems().first().label, u"로딩 중..."_s);
+        QTRY_COMPARE(f.server.requestsTo("GET", presetsPath).size(), 1);
+        QTRY_VERIFY(screen.businessTypeItems().first().label != u"로딩 중..."_s);
+        QCOMPARE(f.notifier.state().store->businessTypeName, std::optional<QString>(u"일반 카페"_s));
+        QCOMPARE(itemsText(screen.businessTypeItems()), u"cafe_general=일반 카페"_s);
+
+        screen.typeFieldOpened();
+        QCOMPARE(screen.businessTypeItems().first().label, u"로딩 중..."_s);
+        QTRY_COMPARE(screen.businessTypeItems().size(), 12);
+        QCOMPARE(f.server.requestsTo("GET", presetsPath).size(), 2);
+        QCOMPARE(screen.businessTypeIndex(), 0);
+        // Held now: opening the field again asks nothing.
+        screen.typeFieldOpened();
+        wait(f.api.get(u"/stores/me"_s));
+        QCOMPARE(f.server.requestsTo("GET", presetsPath).size(), 2);
     }
 
     // The home screen loaded the store before: the form is filled at once,

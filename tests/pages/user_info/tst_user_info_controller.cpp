@@ -116,7 +116,7 @@ private Q_SLOTS:
 
         const Row none{Icons::crownCode, u"이용중인 플랜"_s, u"미구독"_s};
         const Row expired{Icons::activityCode, u"상태"_s, u"만료됨"_s};
-        QTest::newRow("before the answer") << Subscription{} << QList<Row>{none, expired};
+        QTest::newRow("no plan, expired") << Subscription{} << QList<Row>{none, expired};
 
         Subscription monthly;
         monthly.planType = PlanType::monthly;
@@ -166,19 +166,49 @@ private Q_SLOTS:
         }
     }
 
-    // Opening fetches the subscription; the rows follow its answer.
+    // Opening fetches the subscription; the rows follow its answer. Before
+    // it there are none: the empty subscription would read as a lapsed one.
     void openingFetchesTheSubscription()
     {
         UserInfoFixture f;
-        QCOMPARE(f.screen->subscriptionRowList().size(), 2);
-        QSignalSpy changed(f.screen.get(), &UserInfoController::subscriptionChanged);
+        QCOMPARE(f.screen->subscriptionRowList().size(), 0);
         f.screen->open();
-        QTRY_VERIFY(!changed.isEmpty());
+        QTRY_VERIFY(!f.container->subscriptionProvider().isLoading());
         QCOMPARE(f.server.requestsTo("GET", DevServer::api(u"/subscription"_s)).size(), 1);
         const QList<Row> rows = f.screen->currentSubscriptionRows();
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].value, u"월간 구독"_s);
         QCOMPARE(rows[2].label, u"만료일"_s);
+    }
+
+    // A failed fetch tells no subscription: no rows but the failure, until
+    // a pull brings one; a failure after that keeps the last one shown.
+    void aFailedFetchIsNotALapsedSubscription()
+    {
+        UserInfoFixture f;
+        const QString path = DevServer::api(u"/subscription"_s);
+        const QString serverError = u"서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요."_s;
+        SubscriptionNotifier &subscription = f.container->subscriptionProvider();
+        f.server.enqueue("GET", path, DevAnswer::error(500, "INTERNAL"));
+        f.screen->open();
+        QCOMPARE(f.screen->subscriptionNote(), u"구독 정보를 불러오는 중..."_s);
+        QTRY_VERIFY(!subscription.isLoading());
+        QVERIFY(f.screen->currentSubscriptionRows().isEmpty());
+        QCOMPARE(f.screen->subscriptionNote(), serverError);
+
+        f.screen->refresh();
+        QVERIFY(f.screen->refreshing());
+        QTRY_VERIFY(!f.screen->refreshing());
+        QCOMPARE(f.screen->subscriptionNote(), QString());
+        QCOMPARE(f.screen->currentSubscriptionRows().size(), 3);
+        QCOMPARE(f.screen->currentSubscriptionRows().first().value, u"월간 구독"_s);
+
+        f.server.enqueue("GET", path, DevAnswer::error(500, "INTERNAL"));
+        f.screen->open();
+        QTRY_VERIFY(!subscription.isLoading());
+        QCOMPARE(f.screen->subscriptionNote(), QString());
+        QCOMPARE(f.screen->currentSubscriptionRows().first().value, u"월간 구독"_s);
+        QCOMPARE(f.server.requestsTo("GET", path).size(), 3);
     }
 
     // A refused deletion: the red snack bar with the sign-in state's

@@ -73,14 +73,16 @@ private Q_SLOTS:
         QVERIFY(f.findShown(u"userAvatarFallback"_s, f.page));
         saveScreenshot(f.view, u"user_info"_s, 500);
 
-        // Signed out underneath (the subscription emptied): two rows, and no
-        // divider under the status.
-        f.container->subscriptionProvider().reset();
-        QTRY_VERIFY(!f.findShown(u"subscriptionRow2"_s, f.page));
-        QQuickItem *status = f.findShown(u"subscriptionRow1"_s, f.page);
-        QVERIFY(status);
-        QCOMPARE(status->property("divider").toBool(), false);
+        // Dividers only between the rows.
         QCOMPARE(f.findShown(u"subscriptionRow0"_s, f.page)->property("divider").toBool(), true);
+        QCOMPARE(f.findShown(u"subscriptionRow1"_s, f.page)->property("divider").toBool(), true);
+        QCOMPARE(f.findShown(u"subscriptionRow2"_s, f.page)->property("divider").toBool(), false);
+        QVERIFY(!f.findShown(u"subscriptionNote"_s, f.page));
+
+        // Signed out underneath (the subscription emptied): no rows, which
+        // would read as a lapsed subscription.
+        f.container->subscriptionProvider().reset();
+        QTRY_VERIFY(!f.findShown(u"subscriptionRow0"_s, f.page));
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
     }
 

@@ -219,6 +219,39 @@ private Q_SLOTS:
         QCOMPARE(f.listed(id)->songCount, 0);
     }
 
+    // The list's thumbnail follows the album's first song through adds and
+    // removes, as a fetch of the list would show it.
+    void theListedThumbnailFollowsTheFirstSong()
+    {
+        AlbumFixture f;
+        const QString id = f.serverAlbum(u"앨범"_s);
+        wait(f.notifier.fetchAlbums());
+        QCOMPARE(f.listed(id)->thumbnailUrl(), std::nullopt);
+        const auto matchesTheServer = [&] {
+            for (const AlbumListItem &album : wait(f.albums.listAlbums())) {
+                if (album.albumId != id)
+                    continue;
+                const AlbumListItem *held = f.listed(id);
+                return held->firstSongId == album.firstSongId && held->firstSongCoverUrl == album.firstSongCoverUrl
+                    && held->firstSongGenreTags == album.firstSongGenreTags && held->songCount == album.songCount;
+            }
+            return false;
+        };
+
+        QVERIFY(wait(f.notifier.addSong(id, u"demo-song-2"_s)));
+        QCOMPARE(f.listed(id)->firstSongId, std::optional<QString>(u"demo-song-2"_s));
+        QVERIFY(f.listed(id)->thumbnailUrl().has_value());
+        QVERIFY(matchesTheServer());
+        QVERIFY(wait(f.notifier.addSong(id, u"demo-song-3"_s)));
+        QCOMPARE(f.listed(id)->firstSongId, std::optional<QString>(u"demo-song-2"_s));
+        QVERIFY(wait(f.notifier.removeSong(id, u"demo-song-2"_s)));
+        QCOMPARE(f.listed(id)->firstSongId, std::optional<QString>(u"demo-song-3"_s));
+        QVERIFY(matchesTheServer());
+        QVERIFY(wait(f.notifier.removeSong(id, u"demo-song-3"_s)));
+        QCOMPARE(f.listed(id)->thumbnailUrl(), std::nullopt);
+        QVERIFY(matchesTheServer());
+    }
+
     // A failed post answers false with the server's text and changes no count;
     // a failed refetch after a good post still answers true.
     void songFailures()

@@ -250,6 +250,24 @@ private Q_SLOTS:
         QVERIFY(f.auth().isAuthenticated() && !f.auth().isNewUser());
         QCOMPARE(f.container.property("authProvider").value<AuthNotifier *>(), &f.auth());
     }
+
+    // The settings' restore builds the settings notifier, which loads them
+    // itself: the server's switches are asked for once, not once more by
+    // the restore.
+    void startupAsksTheNotificationSwitchesOnce()
+    {
+        ContainerFixture f;
+        const auto [access, refresh] = f.server.demo().issueTokens(u"user-1234"_s);
+        wait(TokenManager::instance().saveTokens(access, refresh));
+        wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
+
+        for (const StartupRestore &restore : f.container.startupRestores())
+            wait(restore.run());
+        QTRY_VERIFY(f.requests("GET", u"/notification-settings"_s) > 0);
+        // A round trip of the same client: a second ask would be there by now.
+        wait(f.api().get(u"/stores/me"_s));
+        QCOMPARE(f.requests("GET", u"/notification-settings"_s), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAuthWiring)

@@ -250,7 +250,8 @@ private Q_SLOTS:
         wait(f.notifier.fetchNotifications(u"notice"_s));
         QCOMPARE(f.state().notifications.size(), 20);
         QVERIFY(!f.state().isLoading);
-        QCOMPARE(f.state().currentFilter, u"notice"_s);
+        // The filter stays the shown list's: every type.
+        QCOMPARE(f.state().currentFilter, std::nullopt);
         if (kind == u"api") {
             QCOMPARE(f.state().errorMessage, apiText);
             QVERIFY(log.contains(u"알림 목록 API 에러: "_s + apiText));

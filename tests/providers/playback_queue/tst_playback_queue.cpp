@@ -539,6 +539,57 @@ private Q_SLOTS:
         QCOMPARE(f.state().currentSong()->lyrics, std::optional<QString>(u"가사"_s));
     }
 
+    // A failed fetch's error is its song's: the next song shows none, also
+    // when its own fetch is skipped, and a failure that comes after the
+    // change is not shown on the next song.
+    void aLyricsErrorStaysWithItsSong_data()
+    {
+        QTest::addColumn<QJsonObject>("nextExtra");
+        QTest::addColumn<bool>("lateFailure");
+
+        QTest::newRow("next song without lyrics") << QJsonObject{{u"has_lyrics"_s, false}} << false;
+        QTest::newRow("next song's lyrics known") << QJsonObject{{u"lyrics"_s, u"가사"_s}} << false;
+        QTest::newRow("failure after the change") << QJsonObject{{u"has_lyrics"_s, false}} << true;
+    }
+
+    void aLyricsErrorStaysWithItsSong()
+    {
+        QFETCH(QJsonObject, nextExtra);
+        QFETCH(bool, lateFailure);
+        PlaybackFixture f;
+        f.cacheQueue({testSong(u"s0"_s), testSong(u"s1"_s, nextExtra)}, 0);
+        const QString detailPath = DevServer::api(u"/songs/s0"_s);
+        const DevAnswer failure = DevAnswer::error(500, u"INTERNAL_SERVER_ERROR"_s);
+        DevHold *held = nullptr;
+        if (lateFailure)
+            held = f.server.holdNext("GET", detailPath);
+        else
+            f.server.enqueue("GET", detailPath, failure);
+        auto &engine = f.start();
+        QVERIFY(started(f, 1));
+        f.idle();
+
+        QCoro::Task<> fetching = engine.fetchLyrics();
+        if (lateFailure) {
+            QVERIFY(f.settle([&] { return held->hasArrived(); }));
+        } else {
+            wait(std::move(fetching));
+            QCOMPARE(f.state().lyricsError, std::optional<QString>(u"가사를 불러올 수 없습니다."_s));
+        }
+        wait(engine.nextSong());
+        QVERIFY(f.settle([&] { return f.state().isPlaying && currentId(f) == u"s1"_s; }));
+        if (lateFailure) {
+            held->release(failure);
+            wait(std::move(fetching));
+        }
+        QCOMPARE(f.state().lyricsError, std::optional<QString>());
+
+        wait(engine.fetchLyrics());
+        QCOMPARE(f.requestCount("GET", u"/songs/s1"_s), 0);
+        QCOMPARE(f.state().lyricsError, std::optional<QString>());
+        QVERIFY(!f.state().isLoadingLyrics);
+    }
+
     // --- player events ----------------------------------------------------------------
 
     // A full queue goes on from its first song after its last: the first

@@ -65,6 +65,31 @@ public:
     }
 };
 
+// Its first connection gets the headers of a 200 and a little of the body,
+// then nothing more, the connection left open; later ones get the whole body.
+class StallingServer : public QTcpServer {
+public:
+    static constexpr qint64 length = 100000;
+    int connections = 0;
+
+    StallingServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                const bool stall = ++connections == 1;
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, stall] {
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: "
+                                  + QByteArray::number(length) + "\r\n\r\n");
+                    socket->write(QByteArray(stall ? 1000 : length, 'x'));
+                    socket->flush();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+};
+
 } // namespace
 
 class TestBackgroundVideoCache : public QObject {
@@ -169,6 +194,39 @@ private Q_SLOTS:
         const QString url = u"http://127.0.0.1:%1/tv/videos/cut.mp4"_s.arg(cut.serverPort());
         QVERIFY(f.failureOf(url).startsWith(u"다운로드 실패: "_s));
         QCOMPARE(f.files(), QStringList());
+    }
+
+    // A download that stalls mid-body is given up after the transfer
+    // time-out, writes nothing and holds no later lookup.
+    void aStalledTransferTimesOut()
+    {
+        CacheFixture f;
+        f.cache.setTransferTimeout(std::chrono::milliseconds(300));
+        StallingServer stalling;
+        QVERIFY(stalling.listen(QHostAddress::LocalHost));
+        const QString url = u"http://127.0.0.1:%1/tv/videos/stall.mp4"_s.arg(stalling.serverPort());
+
+        QCoro::Task<QString> first = f.cache.localFile(url);
+        QCoro::Task<QString> joined = f.cache.localFile(url);
+        QTRY_VERIFY_WITH_TIMEOUT(first.isReady() && joined.isReady(), 10000);
+        for (QCoro::Task<QString> *task : {&first, &joined}) {
+            try {
+                wait(std::move(*task));
+                QFAIL("a stalled download gave a file");
+            } catch (const BackgroundVideoError &error) {
+                QCOMPARE(QString::fromUtf8(error.what()), u"다운로드 실패: 시간 초과"_s);
+            }
+        }
+        QCOMPARE(f.files(), QStringList());
+        QCOMPARE(stalling.connections, 1);
+
+        // The next lookup downloads afresh and gets the whole file.
+        QCoro::Task<QString> again = f.cache.localFile(url);
+        QTRY_VERIFY_WITH_TIMEOUT(again.isReady(), 10000);
+        const QString path = wait(std::move(again));
+        QCOMPARE(stalling.connections, 2);
+        QCOMPARE(QFileInfo(path).size(), StallingServer::length);
+        QCOMPARE(f.files(), QStringList{QFileInfo(path).fileName()});
     }
 
     void theDownloadCarriesNoToken()
