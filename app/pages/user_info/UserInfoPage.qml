@@ -304,14 +304,13 @@ AppScaffold {
                 }
 
                 // No subscription known yet: loading, or why not.
-                Text {
+                AppText {
                     objectName: "subscriptionNote"
                     visible: page.controller.subscriptionNote.length > 0
                     width: parent.width
                     padding: 16
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
                     text: page.controller.subscriptionNote
                     color: Theme.onSurfaceVariant
                     font: Theme.bodyMedium
