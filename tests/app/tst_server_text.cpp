@@ -161,12 +161,7 @@ private Q_SLOTS:
 
         // A round trip through the views' own network access, after which a
         // picture asked for by any of those texts would have arrived.
-        QQmlComponent component(&f.engine);
-        component.setData("import QtQuick\nImage { asynchronous: true; cache: false }", QUrl());
-        std::unique_ptr<QObject> probe(component.createWithInitialProperties(
-            {{u"source"_s, QUrl(server.rootUrl().toString() + u"/covers/after-the-screens?w=4"_s)}}));
-        QVERIFY(probe);
-        QTRY_COMPARE(probe->property("status").toInt(), 1);
+        QVERIFY(QmlFixture::pictureRoundTrip(f.engine, QUrl(server.rootUrl().toString() + u"/covers/after-the-screens?w=4"_s)));
         QStringList pictures;
         for (const DevRequest &request : server.requests()) {
             if (request.path.startsWith(u"/markup/"))

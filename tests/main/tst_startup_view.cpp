@@ -1,5 +1,6 @@
 #include "dev_server.h"
 #include "fake_platform.h"
+#include "log_capture.h"
 #include "memory_preferences.h"
 #include "qml_fixture.h"
 
@@ -43,35 +44,6 @@ Q_SIGNALS:
 
 private:
     bool _open = false;
-};
-
-// Every warning while alive; the area's info and debug lines are no fault.
-class WarningCapture {
-public:
-    WarningCapture()
-    {
-        _current = this;
-        _previous = qInstallMessageHandler(&WarningCapture::handle);
-    }
-    ~WarningCapture()
-    {
-        qInstallMessageHandler(_previous);
-        _current = nullptr;
-    }
-
-    QStringList lines;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (_current && type != QtDebugMsg && type != QtInfoMsg)
-            _current->lines << message;
-        if (_current && _current->_previous)
-            _current->_previous(type, context, message);
-    }
-
-    static inline WarningCapture *_current = nullptr;
-    QtMessageHandler _previous = nullptr;
 };
 
 } // namespace
@@ -164,7 +136,7 @@ private Q_SLOTS:
         QQuickView window;
         window.resize(450, 800);
         window.show();
-        WarningCapture log;
+        LogCapture log;
         {
             LumoApplication entry(window, platform.registry,
                                   AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()});
@@ -173,9 +145,9 @@ private Q_SLOTS:
             QTRY_VERIFY(window.rootObject()
                         && QmlFixture::find(qobject_cast<QQuickItem *>(window.rootObject()), u"lumoMusicApp"_s));
             QTest::qWait(50);
-            log.lines.clear();
+            log.warnings.clear();
         }
-        QCOMPARE(log.lines, QStringList());
+        QCOMPARE(log.warnings, QStringList());
         QVERIFY(!window.rootObject());
     }
 };

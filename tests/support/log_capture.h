@@ -6,7 +6,8 @@
 #include <QtGlobal>
 
 // Collects every log line while alive (and still prints them), so a test can
-// assert what was logged without pinning exact formatting.
+// assert what was logged without pinning exact formatting; `warnings` holds
+// the lines above info and debug (warnings, criticals).
 class LogCapture {
 public:
     LogCapture()
@@ -29,12 +30,15 @@ public:
     }
 
     QStringList lines;
+    QStringList warnings;
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         if (_current)
             _current->lines << message;
+        if (_current && type != QtDebugMsg && type != QtInfoMsg)
+            _current->warnings << message;
         if (_current && _current->_previous)
             _current->_previous(type, context, message);
     }

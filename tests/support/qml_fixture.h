@@ -133,6 +133,17 @@ public:
         return nullptr;
     }
 
+    // A round trip through the engine's network access: a picture kept
+    // nowhere (out of any window and out of the cache) asked for and loaded.
+    // Whatever the views asked for before has been asked for by then.
+    static bool pictureRoundTrip(QQmlEngine &engine, const QUrl &picture)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nImage { asynchronous: true; cache: false }", QUrl());
+        std::unique_ptr<QObject> image(component.createWithInitialProperties({{QStringLiteral("source"), picture}}));
+        return image && QTest::qWaitFor([&] { return image->property("status").toInt() == 1; });
+    }
+
     void click(QQuickItem *item)
     {
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,

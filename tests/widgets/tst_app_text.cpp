@@ -93,14 +93,7 @@ private Q_SLOTS:
         QVERIFY(qml.ready());
         QQuickItem *text = qml.create(type + " { objectName: \"probe\"; width: 400 }", {{u"text"_s, title}});
         QVERIFY2(text, qPrintable(qml.warnings.join(u'\n')));
-        // A round trip through the same engine's network access, by a
-        // picture kept nowhere (out of the window, out of the cache).
-        QQmlComponent component(&qml.engine);
-        component.setData("import QtQuick\nImage { asynchronous: true; cache: false }", QUrl());
-        std::unique_ptr<QObject> image(component.createWithInitialProperties(
-            {{u"source"_s, QUrl(server.rootUrl().toString() + u"/covers/after?w=4"_s)}}));
-        QVERIFY(image);
-        QTRY_COMPARE(image->property("status").toInt(), 1);
+        QVERIFY(QmlFixture::pictureRoundTrip(qml.engine, QUrl(server.rootUrl().toString() + u"/covers/after?w=4"_s)));
         if (!plain)
             QTRY_VERIFY(!server.requestsTo("GET", u"/x.png"_s).isEmpty());
         QCOMPARE(server.requestsTo("GET", u"/x.png"_s).isEmpty(), plain);
