@@ -3,6 +3,7 @@
 #include "models/subscription.h"
 #include "models/user.h"
 #include "providers/app_container.h"
+#include "widgets/overlay/screen_dialogs.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -28,7 +29,7 @@ class SubscriptionNotifier;
 // hold them, and the account deletion. Opening the screen fetches the
 // subscription again; the rows follow whatever the state holds. The page
 // owns the controller, so a deletion that ends after the screen has gone
-// shows nothing.
+// shows nothing, and the question closes with the screen.
 class UserInfoController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -128,4 +129,5 @@ private:
     std::function<PlaybackNotifier *()> _playback;
     QMetaObject::Connection _authConnection;
     QMetaObject::Connection _subscriptionConnection;
+    ScreenDialogs _dialogs;
 };
