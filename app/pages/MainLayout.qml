@@ -50,8 +50,10 @@ FocusScope {
             onClicked: layoutController.toggleBackgroundMode()
         }
 
-        ToolTip.visible: backgroundModeArea.containsMouse
-        ToolTip.text: layoutController.backgroundModeTooltip
+        AppToolTip {
+            visible: backgroundModeArea.containsMouse
+            text: layoutController.backgroundModeTooltip
+        }
     }
 
     Rectangle {

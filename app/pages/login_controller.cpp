@@ -23,18 +23,7 @@ LoginController::LoginController(AuthNotifier &auth, OverlayController &overlay,
     _attach(auth, overlay, app, urlOpener, std::move(webBaseUrl));
 }
 
-LoginController::~LoginController()
-{
-    // The dialogs belong to this screen; they do not outlive it. Closed
-    // unanswered, their flows resume after this object is gone and change
-    // nothing: the page goes once signed in, and a sign-in starts from a state
-    // without the session-end message.
-    const auto dialogs = _dialogs;
-    for (const auto &dialog : dialogs) {
-        if (dialog)
-            dialog->close();
-    }
-}
+LoginController::~LoginController() = default;
 
 void LoginController::setContainer(AppContainer *container)
 {
@@ -147,7 +136,8 @@ QCoro::Task<> LoginController::_showDevicePlayingDialog()
                                                    "계속 로그인하면 해당 기기의 재생이 중단됩니다.\n\n"
                                                    "오래 대기하면 다시 로그인이 필요할 수 있습니다."),
                                     std::move(actions), 0);
-    _keepDialog(overlay->topRequest());
+    // Presented before the task first waits: the top request is this one.
+    _dialogs.keep(overlay->topRequest());
     co_await std::move(closing);
     if (!self || !_auth)
         co_return;
@@ -175,21 +165,12 @@ QCoro::Task<> LoginController::_showForceLogoutDialog(QString text)
                                           overlay->closeTopDialog();
                                   }});
     auto closing = overlay->tvAlert(QStringLiteral("세션 종료"), std::move(text), std::move(actions), 0);
-    _keepDialog(overlay->topRequest());
+    // Presented before the task first waits: the top request is this one.
+    _dialogs.keep(overlay->topRequest());
     co_await std::move(closing);
     if (!self || !_auth)
         co_return;
     _auth->clearForceLogoutMessage();
-}
-
-void LoginController::_keepDialog(OverlayRequest *dialog)
-{
-    // The alert is presented before its task first waits, so the request on
-    // top right after the call is the dialog just opened.
-    if (!dialog)
-        return;
-    _dialogs.append(dialog);
-    connect(dialog, &OverlayRequest::closed, this, [this, dialog]() { _dialogs.removeAll(dialog); });
 }
 
 void LoginController::openHelpPage()

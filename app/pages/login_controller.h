@@ -4,6 +4,7 @@
 #include "providers/app_notifier.h"
 #include "providers/auth_notifier.h"
 #include "widgets/overlay/overlay_controller.h"
+#include "widgets/overlay/screen_dialogs.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -64,8 +65,6 @@ private:
     void _onStateChanged(const AuthState &previous, const AuthState &current);
     QCoro::Task<> _showDevicePlayingDialog();
     QCoro::Task<> _showForceLogoutDialog(QString text);
-    // Keeps the dialog just opened, so that it closes with the screen.
-    void _keepDialog(OverlayRequest *dialog);
     void _openUrl(const QString &path);
 
     QPointer<AppContainer> _container;
@@ -76,6 +75,9 @@ private:
     QUrl _webBaseUrl;
     QMetaObject::Connection _stateConnection;
     QString _code;
-    // This screen's dialogs that are still open.
-    QList<QPointer<OverlayRequest>> _dialogs;
+    // The dialogs belong to this screen; they do not outlive it. Closed
+    // unanswered, their flows resume after this object is gone and change
+    // nothing: the page goes once signed in, and a sign-in starts from a
+    // state without the session-end message.
+    ScreenDialogs _dialogs;
 };

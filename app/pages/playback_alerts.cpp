@@ -5,6 +5,7 @@
 #include "utils/async.h"
 #include "utils/log.h"
 #include "widgets/overlay/overlay_controller.h"
+#include "widgets/overlay/overlay_request.h"
 
 #include <QPointer>
 
@@ -18,9 +19,9 @@ namespace {
 // right after the call is this dialog's own.
 OverlayRequest *present(OverlayController &overlay, const QString &title, const QString &message,
                         QList<TvDialogAction> actions, const std::shared_ptr<QPointer<OverlayRequest>> &handle,
-                        const QString &failureLog)
+                        const QString &failureLog, std::optional<int> backActionIndex = std::nullopt)
 {
-    fireAndLog(lcPlayback, overlay.tvAlert(title, message, std::move(actions)), failureLog);
+    fireAndLog(lcPlayback, overlay.tvAlert(title, message, std::move(actions), backActionIndex), failureLog);
     *handle = overlay.topRequest();
     return *handle;
 }
@@ -39,7 +40,7 @@ std::function<void()> closingFirst(const std::shared_ptr<QPointer<OverlayRequest
 
 OverlayRequest *openSubscriptionAlert(OverlayController &overlay, PlaybackNotifier *playback,
                                       const std::optional<User> &user, std::function<void()> quit,
-                                      const QString &tag)
+                                      const QString &tag, bool backCloses)
 {
     auto handle = std::make_shared<QPointer<OverlayRequest>>();
     QPointer<PlaybackNotifier> engine(playback);
@@ -54,8 +55,10 @@ OverlayRequest *openSubscriptionAlert(OverlayController &overlay, PlaybackNotifi
                                                  })},
         TvDialogAction{.label = u"앱 종료"_s, .onPressed = closingFirst(handle, std::move(quit)), .isDestructive = true},
     };
+    const std::optional<int> backIndex =
+        backCloses ? std::nullopt : std::optional<int>(OverlayRequest::backDoesNothing);
     return present(overlay, u"구독이 만료되었습니다"_s, subscriptionExpiredMessage(user), std::move(actions), handle,
-                   tag + u"구독 안내 실패: "_s);
+                   tag + u"구독 안내 실패: "_s, backIndex);
 }
 
 OverlayRequest *openNetworkAlert(OverlayController &overlay, std::function<void()> quit, const QString &tag)

@@ -246,6 +246,12 @@ SupportNotifier &AppContainer::supportProvider()
 
 void AppContainer::_resetAccountState()
 {
+    // What the account had open (a notice, an inquiry's reply, a question,
+    // a snack bar) does not cover the login screen. This hook runs before
+    // anything else hears of the session's end, so the session-end dialog,
+    // which the login screen opens once it is shown, comes after it and stays.
+    if (_overlay)
+        _overlay->closeAll();
     // The queue cached for the next start is the account's too: the next
     // sign-in restores its own, or loads the server's.
     if (_playback)

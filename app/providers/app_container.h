@@ -142,8 +142,9 @@ private:
     AlbumNotifier *albumProviderObject() { return &albumProvider(); }
     SupportNotifier *supportProviderObject() { return &supportProvider(); }
     // The one place where a sign-out (logout, expiry, forced logout,
-    // deletion) empties what belonged to the account, so that the next
-    // account on this computer starts clean.
+    // deletion) empties what belonged to the account and closes what it had
+    // open on the overlay, so that the next account on this computer starts
+    // clean.
     void _resetAccountState();
     SubscriptionNotifier *subscriptionProviderObject() { return &subscriptionProvider(); }
     // Started without waiting before a sign-out state is set, so that the

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Lumo
 
 // A round icon button with a 48 x 48 tap area.
@@ -19,8 +18,6 @@ Item {
     opacity: enabled ? 1 : 0.38
     Accessible.role: Accessible.Button
     Accessible.name: toolTip
-    ToolTip.visible: toolTip !== "" && area.containsMouse
-    ToolTip.text: toolTip
 
     Rectangle {
         anchors.centerIn: parent
@@ -43,5 +40,10 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: button.clicked()
+    }
+
+    AppToolTip {
+        visible: button.toolTip !== "" && area.containsMouse
+        text: button.toolTip
     }
 }

@@ -5,7 +5,9 @@ import Lumo
 // A time of day: two wheels (hours 0-23, minutes 0-59) starting at `hours`
 // and `minutes`, with "취소" and "확인". Opened through the overlay
 // (OverlayController.dialog): 확인 closes it with hours * 60 + minutes,
-// 취소 without a result, as do a tap outside and the back key.
+// 취소 without a result, as do a tap outside and the back key. A wheel turns
+// by a drag, by the mouse wheel (a step a notch) and by a click on a number,
+// which selects it.
 Rectangle {
     id: dialog
     objectName: "timePickerDialog"
@@ -35,9 +37,30 @@ Rectangle {
         width: 72
         height: 200
         visibleItemCount: 5
+
+        // Qt's wheel turns only by a drag. Wheel up goes to the earlier
+        // numbers, as a list scrolls; a touchpad's small steps add up.
+        property real wheelTurn: 0
+        function turnBy(steps) {
+            if (count > 0)
+                currentIndex = ((currentIndex + steps) % count + count) % count
+        }
+        WheelHandler {
+            onWheel: (event) => {
+                wheel.wheelTurn += event.angleDelta.y
+                const steps = Math.trunc(wheel.wheelTurn / 120)
+                wheel.wheelTurn -= steps * 120
+                wheel.turnBy(-steps)
+            }
+        }
+
         delegate: Component {
             AppText {
+                id: number
                 required property int index
+                // A click selects the number; a drag from it goes past the
+                // handler's threshold and stays the wheel's.
+                TapHandler { onTapped: wheel.currentIndex = number.index }
                 text: index < 10 ? "0" + index : String(index)
                 color: Tumbler.displacement === 0 ? Theme.primary : Theme.onSurface
                 opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2 + 0.5)

@@ -1,10 +1,18 @@
+#include "playback_alert_checks.h"
 #include "root_view_fixture.h"
 #include "task_wait.h"
 
 #include "dev_server.h"
+#include "config/app_router.h"
+#include "pages/inquiry/inquiry_controller.h"
+#include "pages/menu/menu_controller.h"
+#include "pages/notices/notices_controller.h"
+#include "pages/user_info/user_info_controller.h"
 #include "providers/auth_notifier.h"
 #include "providers/onboarding_notifier.h"
 #include "providers/playback_notifier.h"
+#include "providers/support_notifier.h"
+#include "services/api/api_client.h"
 #include "services/music/music_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
@@ -14,6 +22,40 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A returning user with a store (past the welcome slides), signed in by the
+// start-up restore before the view shows.
+void signInBeforeTheView(RootViewFixture &f, DevServer &server)
+{
+    TokenManager &tokens = TokenManager::instance();
+    const auto [access, refresh] = server.demo().issueTokens(u"user-1234"_s);
+    wait(tokens.saveTokens(access, refresh));
+    wait(tokens.saveUserInfo(User{.userId = u"user-1234"_s, .email = u"cafe@lumomusic.example"_s,
+                                  .nickname = u"루모 카페"_s, .profileImage = std::nullopt,
+                                  .provider = u"kakao"_s}));
+    wait(tokens.saveStoreId(u"store-1234"_s));
+    wait(f.container.onboardingProvider().markWelcomeSeen());
+    wait(f.container.authProvider().checkAuthStatus());
+}
+
+// The frames on the overlay's dialog layer that are on screen: one per
+// dialog or sheet drawn.
+qsizetype shownOverlays(RootViewFixture &f)
+{
+    return allShown(f.window.contentItem(), u"overlayScrim"_s).size();
+}
+
+// The logic of a page on screen: its own controller.
+template <typename Controller>
+Controller *controllerOf(RootViewFixture &f, const QString &pageName)
+{
+    QQuickItem *page = f.find(pageName);
+    return page ? page->findChild<Controller *>() : nullptr;
+}
+
+} // namespace
 
 class TestSessionEnd : public QObject {
     Q_OBJECT
@@ -30,18 +72,9 @@ private Q_SLOTS:
         QVERIFY(server.start());
         RootViewFixture f(server.baseUrl(), server.rootUrl());
 
-        // A returning user with a store (past the welcome slides), signed in
-        // by the start-up restore before the view shows.
+        signInBeforeTheView(f, server);
         TokenManager &tokens = TokenManager::instance();
-        const auto [access, refresh] = server.demo().issueTokens(u"user-1234"_s);
-        wait(tokens.saveTokens(access, refresh));
-        wait(tokens.saveUserInfo(User{.userId = u"user-1234"_s, .email = u"cafe@lumomusic.example"_s,
-                                      .nickname = u"루모 카페"_s, .profileImage = std::nullopt,
-                                      .provider = u"kakao"_s}));
-        wait(tokens.saveStoreId(u"store-1234"_s));
-        wait(f.container.onboardingProvider().markWelcomeSeen());
         AuthNotifier &auth = f.container.authProvider();
-        wait(auth.checkAuthStatus());
         QVERIFY(auth.isAuthenticated());
         QVERIFY2(f.showRootView(), qPrintable(f.warnings.join(u'\n')));
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
@@ -77,6 +110,66 @@ private Q_SLOTS:
         QCOMPARE(overlay.openCount(), 0);
         QTRY_VERIFY(!f.find(u"tv_dialog_확인"_s));
         QVERIFY(f.find(u"loginPage"_s));
+    }
+
+    // What the account's screens had open (a notice, an inquiry with its
+    // reply, the logout or deletion question) goes with the session: the
+    // login screen shows with the session-end dialog alone above it.
+    void sessionEndLeavesOnlyTheLoginScreensDialog_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("notice sheet") << u"/notices"_s;
+        QTest::newRow("inquiry sheet") << u"/inquiry"_s;
+        QTest::newRow("logout question") << u"/menu"_s;
+        QTest::newRow("deletion question") << u"/user-info"_s;
+    }
+
+    void sessionEndLeavesOnlyTheLoginScreensDialog()
+    {
+        QFETCH(QString, route);
+        DevServer server;
+        QVERIFY(server.start());
+        RootViewFixture f(server.baseUrl(), server.rootUrl());
+        signInBeforeTheView(f, server);
+        QVERIFY(f.container.authProvider().isAuthenticated());
+        QVERIFY2(f.showRootView(), qPrintable(f.warnings.join(u'\n')));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QTRY_VERIFY(f.find(u"mainLayout"_s));
+
+        AppRouter &router = f.container.routerProvider();
+        SupportNotifier &support = f.container.supportProvider();
+        OverlayController &overlay = f.container.overlayProvider();
+        if (route == u"/menu"_s)
+            router.go(route);
+        else
+            router.push(route);
+        if (route == u"/notices"_s) {
+            QTRY_VERIFY(controllerOf<NoticesController>(f, u"noticesPage"_s) && !support.state().notices.isEmpty());
+            controllerOf<NoticesController>(f, u"noticesPage"_s)->open(support.state().notices.first().noticeId);
+        } else if (route == u"/inquiry"_s) {
+            wait(support.fetchInquiries());
+            QTRY_VERIFY(controllerOf<InquiryController>(f, u"inquiryPage"_s));
+            controllerOf<InquiryController>(f, u"inquiryPage"_s)->open(support.state().inquiries.first().inquiryId);
+        } else if (route == u"/menu"_s) {
+            QTRY_VERIFY(controllerOf<MenuController>(f, u"menuPage"_s));
+            controllerOf<MenuController>(f, u"menuPage"_s)->logout();
+        } else {
+            QTRY_VERIFY(controllerOf<UserInfoController>(f, u"userInfoPage"_s));
+            controllerOf<UserInfoController>(f, u"userInfoPage"_s)->deleteAccount();
+        }
+        QTRY_COMPARE(overlay.openCount(), 1);
+        QTRY_COMPARE(shownOverlays(f), 1);
+
+        // The renewal is refused: the session ends.
+        wait(TokenManager::instance().saveTokens(u"expired-access"_s, u"unknown-refresh"_s));
+        QVERIFY_THROWS_EXCEPTION(ApiException, wait(f.container.apiClientProvider().get(u"/stores/me"_s)));
+        QVERIFY(!f.container.authProvider().isAuthenticated());
+
+        QTRY_VERIFY(f.find(u"loginPage"_s));
+        QTRY_COMPARE(openTitles(overlay), QStringList{u"세션 종료"_s});
+        QTRY_COMPARE(shownOverlays(f), 1);
+        for (const QString &name : {u"noticeSheet"_s, u"inquirySheet"_s})
+            QVERIFY2(allShown(f.window.contentItem(), name).isEmpty(), qPrintable(name));
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVector4D>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -44,6 +45,15 @@ QCoro::Task<> awaitDialog(OverlayController *controller, QUrl source, QVariantMa
                           std::shared_ptr<std::optional<QVariant>> out)
 {
     *out = co_await controller->dialog(source, properties);
+}
+
+// A turn of the mouse wheel over a point of the window (120 a notch; up is
+// positive).
+void turnWheel(QQuickWindow &window, QPointF at, int deltaY)
+{
+    QWheelEvent event(at, window.mapToGlobal(at), QPoint(), QPoint(0, deltaY), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &event);
 }
 
 } // namespace
@@ -511,6 +521,104 @@ private Q_SLOTS:
             bar.color = named;
         controller.showSnackBar(bar);
         QCOMPARE(qml.find(QStringLiteral("snackBar"))->property("color").value<QColor>(), drawn);
+    }
+
+    // The time picker's wheels turn by the mouse wheel (a step a notch,
+    // wheel up to the earlier numbers, a touchpad's small steps added up,
+    // round past the ends), by a click on a number, which selects it, and
+    // still by a drag.
+    void timePickerWheelsTurn()
+    {
+        QmlFixture qml;
+        QQuickItem *dialog = qml.create("TimePickerDialog { hours: 8; minutes: 15 }");
+        QVERIFY2(dialog, qPrintable(qml.warnings.join(u'\n')));
+        QVERIFY(qml.ready());
+        QQuickItem *hours = qml.find(QStringLiteral("timePickerHours"));
+        QQuickItem *minutes = qml.find(QStringLiteral("timePickerMinutes"));
+        QVERIFY(hours && minutes);
+        const auto index = [](QQuickItem *wheel) { return wheel->property("currentIndex").toInt(); };
+        // A row is a fifth of the wheel's height; 0 is the chosen one.
+        const auto row = [](QQuickItem *wheel, int rows) {
+            return wheel->mapToScene(QPointF(wheel->width() / 2, wheel->height() / 2 + rows * wheel->height() / 5));
+        };
+        // The chosen number has come to rest in the middle (a turn is
+        // animated): a click then lands on the number drawn there.
+        const auto settled = [&](QQuickItem *wheel) {
+            const QString chosen = QStringLiteral("%1").arg(index(wheel), 2, 10, QLatin1Char('0'));
+            for (QQuickItem *number : allShown(wheel, QString())) {
+                if (number->inherits("QQuickText") && number->property("text").toString() == chosen)
+                    return std::abs(number->mapToScene(QPointF(0, number->height() / 2)).y() - row(wheel, 0).y()) < 1;
+            }
+            return false;
+        };
+
+        turnWheel(qml.window, row(hours, 0), -120);
+        QCOMPARE(index(hours), 9);
+        turnWheel(qml.window, row(hours, 0), 240);
+        QCOMPARE(index(hours), 7);
+        for (int i = 0; i < 3; ++i)
+            turnWheel(qml.window, row(minutes, 0), 40);
+        QCOMPARE(index(minutes), 14);
+        turnWheel(qml.window, row(hours, 0), 8 * 120);
+        QCOMPARE(index(hours), 23);
+        turnWheel(qml.window, row(hours, 0), -120);
+        QCOMPARE(index(hours), 0);
+
+        // A click on the number above the chosen one, then on the one two
+        // rows below.
+        QTRY_VERIFY(settled(minutes));
+        QTest::mouseClick(&qml.window, Qt::LeftButton, Qt::NoModifier, row(minutes, -1).toPoint());
+        QTRY_COMPARE(index(minutes), 13);
+        QTRY_VERIFY(settled(minutes));
+        QTest::mouseClick(&qml.window, Qt::LeftButton, Qt::NoModifier, row(minutes, 2).toPoint());
+        QTRY_COMPARE(index(minutes), 15);
+        QTRY_VERIFY(settled(hours));
+
+        // A slow drag up by two rows still turns it forward.
+        const QPoint from = row(hours, 1).toPoint();
+        const int by = int(2 * hours->height() / 5);
+        QTest::mousePress(&qml.window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int dy = 4; dy <= by; dy += 4)
+            QTest::mouseMove(&qml.window, from - QPoint(0, dy), 30);
+        QTest::mouseRelease(&qml.window, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, by), 300);
+        QTRY_VERIFY(index(hours) >= 1 && index(hours) <= 3);
+        QTRY_COMPARE(dialog->property("pickedMinutes").toInt(), index(hours) * 60 + 15);
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
+    }
+
+    // A tooltip is drawn in the theme's colours, in either mode, not as
+    // Qt's plain white box.
+    void toolTipFollowsTheTheme()
+    {
+        QmlFixture qml;
+        QQuickItem *root = qml.create(
+            "Item { width: 450; height: 800\n"
+            "  function setDark(dark) { Theme.dark = dark }\n"
+            "  IconButton { objectName: \"button\"; x: 200; y: 200; code: Icons.search; toolTip: \"검색\" } }");
+        QVERIFY2(root, qPrintable(qml.warnings.join(u'\n')));
+        QVERIFY(qml.ready());
+        QQuickItem *button = qml.find(QStringLiteral("button"));
+        QObject *tip = nullptr;
+        for (QObject *child : button->findChildren<QObject *>()) {
+            if (child->inherits("QQuickToolTip"))
+                tip = child;
+        }
+        QVERIFY2(tip, "the button's tooltip is its own");
+        QVERIFY(!tip->property("visible").toBool());
+        QTest::mouseMove(&qml.window, button->mapToScene(QPointF(24, 24)).toPoint());
+        QTRY_VERIFY(tip->property("visible").toBool());
+        QCOMPARE(tip->property("text").toString(), QStringLiteral("검색"));
+        const auto colourOf = [tip](const char *part) {
+            return tip->property(part).value<QQuickItem *>()->property("color").value<QColor>();
+        };
+        QCOMPARE(colourOf("background"), AppTheme::darkTheme().surfaceContainerHigh);
+        QCOMPARE(colourOf("contentItem"), AppTheme::darkTheme().onSurface);
+        QMetaObject::invokeMethod(root, "setDark", Q_ARG(QVariant, false));
+        QTRY_COMPARE(colourOf("background"), AppTheme::lightTheme().surfaceContainerHigh);
+        QCOMPARE(colourOf("contentItem"), AppTheme::lightTheme().onSurface);
+        QMetaObject::invokeMethod(root, "setDark", Q_ARG(QVariant, true));
+        QTRY_COMPARE(colourOf("background"), AppTheme::darkTheme().surfaceContainerHigh);
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
     }
 
     void snackBarActionButton()

@@ -51,12 +51,7 @@ AlbumDetailController::AlbumDetailController(AlbumNotifier &albums, AppNotifier 
     _attach(albums, toast, overlay, router);
 }
 
-AlbumDetailController::~AlbumDetailController()
-{
-    // The question belongs to this screen: it does not outlive it.
-    if (_confirmDialog)
-        _confirmDialog->close();
-}
+AlbumDetailController::~AlbumDetailController() = default;
 
 void AlbumDetailController::setContainer(AppContainer *container)
 {
@@ -221,11 +216,10 @@ QCoro::Task<> AlbumDetailController::handleDelete()
     const QString text = u"이 앨범을 삭제하시겠습니까?\n앨범에 포함된 곡은 삭제되지 않습니다."_s;
     const QString confirmLabel = u"삭제"_s;
     QCoro::Task<std::optional<bool>> question = overlay->confirm(title, text, confirmLabel);
-    _confirmDialog = overlay->topRequest();
+    _dialogs.keep(overlay->topRequest());
     const std::optional<bool> answer = co_await std::move(question);
     if (!self)
         co_return;
-    _confirmDialog = nullptr;
     // "취소", a tap outside and the back key all leave the album alone.
     if (!answer.value_or(false) || !albums)
         co_return;

@@ -3,6 +3,7 @@
 #include "models/album_detail.h"
 #include "providers/album_state.h"
 #include "providers/app_container.h"
+#include "widgets/overlay/screen_dialogs.h"
 #include "widgets/row_list_model.h"
 
 #include <QCoroTask>
@@ -107,7 +108,6 @@ private:
     QPointer<AppNotifier> _toast;
     QPointer<OverlayController> _overlay;
     QPointer<AppRouter> _router;
-    QPointer<OverlayRequest> _confirmDialog;
     RowListModel *_rows;
     QString _albumId;
     std::optional<AlbumDetail> _held;
@@ -118,4 +118,6 @@ private:
     QString _message;
     bool _refreshing = false;
     bool _started = false;
+    // The question belongs to this screen: it does not outlive it.
+    ScreenDialogs _dialogs;
 };

@@ -31,16 +31,7 @@ AppSettingsController::AppSettingsController(AppSettingsNotifier &settings, Back
     _attach(settings, mode, toast, overlay, router);
 }
 
-AppSettingsController::~AppSettingsController()
-{
-    // Closed unanswered, their waits resume after this object is gone and
-    // set nothing.
-    const auto pickers = _pickers;
-    for (const auto &picker : pickers) {
-        if (picker)
-            picker->close();
-    }
-}
+AppSettingsController::~AppSettingsController() = default;
 
 void AppSettingsController::setContainer(AppContainer *container)
 {
@@ -181,9 +172,7 @@ QCoro::Task<> AppSettingsController::_pickTime(int minutes, void (AppSettingsNot
         co_return;
     QPointer self(this);
     const QVariantMap properties{{u"hours"_s, minutes / 60}, {u"minutes"_s, minutes % 60}};
-    OverlayRequest *picker = _overlay->openDialog(timePickerView, properties);
-    _pickers.append(picker);
-    connect(picker, &OverlayRequest::closed, this, [this, picker]() { _pickers.removeAll(picker); });
+    OverlayRequest *picker = _pickers.keep(_overlay->openDialog(timePickerView, properties));
 
     const QVariant picked = co_await picker->untilClosed();
     if (!self || !_settings || !picked.isValid())

@@ -2,6 +2,7 @@
 
 #include "providers/app_container.h"
 #include "providers/app_settings_state.h"
+#include "widgets/overlay/screen_dialogs.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -126,5 +127,7 @@ private:
     QPointer<AppNotifier> _toast;
     QPointer<OverlayController> _overlay;
     QPointer<AppRouter> _router;
-    QList<QPointer<OverlayRequest>> _pickers;
+    // Closed unanswered with the screen, their waits resume after this
+    // object is gone and set nothing.
+    ScreenDialogs _pickers;
 };

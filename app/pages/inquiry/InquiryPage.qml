@@ -130,36 +130,14 @@ AppScaffold {
                         font: Theme.withWeight(Theme.bodySmall, Font.Bold)
                     }
 
-                    ComboBox {
+                    AppComboBox {
                         id: categoryField
                         objectName: "inquiryCategory"
                         width: parent.width
                         model: page.controller.categoryLabels
+                        entryName: "inquiryCategoryEntry_"
                         currentIndex: page.controller.categoryLabels.indexOf(page.controller.selectedCategory)
-                        font: Theme.bodyLarge
-                        leftPadding: 16
-                        rightPadding: 48
-                        topPadding: 14
-                        bottomPadding: 14
                         onActivated: (index) => page.controller.selectCategory(textAt(index))
-
-                        background: FieldBackground { focused: categoryField.activeFocus || categoryField.popup.visible }
-
-                        contentItem: AppText {
-                            text: categoryField.displayText
-                            color: Theme.onSurface
-                            font: categoryField.font
-                            verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideRight
-                        }
-
-                        indicator: Icon {
-                            x: categoryField.width - width - 16
-                            y: (categoryField.height - height) / 2
-                            code: Icons.chevronDown
-                            size: 20
-                            color: Theme.onSurfaceVariant
-                        }
                     }
                 }
 

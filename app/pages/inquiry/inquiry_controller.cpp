@@ -290,5 +290,5 @@ QCoro::Task<> InquiryController::showDetail(QString inquiryId)
         {u"reply"_s, reply},
     };
     const OverlayRequest::DraggableExtent extent{sheetInitial, sheetMin, sheetMax};
-    _overlay->openDraggableSheet(sheetView, properties, extent);
+    _dialogs.keep(_overlay->openDraggableSheet(sheetView, properties, extent));
 }

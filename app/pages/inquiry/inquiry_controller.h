@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/app_container.h"
+#include "widgets/overlay/screen_dialogs.h"
 #include "widgets/row_list_model.h"
 
 #include <QCoroTask>
@@ -21,7 +22,8 @@ class Timer;
 
 // The inquiry screen's logic: the write tab's form (category, title,
 // content, reply e-mail) with its checks and submission, and the history
-// tab's list with a tapped inquiry's detail in a draggable sheet.
+// tab's list with a tapped inquiry's detail in a draggable sheet, which
+// closes with the screen.
 //
 // The tabs report as a tab controller does: a tapped label at the start and
 // at the end of its animated switch, a swipe once when it settles; every
@@ -135,4 +137,5 @@ private:
     QString _title;
     QString _content;
     QString _email;
+    ScreenDialogs _dialogs;
 };

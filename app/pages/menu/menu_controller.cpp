@@ -84,7 +84,10 @@ QCoro::Task<> MenuController::handleLogout()
     const QString title = u"로그아웃"_s;
     const QString message = u"정말 로그아웃 하시겠습니까?"_s;
     const QString confirmLabel = u"로그아웃"_s;
-    const std::optional<bool> answer = co_await overlay->confirm(title, message, confirmLabel);
+    QCoro::Task<std::optional<bool>> question = overlay->confirm(title, message, confirmLabel);
+    // Presented before the task first waits: the top request is this one.
+    _dialogs.keep(overlay->topRequest());
+    const std::optional<bool> answer = co_await std::move(question);
     // A dismissed dialog is a no.
     if (!self || answer != true || !auth)
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/app_container.h"
+#include "widgets/overlay/screen_dialogs.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -20,6 +21,7 @@ class SubscriptionNotifier;
 // first; on a yes it starts the player's stop without waiting for it, empties
 // the subscription, discards the auto-play countdown and then waits for the
 // sign-out, in that order. The router's redirect then shows the login screen.
+// The question closes with the screen.
 class MenuController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -67,4 +69,5 @@ private:
     QPointer<AuthNotifier> _auth;
     QPointer<AppRouter> _router;
     LogoutSteps _steps;
+    ScreenDialogs _dialogs;
 };

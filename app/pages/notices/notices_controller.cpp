@@ -135,7 +135,7 @@ QCoro::Task<> NoticesController::showDetail(QString noticeId)
         {u"controller"_s, QVariant::fromValue(this)},
     };
     const OverlayRequest::DraggableExtent extent{sheetInitial, sheetMin, sheetMax};
-    _overlay->openDraggableSheet(sheetView, properties, extent);
+    _dialogs.keep(_overlay->openDraggableSheet(sheetView, properties, extent));
 }
 
 bool NoticesController::openLink(const QString &link)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/app_container.h"
+#include "widgets/overlay/screen_dialogs.h"
 #include "widgets/row_list_model.h"
 
 #include <QCoroTask>
@@ -17,7 +18,7 @@ class UrlOpener;
 // server at every keystroke, and a tapped notice's detail in a draggable
 // sheet. The detail's HTML body is shown without anything it would fetch
 // from elsewhere (images, style sheets), and of its links only web pages
-// open, in the user's browser.
+// open, in the user's browser. The sheet closes with the screen.
 class NoticesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -76,4 +77,5 @@ private:
     QPointer<OverlayController> _overlay;
     UrlOpener *_opener = nullptr;
     RowListModel *_rows;
+    ScreenDialogs _dialogs;
 };

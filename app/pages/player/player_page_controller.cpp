@@ -64,14 +64,15 @@ void PlayerPageController::_attach(PlaybackNotifier &playback, OverlayController
     _lastSongId = model->currentSongId();
     // Only a new error shows a snack bar, not one the engine already held.
     _lastError = model->errorMessage();
-    // Each dialog opens when its flag is raised, so they are looked at only
-    // when one of the flags changes, not on every position tick.
-    connect(model, &PlaybackStateModel::subscriptionExpiredChanged, this, &PlayerPageController::_onStateChanged);
+    connect(&playback, &PlaybackNotifier::stateChanged, this, &PlayerPageController::_onEngineChanged);
+    // The network dialog opens when its flag is raised, so it is looked at
+    // only when one of the flags changes, not on every position tick.
     connect(model, &PlaybackStateModel::networkDisconnectedChanged, this, &PlayerPageController::_onStateChanged);
     connect(model, &PlaybackStateModel::errorMessageChanged, this, &PlayerPageController::_onStateChanged);
     connect(model, &PlaybackStateModel::currentSongIdChanged, this, &PlayerPageController::_onStateChanged);
     Q_EMIT attached();
     Q_EMIT storeChanged();
+    _onEngineChanged();
     _onStateChanged();
 }
 
@@ -91,14 +92,9 @@ void PlayerPageController::_onStateChanged()
         return;
     const PlaybackStateModel *model = _playback->stateModel();
 
-    // A dialog opens when its flag is raised, not on every later change while
-    // it stays raised: a dialog the user closed stays closed until the
-    // engine raises the flag again.
-    const bool expired = model->subscriptionExpired();
-    if (expired && !_lastSubscriptionExpired && !_subscriptionDialog)
-        _openSubscriptionDialog();
-    _lastSubscriptionExpired = expired;
-
+    // The network dialog opens when its flag is raised, not on every later
+    // change while it stays raised: closed, it stays closed until the engine
+    // raises the flag again.
     const bool disconnected = model->networkDisconnected();
     if (disconnected && !_lastNetworkDisconnected && !_networkDialog)
         _openNetworkDialog();
@@ -131,12 +127,21 @@ void PlayerPageController::_onStateChanged()
     _lastSongId = songId;
 }
 
+void PlayerPageController::_onEngineChanged()
+{
+    // Whatever closed it, the next state that still finds the subscription
+    // expired brings it back ("다시 확인" lowers the flag first); once a quit
+    // is asked for, the player's winding down opens nothing.
+    if (_playback && !_quitting && _playback->state().subscriptionExpired && !_subscriptionDialog)
+        _openSubscriptionDialog();
+}
+
 void PlayerPageController::_openSubscriptionDialog()
 {
     if (!_overlay)
         return;
     _subscriptionDialog = openSubscriptionAlert(*_overlay, _playback, _auth ? _auth->state().user : std::nullopt,
-                                                [this] { _quit(); }, u""_s);
+                                                [this] { _quit(); }, u""_s, false);
     if (_subscriptionDialog)
         connect(_subscriptionDialog, &OverlayRequest::closed, this, [this] { _subscriptionDialog = nullptr; });
 }
@@ -152,6 +157,7 @@ void PlayerPageController::_openNetworkDialog()
 
 void PlayerPageController::_quit()
 {
+    _quitting = true;
     // Quitting does not wait for the player to wind down.
     if (_playback)
         fireAndLog(lcPlayback, _playback->stopAndRelease(), u"재생 정리 실패: "_s);

@@ -20,10 +20,13 @@ class StoreNotifier;
 
 // The desktop player screen's logic: the lyrics and like switches, the seek,
 // the skip, and the subscription and network dialogs that the engine's flags
-// call for. Each dialog opens once per raise of its flag; the network dialog
-// is closed through its own request when the engine leaves its network-loss
-// mode, so a dialog opened above it is never closed by mistake. Play, next
-// and previous are the shared PlaybackControls.
+// call for. The subscription dialog closes only through its buttons (the
+// back key leaves it open) and opens at every change of the engine's state
+// that finds the subscription expired and the dialog not shown, so the
+// player never waits behind a dialog that went. The network dialog opens
+// once per raise of its flag and is closed through its own request when the
+// engine leaves its network-loss mode, so a dialog opened above it is never
+// closed by mistake. Play, next and previous are the shared PlaybackControls.
 class PlayerPageController : public PlaybackControls {
     Q_OBJECT
     QML_ELEMENT
@@ -81,6 +84,7 @@ private:
     void _attach(PlaybackNotifier &playback, OverlayController &overlay, AppNotifier *toast, AuthNotifier *auth,
                  AppRouter *router, StoreNotifier *store);
     void _onStateChanged();
+    void _onEngineChanged();
     void _openSubscriptionDialog();
     void _openNetworkDialog();
     void _quit();
@@ -97,7 +101,7 @@ private:
     bool _isLiked = false;
     QPointer<OverlayRequest> _subscriptionDialog;
     QPointer<OverlayRequest> _networkDialog;
-    bool _lastSubscriptionExpired = false;
+    bool _quitting = false;
     bool _lastNetworkDisconnected = false;
     QString _lastError;
     QString _lastSongId;

@@ -164,6 +164,7 @@ Item {
 
             onClicked: page.controller.playRow(index)
             swipe.onCompleted: page.controller.removeRow(index)
+            SwipeFlick { delegate: row }
 
             background: Rectangle {
                 radius: 16

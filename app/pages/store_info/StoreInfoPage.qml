@@ -112,78 +112,18 @@ AppScaffold {
                 font.letterSpacing: 0.8
             }
 
-            ComboBox {
+            AppComboBox {
                 id: typeField
                 objectName: "businessTypeField"
                 width: parent.width
                 model: page.controller.businessTypeItems
                 textRole: "label"
                 valueRole: "key"
+                entryName: "businessTypeEntry_"
                 currentIndex: page.controller.businessTypeIndex
-                font: Theme.bodyLarge
-                leftPadding: 16
-                rightPadding: 48
-                topPadding: 14
-                bottomPadding: 14
                 onActivated: (index) => page.controller.businessType = valueAt(index)
-
-                background: FieldBackground { focused: typeField.activeFocus || typeField.popup.visible }
-
-                contentItem: AppText {
-                    text: typeField.displayText
-                    color: Theme.onSurface
-                    font: typeField.font
-                    verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
-                }
-
-                indicator: Icon {
-                    x: typeField.width - width - 16
-                    y: (typeField.height - height) / 2
-                    code: Icons.chevronDown
-                    size: 20
-                    color: Theme.muted
-                }
-
-                delegate: ItemDelegate {
-                    id: entry
-                    required property int index
-                    required property var modelData
-                    objectName: "businessTypeEntry_" + modelData.key
-                    width: typeField.width
-                    highlighted: typeField.highlightedIndex === index
-                    contentItem: AppText {
-                        text: entry.modelData.label
-                        color: entry.index === typeField.currentIndex ? Theme.primary : Theme.onSurface
-                        font: typeField.font
-                        elide: Text.ElideRight
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    background: Rectangle {
-                        color: entry.highlighted ? Theme.divider : "transparent"
-                    }
-                }
-
-                popup: Popup {
-                    // Presets that failed to load are asked again.
-                    onAboutToShow: page.controller.typeFieldOpened()
-                    y: typeField.height + 4
-                    width: typeField.width
-                    implicitHeight: Math.min(contentItem.implicitHeight + 16, 320)
-                    padding: 8
-                    contentItem: ListView {
-                        clip: true
-                        implicitHeight: contentHeight
-                        model: typeField.popup.visible ? typeField.delegateModel : null
-                        currentIndex: typeField.highlightedIndex
-                        boundsBehavior: Flickable.StopAtBounds
-                    }
-                    background: Rectangle {
-                        color: Theme.surfaceContainer
-                        border.color: Theme.divider
-                        radius: 12
-                    }
-                }
+                // Presets that failed to load are asked again.
+                onOpening: page.controller.typeFieldOpened()
             }
 
             Item { width: 1; height: 8 }

@@ -198,7 +198,10 @@ QCoro::Task<> UserInfoController::handleDeleteAccount()
     const QString title = u"회원 탈퇴"_s;
     const QString message = u"탈퇴 시 모든 데이터가 삭제되며 복구할 수 없습니다.\n정말 탈퇴하시겠습니까?"_s;
     const QString confirmLabel = u"탈퇴"_s;
-    const std::optional<bool> answer = co_await overlay->confirm(title, message, confirmLabel);
+    QCoro::Task<std::optional<bool>> question = overlay->confirm(title, message, confirmLabel);
+    // Presented before the task first waits: the top request is this one.
+    _dialogs.keep(overlay->topRequest());
+    const std::optional<bool> answer = co_await std::move(question);
     if (!self || answer != true || !auth)
         co_return;
 

@@ -3,6 +3,7 @@
 #include "models/subscription.h"
 #include "models/user.h"
 #include "providers/app_container.h"
+#include "widgets/overlay/screen_dialogs.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -29,7 +30,8 @@ class SubscriptionNotifier;
 // fetch the subscription again; the rows follow the last subscription the
 // server gave. Before one came there are no rows but a note: loading, or
 // the failure. The page owns the controller, so a deletion that ends after
-// the screen has gone shows nothing.
+// the screen has gone shows nothing, and the question closes with the
+// screen.
 class UserInfoController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -142,4 +144,5 @@ private:
     QMetaObject::Connection _authConnection;
     QMetaObject::Connection _subscriptionConnection;
     bool _refreshing = false;
+    ScreenDialogs _dialogs;
 };

@@ -151,6 +151,20 @@ bool OverlayController::closeTopDialog()
     return true;
 }
 
+void OverlayController::closeAll()
+{
+    // Taken first: closing one may open another, which stays; and a
+    // request's handlers may take another one down meanwhile.
+    QList<QPointer<OverlayRequest>> open;
+    for (auto it = _open.crbegin(); it != _open.crend(); ++it)
+        open.append(*it);
+    for (const QPointer<OverlayRequest> &request : open) {
+        if (request)
+            request->close();
+    }
+    hideSnackBar();
+}
+
 void OverlayController::showSnackBar(const QString &text, int durationMs)
 {
     showSnackBar({.text = text, .durationMs = durationMs});

@@ -103,6 +103,9 @@ public:
 
     // Closes the top-most dialog or sheet without an answer; false when none is open.
     Q_INVOKABLE bool closeTopDialog();
+    // Closes every dialog and sheet without an answer, top first, and takes
+    // the snack bar down: nothing of a session outlives it.
+    void closeAll();
 
     // One snack bar at a time; a new one replaces the one shown. Answers the
     // bar's number, with which its owner can take down that bar only.

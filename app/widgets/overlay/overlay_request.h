@@ -53,6 +53,9 @@ public:
     enum class SheetHeight { Content, Full, Draggable };
     Q_ENUM(SheetHeight)
     static constexpr qreal defaultMaxHeightRatio = 0.9;
+    // A TV alert's back index that names no button: the back key leaves the
+    // alert open, so only its buttons close it.
+    static constexpr int backDoesNothing = -1;
 
     // A draggable sheet's heights as shares of the panel's: it opens at
     // initial and is dragged between min and max; let go below min, it

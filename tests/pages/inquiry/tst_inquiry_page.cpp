@@ -1,6 +1,7 @@
 #include "qml_fixture.h"
 #include "support_screen_fixture.h"
 
+#include "config/app_theme.h"
 #include "pages/inquiry/inquiry_controller.h"
 
 #include <QJsonArray>
@@ -252,6 +253,45 @@ private Q_SLOTS:
         QCOMPARE(row.value(u"content"_s).toString(), QString());
         QCOMPARE(row.value(u"reply"_s).toString(), QString());
         QCOMPARE(row.value(u"isReplied"_s).toBool(), false);
+
+        // The screen goes: so does its sheet.
+        screen.reset();
+        QCOMPARE(f.overlay.openCount(), 0);
+    }
+
+    // The category drop-down opens on the theme's colours (the dark ones
+    // at every start), with the chosen entry in the primary colour, and
+    // takes the entry tapped.
+    void categoryDropDownFollowsTheTheme()
+    {
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        QmlFixture view;
+        QVERIFY(view.create("InquiryPage { width: 450; height: 800 }",
+                            {{u"controller"_s, QVariant::fromValue(screen.get())}}));
+        QVERIFY(view.ready());
+        QQuickItem *field = view.find(u"inquiryCategory"_s);
+        view.click(field);
+        QObject *popup = field->property("popup").value<QObject *>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        const AppTheme dark = AppTheme::darkTheme();
+        QCOMPARE(popup->property("background").value<QQuickItem *>()->property("color").value<QColor>(),
+                 dark.surfaceContainer);
+        QQuickItem *chosen = view.find(u"inquiryCategoryEntry_서비스 이용"_s);
+        QQuickItem *other = view.find(u"inquiryCategoryEntry_기술 지원"_s);
+        QVERIFY(chosen && other);
+        const auto textColour = [](QQuickItem *entry) {
+            return entry->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>();
+        };
+        QCOMPARE(textColour(chosen), dark.primary);
+        QCOMPARE(textColour(other), dark.onSurface);
+        saveScreenshot(view.window, u"inquiry_category_open"_s);
+
+        view.click(other);
+        QTRY_COMPARE(screen->selectedCategory(), u"기술 지원"_s);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QCOMPARE(field->property("displayText").toString(), u"기술 지원"_s);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
     }
 
     // The page: the write tab's form, the file button's toast, a submission

@@ -133,6 +133,22 @@ private Q_SLOTS:
         QVERIFY(f.server.requestsTo("POST", DevServer::api(u"/auth/logout"_s)).isEmpty());
     }
 
+    // The screen goes while it asks: the question goes with it, and
+    // nothing of the logout runs.
+    void questionClosesWithTheScreen()
+    {
+        LogoutFixture f;
+        f.menu->logout();
+        QPointer<OverlayRequest> dialog = f.overlay().topRequest();
+        QVERIFY(dialog);
+        f.menu.reset();
+        QCOMPARE(f.overlay().openCount(), 0);
+        QVERIFY(!dialog || dialog->isClosed());
+        QCoreApplication::processEvents();
+        QVERIFY2(f.events.isEmpty(), qPrintable(f.events.join(u',')));
+        QVERIFY(f.auth().isAuthenticated());
+    }
+
     // A player that cannot be reached does not hold up the sign-out.
     void unreachablePlayerDoesNotStopTheLogout()
     {

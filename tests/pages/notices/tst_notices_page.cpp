@@ -83,6 +83,22 @@ private Q_SLOTS:
         QCOMPARE(sheet->properties().value(u"body"_s).toString(), u"<p>본문 </p>"_s);
     }
 
+    // The screen goes while its sheet is open: so does the sheet, which
+    // refers to the screen's controller.
+    void sheetClosesWithTheScreen()
+    {
+        SupportScreenFixture f;
+        auto screen = std::make_unique<NoticesController>(f.notifier, f.overlay, &f.opener);
+        screen->start();
+        QVERIFY(f.settled());
+        screen->open(u"notice-7"_s);
+        QTRY_COMPARE(f.overlay.openCount(), 1);
+        QPointer<OverlayRequest> sheet = f.overlay.topRequest();
+        screen.reset();
+        QCOMPARE(f.overlay.openCount(), 0);
+        QVERIFY(!sheet || sheet->isClosed());
+    }
+
     // A failed detail still opens the sheet, from the row, with no body.
     void failedDetailOpensTheRow()
     {

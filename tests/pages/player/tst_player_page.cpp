@@ -54,9 +54,11 @@ class TestPlayerPage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Closing the dialog does not bring it back while the flag stays up; the
-    // next raise of the flag does.
-    void subscriptionDialogOpensOncePerRaise()
+    // The dialog closes only through its buttons: the back key (Escape on a
+    // desktop, also the key that leaves background mode) leaves it open.
+    // Closed any other way while the subscription stays expired, the next
+    // change of the engine's state brings it back.
+    void subscriptionDialogStaysWhileExpired()
     {
         PlaybackFixture f;
         const QString playlist = DevServer::api(u"/playlist"_s);
@@ -72,21 +74,35 @@ private Q_SLOTS:
         QCOMPARE(screen.overlay.topRequest()->message(),
                  u"음악을 재생하려면 구독이 필요합니다.\n루모뮤직에서 구독해주세요."_s);
 
-        // "다시 확인": closes, asks again, and the second refusal raises the
-        // flag anew.
+        // "다시 확인": closes, asks again, and the second refusal opens it
+        // anew.
         screen.overlay.topRequest()->trigger(0);
         QCOMPARE(screen.overlay.openCount(), 0);
         QVERIFY(f.settle([&] { return screen.overlay.openCount() == 1; }));
         QCOMPARE(screen.openTitles(), QStringList{subscriptionTitle});
         QVERIFY(f.state().subscriptionExpired);
 
-        // Closed with the back key while the flag stays up: it stays closed
-        // through later changes of the state.
-        screen.overlay.topRequest()->back();
+        // The back key, and Escape on the drawn dialog, leave it open.
+        OverlayRequest *dialog = screen.overlay.topRequest();
+        dialog->back();
+        QVERIFY(!dialog->isClosed());
+        QmlFixture qml;
+        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
+                           {{u"controller"_s, QVariant::fromValue(&screen.overlay)}}));
+        QVERIFY(qml.ready());
+        screen.overlay.closeAll();
         QVERIFY(!controller.subscriptionDialogShown());
+        // Closed from elsewhere: the next change of the state, whichever
+        // field it touches, brings it back (now drawn by the host).
         f.engine->toggleShuffle();
-        f.idle();
-        QCOMPARE(screen.overlay.openCount(), 0);
+        QCOMPARE(screen.openTitles(), QStringList{subscriptionTitle});
+        QTRY_VERIFY(qml.find(u"tv_dialog_다시 확인"_s));
+        qml.key(Qt::Key_Escape);
+        qml.key(Qt::Key_Back);
+        QTest::qWait(20);
+        QCOMPARE(screen.openTitles(), QStringList{subscriptionTitle});
+        QVERIFY(controller.subscriptionDialogShown());
+        QVERIFY(qml.find(u"tv_dialog_다시 확인"_s)->isVisible());
         QCOMPARE(screen.quits, 0);
     }
 

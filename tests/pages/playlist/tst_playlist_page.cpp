@@ -295,6 +295,69 @@ private Q_SLOTS:
         QVERIFY(qml.warnings.isEmpty());
     }
 
+    // A row goes by a drag past half its width or by a flick: let go while
+    // moving fast, however short the drag and however long the press was
+    // held before it, as people swipe. A slow, short drag springs back, and
+    // so does a quick one that rests before it is let go.
+    void rowLeavesByADragOrAFlick_data()
+    {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<int>("distance");
+        QTest::addColumn<int>("stepMs");
+        QTest::addColumn<int>("restMs");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("slow drag past half") << 0 << 300 << 30 << 0 << true;
+        QTest::newRow("quick flick") << 0 << 100 << 4 << 0 << true;
+        QTest::newRow("quick flick after a held press") << 300 << 100 << 4 << 0 << true;
+        QTest::newRow("short flick after a held press") << 300 << 50 << 8 << 0 << true;
+        QTest::newRow("slow short drag") << 0 << 100 << 40 << 0 << false;
+        QTest::newRow("quick drag that rests") << 300 << 100 << 4 << 300 << false;
+    }
+
+    void rowLeavesByADragOrAFlick()
+    {
+        QFETCH(int, heldMs);
+        QFETCH(int, distance);
+        QFETCH(int, stepMs);
+        QFETCH(int, restMs);
+        QFETCH(bool, removed);
+        QueueScreen screen;
+        // More rows than the list shows: it scrolls, as a shop's queue does.
+        screen.play(queueOf(u"a b c d e f g h i j k l"_s), 0);
+        QmlFixture qml;
+        QVERIFY(qml.create("PlaylistPage { width: 450; height: 800 }",
+                           {{u"controller"_s, QVariant::fromValue(screen.controller.get())}}));
+        QVERIFY(qml.ready());
+        QTRY_VERIFY(qml.find(u"queueRow2"_s));
+
+        const qsizetype before = screen.f.state().playlist.size();
+        QQuickItem *row = qml.find(u"queueRow2"_s);
+        // From the row's text, where a thumb lands; the events' times are
+        // the steps' (a press held, then the moves).
+        const QPoint from = row->mapToScene(QPointF(150, row->height() / 2)).toPoint();
+        QTest::mousePress(&qml.window, Qt::LeftButton, Qt::NoModifier, from);
+        if (heldMs > 0)
+            QTest::mouseMove(&qml.window, from, heldMs);
+        for (int dx = 10; dx <= distance; dx += 10)
+            QTest::mouseMove(&qml.window, from - QPoint(dx, 0), stepMs);
+        // A rest is still as a person is: the clock goes on.
+        if (restMs > 0)
+            QTest::qWait(restMs);
+        QTest::mouseRelease(&qml.window, Qt::LeftButton, Qt::NoModifier, from - QPoint(distance, 0),
+                            restMs > 0 ? restMs : stepMs);
+        if (removed) {
+            QVERIFY(screen.f.settle([&] { return screen.f.state().playlist.size() == before - 1; }));
+            QVERIFY(!idsOf(screen.f.state().playlist).contains(u"c"_s));
+            QTRY_COMPARE(qml.find(u"queueList"_s)->property("count").toInt(), before - 1);
+        } else {
+            QTRY_COMPARE(qml.find(u"queueRow2"_s)->property("swipe").value<QObject *>()->property("position").toReal(),
+                         0.0);
+            screen.f.idle();
+            QCOMPARE(screen.f.state().playlist.size(), before);
+        }
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
+    }
+
     // A row dragged from right to left leaves by its position; pausing takes
     // the bars off the current row and puts the play icon there.
     void pageSwipeAndPause()

@@ -250,6 +250,24 @@ private Q_SLOTS:
         QVERIFY(f.auth().hasError()); // left for whoever shows it
     }
 
+    // The screen goes while it asks: the question goes with it, and the
+    // account stays.
+    void questionClosesWithTheScreen()
+    {
+        UserInfoFixture f;
+        f.screen->deleteAccount();
+        QPointer<OverlayRequest> dialog = f.overlay().topRequest();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), u"회원 탈퇴"_s);
+        f.screen.reset();
+        QCOMPARE(f.overlay().openCount(), 0);
+        QVERIFY(!dialog || dialog->isClosed());
+        QCoreApplication::processEvents();
+        QVERIFY(f.auth().isAuthenticated());
+        QVERIFY(f.server.requestsTo("DELETE", DevServer::api(u"/auth/account"_s)).isEmpty());
+        QCOMPARE(f.stops(), f.stopsBefore);
+    }
+
     void cancelledDeletionLeavesPlayback_data()
     {
         QTest::addColumn<bool>("dismiss");

@@ -14,6 +14,8 @@
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/device_api.h"
 #include "services/push/push_service.h"
+#include "widgets/overlay/overlay_controller.h"
+#include "widgets/overlay/overlay_request.h"
 
 #include <QTest>
 
@@ -202,6 +204,13 @@ private Q_SLOTS:
         wait(support.fetchNotices());
         QVERIFY(wait(support.getInquiry(support.state().inquiries.first().inquiryId)));
         QVERIFY(!support.state().inquiries.isEmpty() && !support.state().notices.isEmpty());
+        // What the account had open on the overlay, whoever opened it.
+        OverlayController &overlay = f.container.overlayProvider();
+        overlay.openDraggableSheet(u"qrc:/none.qml"_s, {}, {});
+        overlay.openSheet(u"qrc:/none.qml"_s);
+        overlay.openTvAlert(u"구독이 만료되었습니다"_s, QString(), QJSValue(), OverlayRequest::backDoesNothing);
+        overlay.showSnackBar({.text = u"곡 제거됨"_s, .durationMs = 0});
+        QCOMPARE(overlay.openCount(), 3);
         // The queue the account played, kept for the next start.
         for (const QString &key : {QueueCache::playlistKey, QueueCache::songIndexKey, QueueCache::lumolistNameKey})
             f.preferences->values.insert(key, key == QueueCache::songIndexKey ? PreferenceValue(qint64(0)) : PreferenceValue(u"[]"_s));
@@ -232,6 +241,8 @@ private Q_SLOTS:
         QCOMPARE(support.state(), SupportState{});
         for (const QString &key : {QueueCache::playlistKey, QueueCache::songIndexKey, QueueCache::lumolistNameKey})
             QVERIFY2(!f.preferences->values.contains(key), qPrintable(key));
+        QCOMPARE(overlay.openCount(), 0);
+        QVERIFY(!overlay.hasSnackBar());
 
         // A save on the store screen now has no store to go to.
         QVERIFY(!wait(store.updateStore({{u"새 이름"_s, u"bar"_s, false, {}, {}, {}}, {}})));
