@@ -23,20 +23,6 @@ QCoro::Task<> ignoreAnswer(QCoro::Task<std::optional<PlayLogResponse>> post)
     co_await std::move(post);
 }
 
-// Holds the count while the report runs; a failure is still the caller's.
-QCoro::Task<> counted(QCoro::Task<> report, std::shared_ptr<Outstanding> underWay)
-{
-    std::exception_ptr failure;
-    try {
-        co_await std::move(report);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    underWay->end();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 } // namespace
 
 PlaybackReporter::PlaybackReporter(MusicService &music, DeviceApi &deviceApi, TokenManager &tokens, Clock &clock,
@@ -81,7 +67,6 @@ bool PlaybackReporter::isServerHeartbeatRunning() const
 
 void PlaybackReporter::_send(QCoro::Task<> report, const QString &failureLog)
 {
-    _underWay->begin();
     fireAndLog(lcPlayback, counted(std::move(report), _underWay), failureLog);
 }
 

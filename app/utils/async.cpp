@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -32,17 +33,21 @@ Q_SIGNALS:
     void opened();
 };
 
-QCoro::Task<> runCounted(QCoro::Task<> task, std::shared_ptr<Outstanding> work)
+} // namespace
+
+QCoro::Task<> counted(QCoro::Task<> task, std::shared_ptr<Outstanding> work)
 {
+    work->begin();
+    std::exception_ptr failure;
     try {
         co_await std::move(task);
     } catch (...) {
-        qCWarning(lcStartup).noquote() << describeCurrentException();
+        failure = std::current_exception();
     }
     work->end();
+    if (failure)
+        std::rethrow_exception(failure);
 }
-
-} // namespace
 
 void fireAndLog(LogCategory category, QCoro::Task<> task, QString failureLog)
 {
@@ -71,10 +76,8 @@ QCoro::Task<bool> whenSettled(std::shared_ptr<Outstanding> work, std::unique_ptr
 QCoro::Task<bool> whenAllWithin(std::vector<QCoro::Task<>> tasks, std::chrono::milliseconds timeout)
 {
     auto work = std::make_shared<Outstanding>();
-    for (auto &task : tasks) {
-        work->begin();
-        runCounted(std::move(task), work);
-    }
+    for (auto &task : tasks)
+        fireAndLog(lcStartup, counted(std::move(task), work), QString());
     SystemClock clock;
     co_return co_await whenSettled(work, clock.createTimer(Clock::Repeat::once), timeout);
 }

@@ -40,6 +40,10 @@ private:
     int _count = 0;
 };
 
+// Runs the task counted in the work from the call until it ends; its
+// failure is still the caller's (rethrown after the count drops).
+QCoro::Task<> counted(QCoro::Task<> task, std::shared_ptr<Outstanding> work);
+
 // Completes when nothing of the work is under way any more, or when the
 // timer (started here with the bound) fires first; true when nothing is.
 QCoro::Task<bool> whenSettled(std::shared_ptr<Outstanding> work, std::unique_ptr<Timer> timer,
