@@ -1,12 +1,14 @@
 #pragma once
 
 #include "memory_key_store.h"
+#include "task_wait.h"
 
 #include "dev_server.h"
 #include "services/api/api_client.h"
 #include "services/auth/auth_service.h"
 #include "services/auth/token_manager.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -54,6 +56,19 @@ struct StartedServer {
     {
         if (!server.start())
             throw std::runtime_error("loopback server did not start");
+        server.route("GET", DevServer::api(roundTripPath), [](const DevRequest &) { return DevAnswer::data(QJsonObject()); });
+    }
+
+    static inline const QString roundTripPath = QStringLiteral("/test/round-trip");
+
+    // Sends a request of the test's own through `api` and waits for its
+    // answer: what the same client sent before it has reached the server by
+    // then, and what was posted meanwhile has run. The positive event before
+    // a check that nothing was sent.
+    void roundTrip(ApiClient &api)
+    {
+        wait(api.get(roundTripPath));
+        QCoreApplication::sendPostedEvents();
     }
 };
 

@@ -85,14 +85,11 @@ struct BasicPlaybackFixture : StartedServer {
             wait(tokens.saveDeviceId(QStringLiteral("device-1")));
         // Any song streams, from an address that names it; scripted answers
         // (server.enqueue) still come first.
-        server.route("GET", DevServer::api(roundTripPath), [](const DevRequest &) { return DevAnswer::data(QJsonObject()); });
         server.route("GET", DevServer::api(QStringLiteral("/songs/*/stream")), [](const DevRequest &request) {
             return DevAnswer::data(QJsonObject{{QStringLiteral("stream_url"), streamUrl(request.path.section(u'/', -2, -2)).toString()},
                                                {QStringLiteral("expires_in"), 300}});
         });
     }
-
-    static inline const QString roundTripPath = QStringLiteral("/test/round-trip");
 
     // The address the server hands out for a song.
     static QUrl streamUrl(const QString &songId) { return QUrl(QStringLiteral("http://media.test/") + songId); }
@@ -166,15 +163,8 @@ struct BasicPlaybackFixture : StartedServer {
         return true;
     }
 
-    // Sends a request of the test's own through the engine's client and
-    // waits for its answer: what the engine sent before it has reached the
-    // server by then. The positive event before a check that nothing was
-    // sent.
-    void roundTrip()
-    {
-        wait(api.get(roundTripPath));
-        QCoreApplication::sendPostedEvents();
-    }
+    // A round trip through the engine's client.
+    void roundTrip() { StartedServer::roundTrip(api); }
 
     // For checks that something did NOT happen: delivers what is pending,
     // then waits for round trips of the test's own, so that every request

@@ -73,8 +73,6 @@ struct ContainerFixture : ServerContainer {
         wait(TokenManager::instance().saveDeviceId(u"device-1"_s));
         // The start-up's sign-in restore: the engine loads for a signed-in user.
         wait(container->authProvider().checkAuthStatus());
-        server.route("GET", DevServer::api(PlaybackFixture::roundTripPath),
-                     [](const DevRequest &) { return DevAnswer::data(QJsonObject()); });
     }
 
     // For checks that nothing started: a round trip of the test's own
@@ -84,7 +82,7 @@ struct ContainerFixture : ServerContainer {
     {
         for (int trip = 0; trip < 2; ++trip) {
             VirtualClock::drain();
-            wait(container->apiClientProvider().get(PlaybackFixture::roundTripPath));
+            roundTrip(container->apiClientProvider());
         }
         VirtualClock::drain();
     }
