@@ -1,5 +1,6 @@
 #include "audio_player_contract.h"
 
+#include "facility_skip.h"
 #include "task_wait.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ void AudioPlayerContract::init()
 {
     _harness = _factory();
     if (const QString reason = _harness->unavailable(); !reason.isEmpty())
-        QSKIP(qPrintable(reason));
+        SKIP_WITHOUT_FACILITY(qPrintable(reason));
     _events.clear();
     _lengths.clear();
     AudioPlayer *p = &player();

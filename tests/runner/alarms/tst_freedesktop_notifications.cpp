@@ -1,3 +1,4 @@
+#include "facility_skip.h"
 #include "auth_fixture.h"
 #include "fake_platform.h"
 #include "log_capture.h"
@@ -91,10 +92,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("no session bus (run under dbus-run-session)");
+            SKIP_WITHOUT_FACILITY("no session bus (run under dbus-run-session)");
         // A real server would get the test's notifications.
         if (QDBusConnection::sessionBus().interface()->isServiceRegistered(serviceName))
-            QSKIP("a notification server runs on this session bus");
+            SKIP_WITHOUT_FACILITY("a notification server runs on this session bus");
     }
 
     void showSendsNotify()

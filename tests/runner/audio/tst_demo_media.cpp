@@ -1,3 +1,4 @@
+#include "facility_skip.h"
 #include "demo_media.h"
 #include "dev_request.h"
 #include "media_answer.h"
@@ -43,7 +44,7 @@ private Q_SLOTS:
     void encodedSongsLeaveNoWav()
     {
         if (!missingAudioEncoder(AudioFormat::ogg).isEmpty())
-            QSKIP("Ogg/Vorbis needs the encoder ffmpeg (tools/setup installs it)");
+            SKIP_WITHOUT_FACILITY("Ogg/Vorbis needs the encoder ffmpeg (tools/setup installs it)");
         QTemporaryDir folder;
         DemoMedia media;
         QString error;

@@ -1,3 +1,4 @@
+#include "facility_skip.h"
 #include "platform/audio_player_contract.h"
 #include "task_wait.h"
 #include "tone_server.h"
@@ -231,7 +232,7 @@ private Q_SLOTS:
     {
         QFETCH(AudioFormat, format);
         if (const QString missing = missingToneEncoder(format); !missing.isEmpty())
-            QSKIP(qPrintable(missing));
+            SKIP_WITHOUT_FACILITY(qPrintable(missing));
         GstFixture f;
         const QUrl first = f.tone(u"first"_s, 5000, format);
         const QUrl second = f.tone(u"second"_s, 3000, format);

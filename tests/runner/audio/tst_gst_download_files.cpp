@@ -1,3 +1,4 @@
+#include "facility_skip.h"
 #include "task_wait.h"
 #include "tone_server.h"
 
@@ -52,7 +53,7 @@ private Q_SLOTS:
     {
         QFETCH(AudioFormat, format);
         if (const QString missing = missingToneEncoder(format); !missing.isEmpty())
-            QSKIP(qPrintable(missing));
+            SKIP_WITHOUT_FACILITY(qPrintable(missing));
         DevServer server;
         QVERIFY(server.start());
         serveTones(server, 3000);

@@ -1,3 +1,4 @@
+#include "facility_skip.h"
 #include "task_wait.h"
 #include "plugins/qtkeychain_store.h"
 
@@ -122,11 +123,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("no D-Bus session bus");
+            SKIP_WITHOUT_FACILITY("no D-Bus session bus");
         if (!secretServiceOnBus())
             startKeyring();
         if (!secretServiceOnBus())
-            QSKIP("no Secret Service on the session bus and no gnome-keyring-daemon to start");
+            SKIP_WITHOUT_FACILITY("no Secret Service on the session bus and no gnome-keyring-daemon to start");
         ensureDefaultCollection();
     }
 

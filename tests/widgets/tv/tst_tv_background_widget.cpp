@@ -1,3 +1,4 @@
+#include "facility_skip.h"
 #include "qml_fixture.h"
 
 #include "dev_server.h"
@@ -70,7 +71,7 @@ private Q_SLOTS:
     void aVideoPlaysLoopingAndSilent()
     {
         if (!_videoPlayer.isAvailable())
-            QSKIP("Qt Multimedia cannot decode MP4 here (gstreamer1.0-libav missing)");
+            SKIP_WITHOUT_FACILITY("Qt Multimedia cannot decode MP4 here (gstreamer1.0-libav missing)");
         QmlFixture f;
         QVERIFY(f.ready());
         const QString url = _server.rootUrl().toString() + u"/tv/videos/loop.mp4"_s;
