@@ -146,7 +146,9 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(notices, "open", Q_ARG(QString, u"notice-9"_s));
         QTRY_VERIFY(f.find(u"noticeSheet"_s));
         QVERIFY2((wrong = shows(u"notice sheet"_s, {u"notice-title"_s})).isEmpty(), qPrintable(wrong));
-        QVERIFY(f.find(u"noticeBody"_s)->property("text").toString().contains(u"그림</b>은"_s));
+        const QString body = f.find(u"noticeBody"_s)->property("text").toString();
+        QVERIFY2(body.contains(u"그림"_s) && body.contains(u"font-weight:700"_s) && !body.contains(u"<img"_s),
+                 qPrintable(body));
         QVERIFY(f.container.overlayProvider().closeTopDialog());
         QTRY_VERIFY(!f.find(u"noticeSheet"_s));
         router.pop();

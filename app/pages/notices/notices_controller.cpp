@@ -6,10 +6,10 @@
 #include "utils/async.h"
 #include "utils/display_date.h"
 #include "utils/log.h"
+#include "utils/markup.h"
 #include "widgets/overlay/overlay_controller.h"
 
 #include <QQmlEngine>
-#include <QRegularExpression>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -155,16 +155,5 @@ bool NoticesController::openLink(const QString &link)
 
 QString NoticesController::sanitizedHtml(const QString &html)
 {
-    static const QRegularExpression loadingTags(u"<\\s*/?\\s*(img|image|link)\\b[^>]*>"_s,
-                                                QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression backgroundAttribute(
-        u"\\sbackground\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"_s, QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression cssUrl(u"url\\s*\\([^)]*\\)"_s, QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression cssImport(u"@import[^;]*;?"_s, QRegularExpression::CaseInsensitiveOption);
-    QString clean = html;
-    clean.remove(loadingTags);
-    clean.remove(backgroundAttribute);
-    clean.replace(cssUrl, u"none"_s);
-    clean.remove(cssImport);
-    return clean;
+    return richTextWithoutRemoteParts(html);
 }

@@ -60,8 +60,8 @@ public:
     // other kind of address is refused.
     Q_INVOKABLE bool openLink(const QString &link);
 
-    // The body's HTML without what would load from elsewhere: image tags,
-    // linked style sheets, background attributes and CSS url() values.
+    // The body's HTML without what would load from elsewhere or open
+    // anything but a web page (see richTextWithoutRemoteParts).
     static QString sanitizedHtml(const QString &html);
 
 Q_SIGNALS:

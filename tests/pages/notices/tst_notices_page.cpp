@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -80,7 +82,8 @@ private Q_SLOTS:
         QCOMPARE(sheet->maxHeightRatio(), 0.9);
         QCOMPARE(sheet->properties().value(u"title"_s).toString(), u"점검 상세"_s);
         QCOMPARE(sheet->properties().value(u"dateText"_s).toString(), u"2026.03.04"_s);
-        QCOMPARE(sheet->properties().value(u"body"_s).toString(), u"<p>본문 </p>"_s);
+        const QString body = sheet->properties().value(u"body"_s).toString();
+        QVERIFY2(body.startsWith(u"<p"_s) && body.contains(u"본문"_s) && !body.contains(u"img"_s), qPrintable(body));
     }
 
     // The screen goes while its sheet is open: so does the sheet, which
@@ -132,30 +135,79 @@ private Q_SLOTS:
         QCOMPARE(f.overlay.openCount(), 0);
     }
 
-    // Whatever would load from elsewhere goes; the text stays.
+    // Whatever would load from elsewhere or lead off the web goes; the text
+    // and its styles stay, and links take the sheet's colour (no row sets
+    // one of its own).
     void bodyLosesWhatWouldLoad_data()
     {
         QTest::addColumn<QString>("html");
-        QTest::addColumn<QString>("clean");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("links");
+        const QStringList none;
         QTest::newRow("plain") << u"<p>안내 <b>굵게</b> <a href=\"https://a.example\">링크</a></p>"_s
-                               << u"<p>안내 <b>굵게</b> <a href=\"https://a.example\">링크</a></p>"_s;
-        QTest::newRow("remote image") << u"<p>a<img src=\"http://127.0.0.1:9/x.png\" width=10>b</p>"_s
-                                      << u"<p>ab</p>"_s;
-        QTest::newRow("upper-case image, self-closed") << u"a<IMG SRC='https://x.example/y.png'/>b"_s << u"ab"_s;
-        QTest::newRow("image over lines") << u"a<img\nsrc=\"https://x.example/y.png\"\n>b"_s << u"ab"_s;
+                               << u"안내 굵게 링크"_s << QStringList{u"https://a.example"_s};
+        QTest::newRow("remote image") << u"<p>a<img src=\"http://127.0.0.1:9/x.png\" width=10>b</p>"_s << u"ab"_s
+                                      << none;
+        QTest::newRow("upper-case image, self-closed") << u"a<IMG SRC='https://x.example/y.png'/>b"_s << u"ab"_s
+                                                       << none;
+        QTest::newRow("image over lines") << u"a<img\nsrc=\"https://x.example/y.png\"\n>b"_s << u"ab"_s << none;
+        QTest::newRow("picture as data") << u"a<img src=\"data:image/png;base64,iVBORw0KGgo=\">b"_s << u"ab"_s
+                                         << none;
         QTest::newRow("style sheet link") << u"<link rel=\"stylesheet\" href=\"https://x.example/s.css\"><p>a</p>"_s
-                                          << u"<p>a</p>"_s;
+                                          << u"a"_s << none;
+        QTest::newRow("imported style sheet")
+            << u"<style>@import url(https://x.example/s.css); p { font-weight: bold }</style><p>a</p>"_s << u"a"_s
+            << none;
         QTest::newRow("table background") << u"<table background=\"https://x.example/b.png\"><tr><td>a</td></tr></table>"_s
-                                           << u"<table><tr><td>a</td></tr></table>"_s;
-        QTest::newRow("css url") << u"<p style=\"background-image: url(https://x.example/b.png)\">a</p>"_s
-                                 << u"<p style=\"background-image: none\">a</p>"_s;
+                                           << u"a"_s << none;
+        QTest::newRow("cell background")
+            << u"<table><tr><td background=\"https://x.example/b.png\">a</td></tr></table>"_s << u"a"_s << none;
+        QTest::newRow("css url") << u"<p style=\"background-image: url(https://x.example/b.png)\">a</p>"_s << u"a"_s
+                                 << none;
+        QTest::newRow("css url on a word")
+            << u"<p>a <span style=\"background-image: url(https://x.example/b.png)\">b</span></p>"_s << u"a b"_s
+            << none;
+        QTest::newRow("script link") << u"<p><a href=\"javascript:alert(1)\">눌러</a> 보세요</p>"_s
+                                     << u"눌러 보세요"_s << none;
+        QTest::newRow("file and web links")
+            << u"<a href=\"file:///etc/passwd\">파일</a> <a href=\"http://lumomusic.example/\">웹</a>"_s
+            << u"파일 웹"_s << QStringList{u"http://lumomusic.example/"_s};
+        QTest::newRow("entity") << u"<p>R&amp;B</p>"_s << u"R&B"_s << none;
+        QTest::newRow("a picture's own paragraph goes")
+            << u"<p>a</p><p><img src=\"https://x.example/y.png\"></p><p>b</p>"_s << u"a\nb"_s << none;
+        QTest::newRow("a picture in a table cell")
+            << u"<table><tr><td><img src=\"https://x.example/y.png\"></td><td>b</td></tr></table>"_s << u"b"_s << none;
+        QTest::newRow("a bracket in the text") << u"<p>1 < 2, <b>3</b></p>"_s << u"1 < 2, 3"_s << none;
+        QTest::newRow("style sheet link closed, text after")
+            << u"<p>a</p><LINK href=\"https://x.example/s.css\"/><p>b</p>"_s << u"a\nb"_s << none;
     }
 
     void bodyLosesWhatWouldLoad()
     {
         QFETCH(QString, html);
-        QFETCH(QString, clean);
-        QCOMPARE(NoticesController::sanitizedHtml(html), clean);
+        QFETCH(QString, text);
+        QFETCH(QStringList, links);
+        const QString clean = NoticesController::sanitizedHtml(html);
+        for (const QString &word : {u"img"_s, u"url("_s, u"background"_s, u"<link"_s, u"@import"_s, u"javascript"_s,
+                                    u"file:"_s, u"data:"_s, u"color:"_s})
+            QVERIFY2(!clean.contains(word, Qt::CaseInsensitive), qPrintable(clean));
+        // Read back as the sheet reads it: the same text, only web links.
+        QTextDocument shown;
+        shown.setHtml(clean);
+        QCOMPARE(shown.toPlainText().trimmed(), text);
+        QStringList found;
+        bool bold = false;
+        for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                QVERIFY(!format.isImageFormat());
+                if (format.isAnchor())
+                    found << format.anchorHref();
+                bold = bold || (it.fragment().text() == u"굵게" && format.fontWeight() == QFont::Bold);
+            }
+        }
+        QCOMPARE(found, links);
+        QCOMPARE(bold, html.contains(u"<b>굵게</b>"_s));
     }
 
     // Only web pages open, in the browser; other kinds of link do nothing.

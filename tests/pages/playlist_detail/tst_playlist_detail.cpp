@@ -380,8 +380,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("shown");
         QTest::newRow("bold word") << u"하루를 여는 <b>따뜻한</b> 어쿠스틱"_s << u"하루를 여는 따뜻한 어쿠스틱"_s;
-        QTest::newRow("break and attributes") << u"첫 줄<br/><font color=\"red\">둘째</font>"_s << u"첫 줄둘째"_s;
+        QTest::newRow("break and attributes") << u"첫 줄<br/><font color=\"red\">둘째</font>"_s << u"첫 줄\n둘째"_s;
         QTest::newRow("a lone bracket stays") << u"3 < 5"_s << u"3 < 5"_s;
+        QTest::newRow("entities decoded") << u"R&amp;B &amp; 재즈"_s << u"R&B & 재즈"_s;
         QTest::newRow("empty") << QString() << QString();
     }
 

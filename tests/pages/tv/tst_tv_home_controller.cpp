@@ -196,7 +196,8 @@ private Q_SLOTS:
         QTest::newRow("tags with attributes") << u"<p class=\"x\">봄</p><br/>"_s << u"봄"_s;
         QTest::newRow("an opening bracket alone") << u"1 < 2"_s << u"1 < 2"_s;
         QTest::newRow("from < to the next >") << u"a <b <c> d"_s << u"a  d"_s;
-        QTest::newRow("entities stay") << u"R&amp;B"_s << u"R&amp;B"_s;
+        QTest::newRow("entities decoded") << u"R&amp;B &lt;Live&gt;"_s << u"R&B <Live>"_s;
+        QTest::newRow("line breaks and spaces kept") << u"첫 줄\n둘째  줄"_s << u"첫 줄\n둘째  줄"_s;
         QTest::newRow("none") << QString() << QString();
     }
     void fallbackCardDescription()
