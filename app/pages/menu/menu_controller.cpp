@@ -77,22 +77,17 @@ void MenuController::logout()
 QCoro::Task<> MenuController::handleLogout()
 {
     QPointer<MenuController> self(this);
-    const QPointer<OverlayController> overlay = _overlay;
     const QPointer<AuthNotifier> auth = _auth;
-    if (!overlay || !auth)
+    if (!_overlay || !auth)
         co_return;
-    const QString title = u"로그아웃"_s;
-    const QString message = u"정말 로그아웃 하시겠습니까?"_s;
-    const QString confirmLabel = u"로그아웃"_s;
-    QCoro::Task<std::optional<bool>> question = overlay->confirm(title, message, confirmLabel);
-    // Presented before the task first waits: the top request is this one.
-    _dialogs.keep(overlay->topRequest());
-    const std::optional<bool> answer = co_await std::move(question);
-    // A dismissed dialog is a no.
-    if (!self || answer != true || !auth)
+    const bool leaving = co_await confirmThenStopPlayback(_overlay, _dialogs,
+                                                          {.title = u"로그아웃"_s,
+                                                           .message = u"정말 로그아웃 하시겠습니까?"_s,
+                                                           .confirmLabel = u"로그아웃"_s,
+                                                           .stopFailureLog = u"[Playback] 로그아웃 전 재생 정지 실패 (무시): "_s},
+                                                          _steps.playback);
+    if (!self || !leaving || !auth)
         co_return;
-
-    stopPlaybackWithoutWaiting(_steps.playback, u"[Playback] 로그아웃 전 재생 정지 실패 (무시): "_s);
     if (_steps.resetSubscription)
         _steps.resetSubscription();
     if (_steps.invalidateAutoPlay)
@@ -100,4 +95,3 @@ QCoro::Task<> MenuController::handleLogout()
     qCInfo(lcAuth).noquote() << u"[Menu] 로그아웃"_s;
     co_await auth->logout();
 }
-

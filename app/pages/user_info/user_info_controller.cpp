@@ -191,21 +191,18 @@ void UserInfoController::deleteAccount()
 QCoro::Task<> UserInfoController::handleDeleteAccount()
 {
     QPointer<UserInfoController> self(this);
-    const QPointer<OverlayController> overlay = _overlay;
     const QPointer<AuthNotifier> auth = _auth;
-    if (!overlay || !auth)
+    if (!_overlay || !auth)
         co_return;
-    const QString title = u"회원 탈퇴"_s;
-    const QString message = u"탈퇴 시 모든 데이터가 삭제되며 복구할 수 없습니다.\n정말 탈퇴하시겠습니까?"_s;
-    const QString confirmLabel = u"탈퇴"_s;
-    QCoro::Task<std::optional<bool>> question = overlay->confirm(title, message, confirmLabel);
-    // Presented before the task first waits: the top request is this one.
-    _dialogs.keep(overlay->topRequest());
-    const std::optional<bool> answer = co_await std::move(question);
-    if (!self || answer != true || !auth)
+    const bool leaving = co_await confirmThenStopPlayback(
+        _overlay, _dialogs,
+        {.title = u"회원 탈퇴"_s,
+         .message = u"탈퇴 시 모든 데이터가 삭제되며 복구할 수 없습니다.\n정말 탈퇴하시겠습니까?"_s,
+         .confirmLabel = u"탈퇴"_s,
+         .stopFailureLog = u"[Playback] 탈퇴 전 재생 정지 실패 (무시): "_s},
+        _playback);
+    if (!self || !leaving || !auth)
         co_return;
-
-    stopPlaybackWithoutWaiting(_playback, u"[Playback] 탈퇴 전 재생 정지 실패 (무시): "_s);
     co_await auth->deleteAccount();
     // Deleted: the redirect leaves for the login screen. Failed: the message
     // shows while this screen does.
