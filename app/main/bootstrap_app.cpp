@@ -80,11 +80,8 @@ QCoro::Task<> BootstrapApp::_initializeApp()
 
     auto handler = std::make_unique<LumoAudioHandler>();
     if (auto *mediaSession = _platform.mediaSession()) {
-        MediaSessionConfig config;
-        config.androidNotificationChannelId = QStringLiteral("com.dalwen.lumomusic.playback");
-        config.androidNotificationChannelName = QStringLiteral("루모뮤직 재생");
         try {
-            co_await mediaSession->initialize(config, handler.get());
+            co_await mediaSession->initialize(MediaSessionConfig(), handler.get());
         } catch (...) {
             qCWarning(lcStartup).noquote() << QStringLiteral("미디어 세션 초기화 실패, 기본 핸들러 사용: ")
                     + describeCurrentException();

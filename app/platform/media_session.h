@@ -14,10 +14,8 @@
 #include <cstdlib>
 #include <optional>
 
+// How far the system's relative seek commands move.
 struct MediaSessionConfig {
-    QString androidNotificationChannelId;
-    QString androidNotificationChannelName;
-    QString notificationIcon = QStringLiteral("mipmap/ic_launcher");
     std::chrono::seconds fastForwardInterval{10};
     std::chrono::seconds rewindInterval{10};
 };

@@ -57,8 +57,6 @@ public:
         return static_cast<Facility *>(it->second.facility);
     }
 
-    // Keys in order of registration.
-    QStringList registrationOrder() const { return _order; }
     // Names of the facilities the library needs that nobody registered.
     QStringList missing() const;
 

@@ -132,7 +132,6 @@ public:
     // The cached queue belongs to the account that played it: the sign-in
     // state's hook forgets it on every way out of a session.
     void forgetCachedQueue();
-    bool isSignedIn() const { return _signedIn; }
 
     // Queue edits, lyrics, feedback
     QCoro::Task<> replacePlaylistAndPlay(QList<Song> songs, std::optional<QString> listName = std::nullopt);

@@ -80,7 +80,7 @@ private Q_SLOTS:
         // Without the system's controls the application still has its handler.
         auto *handler = &bootstrap.container()->audioHandlerProvider();
         QCOMPARE(platform.mediaSession->attached == handler, failing != u"mediaSession");
-        QCOMPARE(platform.mediaSession->config.androidNotificationChannelId, u"com.dalwen.lumomusic.playback");
+        QCOMPARE(platform.mediaSession->config.fastForwardInterval, 10s);
     }
 
     void updateFeedIsSetAndCheckedOnce()

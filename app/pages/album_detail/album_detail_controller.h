@@ -72,7 +72,6 @@ public:
     QString message() const { return _message; }
     bool refreshing() const { return _refreshing; }
     RowListModel *songs() const { return _rows; }
-    const std::optional<AlbumDetail> &heldAlbum() const { return _held; }
 
     // After the first frame: loads the album without waiting. Once per screen.
     Q_INVOKABLE void start();
