@@ -189,7 +189,7 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     auto script = _scripts.find(_key(record.method, record.path));
     if (script != _scripts.end() && !script->empty()) {
-        _Scripted next = std::move(script->front());
+        ScriptedAnswer next = std::move(script->front());
         script->pop_front();
         if (auto *hold = std::get_if<QPointer<DevHold>>(&next)) {
             if (*hold) {
@@ -218,7 +218,7 @@ QString DevServer::_key(const QByteArray &method, const QString &path)
 DevAnswer DevServer::_routeAnswer(const DevRequest &request) const
 {
     const QStringList segments = segmentsOf(request.path);
-    const _Route *wildcard = nullptr;
+    const Route *wildcard = nullptr;
     for (const auto &route : _routes) {
         if (route.method != request.method)
             continue;

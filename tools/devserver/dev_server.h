@@ -95,13 +95,13 @@ protected:
 private:
     friend class DevHold;
 
-    struct _Route {
+    struct Route {
         QByteArray method;
         QString path;
         QStringList segments;
         Handler handler;
     };
-    using _Scripted = std::variant<DevAnswer, QPointer<DevHold>>;
+    using ScriptedAnswer = std::variant<DevAnswer, QPointer<DevHold>>;
 
     static QString _key(const QByteArray &method, const QString &path);
     DevAnswer _routeAnswer(const DevRequest &request) const;
@@ -120,8 +120,8 @@ private:
 
     quint16 _port = 0;
     bool _silent = false;
-    QList<_Route> _routes;
-    QHash<QString, std::deque<_Scripted>> _scripts;
+    QList<Route> _routes;
+    QHash<QString, std::deque<ScriptedAnswer>> _scripts;
     QList<DevRequest> _requests;
     QList<StalledAnswer> _stalls;
     int _nextIndex = 0;
