@@ -13,6 +13,7 @@
 #include "utils/log.h"
 
 #include <QCoroSignal>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -106,9 +107,9 @@ private Q_SLOTS:
         // The splash stays past its own completion.
         QQuickItem *splash = QmlFixture::find(view.get(), u"splashPage"_s);
         QVERIFY(splash);
-        auto *completion = splash->findChild<QObject *>(u"splashCompletion"_s);
+        QPointer<QObject> completion = splash->findChild<QObject *>(u"splashCompletion"_s);
         QVERIFY(completion);
-        QTRY_VERIFY(!completion->property("running").toBool());
+        QTRY_VERIFY(!completion || !completion->property("running").toBool());
         QVERIFY(queuedRoundTrip());
         QVERIFY(QmlFixture::find(view.get(), u"splashPage"_s));
         QVERIFY(!QmlFixture::find(view.get(), u"lumoMusicApp"_s));

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -336,6 +337,7 @@ private Q_SLOTS:
         awaitSheet(&controller, QUrl::fromLocalFile(file.fileName()), {}, result);
         QTRY_VERIFY(qml.find(QStringLiteral("plain")));
         QQuickItem *plain = qml.find(QStringLiteral("plain"));
+        const QPointer<QQuickItem> sheet = qml.find(QStringLiteral("sheetHandle"))->parentItem();
         const qreal top = plain->mapToScene(QPointF(0, 0)).y();
         QCOMPARE(top, 800.0 - 400);
 
@@ -356,7 +358,7 @@ private Q_SLOTS:
             QVERIFY(!result->value().isValid());
             QTRY_VERIFY(!qml.find(QStringLiteral("plain")));
         } else {
-            QTRY_VERIFY(sheetSettled(qml.find(QStringLiteral("sheetHandle"))->parentItem()));
+            QTRY_VERIFY(sheet && sheetSettled(sheet));
             QVERIFY(!result->has_value());
             QCOMPARE(controller.openCount(), 1);
             // Back in its place.
@@ -479,7 +481,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qml.find(QStringLiteral("dragged")));
         QQuickItem *handle = qml.find(QStringLiteral("sheetHandle"));
         QVERIFY(handle);
-        QQuickItem *sheet = handle->parentItem();
+        const QPointer<QQuickItem> sheet = handle->parentItem();
         QCOMPARE(sheet->height(), 560.0);
         QCOMPARE(sheet->mapToScene(QPointF(0, 0)).y(), 240.0);
 
@@ -493,7 +495,7 @@ private Q_SLOTS:
             QTRY_VERIFY(result->has_value());
             QVERIFY(!result->value().isValid());
         } else {
-            QTRY_VERIFY(sheetSettled(sheet));
+            QTRY_VERIFY(sheet && sheetSettled(sheet));
             QVERIFY(!result->has_value());
             QCOMPARE(sheet->height(), height);
             QTRY_COMPARE(sheet->mapToScene(QPointF(0, 0)).y(), 800 - height);
