@@ -14,13 +14,9 @@ DesktopWrapperController::DesktopWrapperController(BackgroundModeService &mode, 
     : QObject(parent)
     , _mode(mode)
     , _keyboard(keyboard)
+    , _hideDelay(Timings{}.backgroundPanelHide)
 {
-    _hideTimer.setSingleShot(true);
-    _hideTimer.setInterval(Timings{}.backgroundPanelHide);
-    connect(&_hideTimer, &QTimer::timeout, this, [this] {
-        if (_mode.isOn())
-            _setPanelVisible(false);
-    });
+    _makeHideTimer(_ownClock);
     connect(&_mode, &BackgroundModeService::changed, this, &DesktopWrapperController::_onModeChanged);
     connect(&_keyboard, &KeyboardHub::pointerActivity, this, &DesktopWrapperController::_onActivity);
     _keyHandlerId = _keyboard.addHandler([this](const QKeyEvent &, KeyEventKind kind) {
@@ -48,7 +44,11 @@ void DesktopWrapperController::setContainer(AppContainer *container)
     if (_container || !container)
         return;
     _container = container;
-    _hideTimer.setInterval(container->timings().backgroundPanelHide);
+    _hideDelay = container->timings().backgroundPanelHide;
+    const bool counting = _hideTimer->isActive();
+    _makeHideTimer(container->clock());
+    if (counting)
+        _hideTimer->start(_hideDelay);
     connect(&container->playbackProvider(), &PlaybackNotifier::playingChanged, this,
             &DesktopWrapperController::playingChanged);
     connect(&container->tvBackgroundProvider(), &TvBackgroundNotifier::stateChanged, this,
@@ -90,7 +90,7 @@ void DesktopWrapperController::_onModeChanged(bool on)
         _resetHideTimer();
         return;
     }
-    _hideTimer.stop();
+    _hideTimer->stop();
     _setPanelVisible(true);
 }
 
@@ -102,9 +102,18 @@ void DesktopWrapperController::_onActivity()
 
 void DesktopWrapperController::_resetHideTimer()
 {
-    _hideTimer.stop();
+    _hideTimer->stop();
     _setPanelVisible(true);
-    _hideTimer.start();
+    _hideTimer->start(_hideDelay);
+}
+
+void DesktopWrapperController::_makeHideTimer(Clock &clock)
+{
+    _hideTimer = clock.createTimer(Clock::Repeat::once);
+    connect(_hideTimer.get(), &Timer::timeout, this, [this] {
+        if (_mode.isOn())
+            _setPanelVisible(false);
+    });
 }
 
 void DesktopWrapperController::_setPanelVisible(bool visible)

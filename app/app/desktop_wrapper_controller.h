@@ -2,12 +2,15 @@
 
 #include "providers/app_container.h"
 #include "services/window/keyboard_hub.h"
+#include "utils/clock.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <memory>
 
 class BackgroundModeService;
 
@@ -15,7 +18,7 @@ class BackgroundModeService;
 // after a while without input (pointer presses and movement anywhere in the
 // window, key-downs) and any input brings it back; leaving the mode always
 // shows it. The key handler only watches: keys still reach the focused
-// control.
+// control. The hide timer runs on the container's clock once there is one.
 class DesktopWrapperController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -55,11 +58,14 @@ private:
     void _onActivity();
     void _resetHideTimer();
     void _setPanelVisible(bool visible);
+    void _makeHideTimer(Clock &clock);
 
     BackgroundModeService &_mode;
     KeyboardHub &_keyboard;
     QPointer<AppContainer> _container;
     int _keyHandlerId = 0;
     bool _panelVisible = true;
-    QTimer _hideTimer;
+    SystemClock _ownClock;
+    std::chrono::milliseconds _hideDelay;
+    std::unique_ptr<Timer> _hideTimer;
 };

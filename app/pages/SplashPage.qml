@@ -36,6 +36,7 @@ Rectangle {
     }
 
     Timer {
+        objectName: "splashCompletion"
         interval: splash.timings.completeAfter
         running: true
         onTriggered: if (typeof splash.onComplete === "function") splash.onComplete()

@@ -1,5 +1,6 @@
 #include "fake_platform.h"
 #include "task_wait.h"
+#include "virtual_clock.h"
 
 #include "app/desktop_wrapper_controller.h"
 #include "providers/app_container.h"
@@ -22,8 +23,10 @@ using namespace std::chrono_literals;
 namespace {
 
 // The wrapper around a text field and a button, in a window larger than the
-// panel, driven by the application's own background-mode service and key hub.
+// panel, driven by the application's own background-mode service and key hub,
+// with the container on virtual time.
 struct WrapperFixture {
+    VirtualClock clock;
     FakePlatform platform;
     QUrl unused{QStringLiteral("http://127.0.0.1:9")};
     AppContainer container;
@@ -43,6 +46,7 @@ struct WrapperFixture {
     WrapperFixture()
         : container(platform.registry, AppConfig{unused, unused, unused}, timings(), std::make_unique<LumoAudioHandler>())
     {
+        container.setClock(clock);
         engine.addImportPath(QStringLiteral("qrc:/"));
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
             for (const auto &error : list)
@@ -92,8 +96,12 @@ struct WrapperFixture {
     bool hideThePanel()
     {
         wait(BackgroundModeService::instance().enableBackgroundMode());
-        return QTest::qWaitFor([this] { return !panelVisible(); });
+        idle();
+        return !panelVisible();
     }
+
+    // As long as the panel waits before it hides, without input.
+    void idle() { clock.advance(timings().backgroundPanelHide); }
 
     QPoint centreOf(const QString &name) const
     {
@@ -125,7 +133,8 @@ private Q_SLOTS:
         QTest::mouseMove(&fixture.window, QPoint(450, 450));
         QTRY_VERIFY(fixture.panelVisible());
         // And the timer starts again.
-        QTRY_VERIFY(!fixture.panelVisible());
+        fixture.idle();
+        QVERIFY(!fixture.panelVisible());
     }
 
     void keyBringsThePanelBackAndReachesTheField()
@@ -172,7 +181,8 @@ private Q_SLOTS:
         QVERIFY(fixture.panelVisible());
         QCOMPARE(fixture.panelOpacity(), 1.0);
         QCOMPARE(panel->size(), fixture.wrapper->size());
-        QTest::qWait(150);
+        fixture.idle();
+        fixture.idle();
         QVERIFY(fixture.panelVisible());
     }
 
@@ -197,7 +207,8 @@ private Q_SLOTS:
         QCOMPARE(indicator->opacity(), 0.0);
         QVERIFY(!animating());
 
-        QTRY_VERIFY(!fixture.panelVisible());
+        fixture.idle();
+        QVERIFY(!fixture.panelVisible());
         QVERIFY(indicator->property("active").toBool());
         QTRY_COMPARE(indicator->opacity(), 1.0);
         QVERIFY(animating());

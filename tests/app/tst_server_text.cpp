@@ -7,7 +7,6 @@
 #include "providers/onboarding_notifier.h"
 #include "providers/playback_notifier.h"
 
-#include <QDeadlineTimer>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSet>
@@ -88,12 +87,12 @@ private Q_SLOTS:
         // server and been laid out (or the wait is over); empty when nothing.
         const auto shows = [&](const QString &screen, const QSet<QString> &expected) {
             TextSweep sweep;
-            QDeadlineTimer deadline(5000);
-            do {
-                QTest::qWait(20);
+            // What is still missing after the wait is named below.
+            [[maybe_unused]] const bool complete = QTest::qWaitFor([&] {
                 sweep = {};
                 sweep.sweep(f.window.contentItem());
-            } while (!sweep.fields.contains(expected) && !deadline.hasExpired());
+                return sweep.fields.contains(expected);
+            });
             QStringList missing;
             for (const QString &field : expected) {
                 if (!sweep.fields.contains(field))

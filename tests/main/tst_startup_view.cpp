@@ -1,4 +1,6 @@
+#include "auth_fixture.h"
 #include "dev_server.h"
+#include "event_round_trip.h"
 #include "fake_platform.h"
 #include "log_capture.h"
 #include "memory_preferences.h"
@@ -11,6 +13,7 @@
 #include "utils/log.h"
 
 #include <QCoroSignal>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -69,8 +72,8 @@ private Q_SLOTS:
     void splashUntilReadyThenRootViewOnce()
     {
         QFETCH(bool, shown);
-        DevServer server;
-        QVERIFY(server.start());
+        StartedServer started;
+        DevServer &server = started.server;
         FakePlatform platform;
         platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
         Gate gate;
@@ -102,7 +105,12 @@ private Q_SLOTS:
         bootstrap.start();
 
         // The splash stays past its own completion.
-        QTest::qWait(50);
+        QQuickItem *splash = QmlFixture::find(view.get(), u"splashPage"_s);
+        QVERIFY(splash);
+        QPointer<QObject> completion = splash->findChild<QObject *>(u"splashCompletion"_s);
+        QVERIFY(completion);
+        QTRY_VERIFY(!completion || !completion->property("running").toBool());
+        QVERIFY(queuedRoundTrip());
         QVERIFY(QmlFixture::find(view.get(), u"splashPage"_s));
         QVERIFY(!QmlFixture::find(view.get(), u"lumoMusicApp"_s));
 
@@ -113,15 +121,19 @@ private Q_SLOTS:
         QCOMPARE(rootView->property("container").value<AppContainer *>(), bootstrap.container());
         QVERIFY(!QmlFixture::find(view.get(), u"splashPage"_s));
 
-        // There is no way back, and the root view is made once.
-        QTest::qWait(50);
+        // There is no way back, and the root view is made once: not after what
+        // its start asked of the server either.
+        for (int trip = 0; trip < 2; ++trip)
+            started.roundTrip(bootstrap.container()->apiClientProvider());
+        if (shown)
+            QVERIFY(frameDrawn(window));
         QCOMPARE(QmlFixture::find(view.get(), u"lumoMusicApp"_s), rootView);
         QVERIFY(!QmlFixture::find(view.get(), u"splashPage"_s));
         view.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window.releaseResources();
-        window.update();
-        QTest::qWait(50);
+        if (shown)
+            QVERIFY(frameDrawn(window));
     }
 
     // A quit as the host has it: the entry goes first, its window after
@@ -129,8 +141,8 @@ private Q_SLOTS:
     // start-up object once it is gone.
     void quitPrintsNothing()
     {
-        DevServer server;
-        QVERIFY(server.start());
+        StartedServer started;
+        DevServer &server = started.server;
         FakePlatform platform;
         platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
         QQuickView window;
@@ -144,7 +156,11 @@ private Q_SLOTS:
             QTRY_VERIFY(entry.bootstrap() && entry.bootstrap()->ready());
             QTRY_VERIFY(window.rootObject()
                         && QmlFixture::find(qobject_cast<QQuickItem *>(window.rootObject()), u"lumoMusicApp"_s));
-            QTest::qWait(50);
+            // What the start printed, once what it asked of the server has
+            // come back and a frame is drawn.
+            for (int trip = 0; trip < 2; ++trip)
+                started.roundTrip(entry.bootstrap()->container()->apiClientProvider());
+            QVERIFY(frameDrawn(window));
             log.warnings.clear();
         }
         QCOMPARE(log.warnings, QStringList());

@@ -3,6 +3,7 @@
 #include "loopback_guard.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -28,10 +30,38 @@ inline void prepareScreenTests(bool withIconFont = true)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
+// Asks the window for a frame and waits until it has been drawn: what was
+// created or changed before is polished, laid out and on screen, and what the
+// scene graph frees only at a frame (textures of items gone) is freed. False
+// when no frame came; a window that is not exposed draws none.
+inline bool frameDrawn(QQuickWindow &window)
+{
+    if (!window.isExposed())
+        return false;
+    QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+    window.update();
+    return swapped.wait();
+}
+
+// No picture under the item is still loading (covers from the loopback
+// server among them).
+inline bool picturesLoaded(QQuickItem *under)
+{
+    for (QQuickItem *child : under->childItems()) {
+        if (child->inherits("QQuickImageBase") && child->property("status").toInt() == 2) // Image.Loading
+            return false;
+        if (!picturesLoaded(child))
+            return false;
+    }
+    return true;
+}
+
 // With LUMO_SCREENSHOT_DIR set, the window as <name>.png there, for a look
 // beside the layout's words: the pointer first goes to `pointer` (off what it
-// would light up) and the view settles for settleMs (covers from the
-// loopback server, animations).
+// would light up), the pictures load, and the animations run on for
+// settleMs. That one stays a duration: nothing tells when every animation of
+// a scene has ended (some never do: the splash's glow, the equalizer), and
+// the picture is for a person's eye, no check reads it.
 inline void saveScreenshot(QQuickWindow &window, const QString &name, int settleMs = 400,
                            QPoint pointer = QPoint(440, 790))
 {
@@ -39,6 +69,8 @@ inline void saveScreenshot(QQuickWindow &window, const QString &name, int settle
     if (dir.isEmpty())
         return;
     QTest::mouseMove(&window, pointer);
+    if (!QTest::qWaitFor([&window] { return picturesLoaded(window.contentItem()); }))
+        qWarning().noquote() << name + QStringLiteral(": pictures still loading");
     QTest::qWait(settleMs);
     window.grabWindow().save(dir + u'/' + name + QStringLiteral(".png"));
 }

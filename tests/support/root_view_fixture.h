@@ -60,8 +60,7 @@ struct RootViewFixture {
         // Qt Quick keeps the pictures of pages already gone (covers) in its
         // cache, and frees their textures only at a frame: both now.
         window.releaseResources();
-        window.update();
-        QTest::qWait(50);
+        frameDrawn(window);
         LoopbackGuard::failOnRefused();
     }
 

@@ -23,14 +23,13 @@ struct RouterViewFixture : ServerContainer {
 
     // Qt Quick keeps the pictures of pages already gone (covers) in its
     // cache and frees their textures only at a frame: the view's items go
-    // first, then one frame runs while the window is still there.
+    // first, then a frame is drawn while the window is still there.
     ~RouterViewFixture()
     {
         view.setSource(QUrl());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         view.releaseResources();
-        view.update();
-        QTest::qWait(50);
+        frameDrawn(view);
     }
 
     // As on a panel that has started before: the welcome screen is not shown.

@@ -1,3 +1,4 @@
+#include "event_round_trip.h"
 #include "log_capture.h"
 
 #include "widgets/overlay/overlay_controller.h"
@@ -305,7 +306,7 @@ private Q_SLOTS:
                                      controller.showSnackBar(u"세 번째"_s, 0);
                                  }});
         QCOMPARE(controller.snackBarActionLabel(), QStringLiteral("확인"));
-        QTest::qWait(50); // a duration of 0 keeps the bar
+        QVERIFY(dueTimersRoundTrip()); // a duration of 0 keeps the bar
         QVERIFY(controller.hasSnackBar());
 
         controller.pressSnackBarAction();

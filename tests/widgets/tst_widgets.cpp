@@ -1,3 +1,4 @@
+#include "event_round_trip.h"
 #include "qml_fixture.h"
 #include "config/app_theme.h"
 #include "providers/app_notifier.h"
@@ -6,6 +7,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -45,6 +47,14 @@ QCoro::Task<> awaitDialog(OverlayController *controller, QUrl source, QVariantMa
                           std::shared_ptr<std::optional<QVariant>> out)
 {
     *out = co_await controller->dialog(source, properties);
+}
+
+// A bottom sheet at rest: its drag handler has let go (the release decides
+// between closing and springing back) and it stands in its place.
+bool sheetSettled(QQuickItem *sheet)
+{
+    auto *drag = sheet->findChild<QObject *>(QStringLiteral("sheetDragHandler"));
+    return drag && !drag->property("active").toBool() && sheet->property("dragOffset").toReal() == 0;
 }
 
 // A turn of the mouse wheel over a point of the window (120 a notch; up is
@@ -99,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(qmlFixture.ready());
         QQuickItem *item = qmlFixture.create(qml);
         QVERIFY2(item, qPrintable(qmlFixture.warnings.join(u'\n')));
-        QTest::qWait(50);
+        QVERIFY(frameDrawn(qmlFixture.window)); // laid out and drawn
         QVERIFY2(qmlFixture.warnings.isEmpty(), qPrintable(qmlFixture.warnings.join(u'\n')));
         QVERIFY(item->implicitHeight() > 0 || item->height() > 0);
     }
@@ -160,7 +170,7 @@ private Q_SLOTS:
 
         // Back halfway through: from where the fade was, to the dark ones.
         QMetaObject::invokeMethod(probe, "setDark", Q_ARG(QVariant, true));
-        QTest::qWait(100);
+        QTRY_VERIFY(probe->property("page").value<QColor>() != QColor(Qt::white)); // under way
         QMetaObject::invokeMethod(probe, "setDark", Q_ARG(QVariant, false));
         QTRY_COMPARE(probe->property("page").value<QColor>(), QColor(Qt::white));
         QMetaObject::invokeMethod(probe, "setDark", Q_ARG(QVariant, true));
@@ -197,7 +207,7 @@ private Q_SLOTS:
         // A tap on the card itself is no tap outside.
         QTest::mouseClick(&qml.window, Qt::LeftButton, Qt::NoModifier,
                           confirm->mapToScene(QPointF(-150, -40)).toPoint());
-        QTest::qWait(20);
+        QVERIFY(frameDrawn(qml.window));
         QVERIFY(!outcome->done);
 
         if (how == u"confirm")
@@ -327,6 +337,7 @@ private Q_SLOTS:
         awaitSheet(&controller, QUrl::fromLocalFile(file.fileName()), {}, result);
         QTRY_VERIFY(qml.find(QStringLiteral("plain")));
         QQuickItem *plain = qml.find(QStringLiteral("plain"));
+        const QPointer<QQuickItem> sheet = qml.find(QStringLiteral("sheetHandle"))->parentItem();
         const qreal top = plain->mapToScene(QPointF(0, 0)).y();
         QCOMPARE(top, 800.0 - 400);
 
@@ -347,7 +358,7 @@ private Q_SLOTS:
             QVERIFY(!result->value().isValid());
             QTRY_VERIFY(!qml.find(QStringLiteral("plain")));
         } else {
-            QTest::qWait(300);
+            QTRY_VERIFY(sheet && sheetSettled(sheet));
             QVERIFY(!result->has_value());
             QCOMPARE(controller.openCount(), 1);
             // Back in its place.
@@ -470,7 +481,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qml.find(QStringLiteral("dragged")));
         QQuickItem *handle = qml.find(QStringLiteral("sheetHandle"));
         QVERIFY(handle);
-        QQuickItem *sheet = handle->parentItem();
+        const QPointer<QQuickItem> sheet = handle->parentItem();
         QCOMPARE(sheet->height(), 560.0);
         QCOMPARE(sheet->mapToScene(QPointF(0, 0)).y(), 240.0);
 
@@ -484,7 +495,7 @@ private Q_SLOTS:
             QTRY_VERIFY(result->has_value());
             QVERIFY(!result->value().isValid());
         } else {
-            QTest::qWait(300);
+            QTRY_VERIFY(sheet && sheetSettled(sheet));
             QVERIFY(!result->has_value());
             QCOMPARE(sheet->height(), height);
             QTRY_COMPARE(sheet->mapToScene(QPointF(0, 0)).y(), 800 - height);
@@ -720,7 +731,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qml.find(QStringLiteral("rail"))->hasActiveFocus());
         root->setProperty("later", true);
         QTRY_VERIFY(qml.find(QStringLiteral("card")));
-        QTest::qWait(20);
+        QVERIFY(queuedRoundTrip()); // its claim is a Qt.callLater
         QVERIFY(qml.find(QStringLiteral("rail"))->hasActiveFocus());
     }
 
@@ -918,8 +929,13 @@ private Q_SLOTS:
         QCOMPARE(toastItem(), first.data());
         QCOMPARE(qml.find(QStringLiteral("toastText"))->property("text").toString(), QStringLiteral("앨범에 추가했습니다"));
 
-        QTest::qWait(450); // let the entrance finish before tapping
-        qml.click(qml.find(QStringLiteral("toastConfirm")));
+        // The entrance has finished and the card is laid out where it stays
+        // before the tap.
+        QTRY_VERIFY(first->property("entrance").toReal() == 1.0 && first->property("settle").toReal() == 1.0);
+        QVERIFY(frameDrawn(qml.window));
+        QQuickItem *confirm = qml.find(QStringLiteral("toastConfirm"));
+        QVERIFY(confirm);
+        qml.click(confirm);
         QVERIFY(!notifier.hasToast());
         QTRY_VERIFY(!first);
 

@@ -1,3 +1,4 @@
+#include "event_round_trip.h"
 #include "log_capture.h"
 #include "memory_key_store.h"
 #include "memory_preferences.h"
@@ -57,17 +58,29 @@ public:
 class SlowAlarms : public AlarmScheduler {
 public:
     QMap<int, AlarmSettings> alarms;
+    // Calls begun and not yet ended.
+    int underWay = 0;
 
     QCoro::Task<> set(AlarmSettings alarm) override
     {
+        ++underWay;
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         alarms.insert(alarm.id, alarm);
+        --underWay;
     }
     QCoro::Task<> stop(int id) override
     {
+        ++underWay;
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         alarms.remove(id);
+        --underWay;
     }
+
+    // The notifier's schedule work is over: it is only ever suspended inside
+    // one of these calls, or in a reset that waits its turn and resumes from
+    // the event queue; so no call under way before and after a round trip
+    // through the queue.
+    bool settled() const { return underWay == 0 && queuedRoundTrip() && underWay == 0; }
 
     // "101 10:00, 102 22:00": each armed alarm with its local time of day.
     QString armed() const
@@ -382,7 +395,7 @@ private Q_SLOTS:
         QTRY_COMPARE(alarms.armed(), u"101 09:00, 102 22:00"_s);
 
         steps(settings);
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitFor([&alarms] { return alarms.settled(); }));
         QCOMPARE(alarms.armed(), armed);
     }
 

@@ -80,9 +80,10 @@ struct BackgroundFixture : AuthFixture {
     static QString path() { return DevServer::api(u"/tv/backgrounds"_s); }
     int catalogueRequests() const { return int(server.requestsTo("GET", path()).size()); }
     void answerNext(const QJsonArray &list) { server.enqueue("GET", path(), DevAnswer::data(list)); }
-    // Lets an answer that nothing shows reach the client before a test
-    // checks that nothing changed.
-    void settle() const { QTest::qWait(50); }
+    // Before a check that nothing changed: a round trip of the test's own
+    // through the notifier's client, so that every request sent so far has
+    // been answered and what the answers set off has run.
+    void settle() { roundTrip(api); }
 };
 
 QJsonObject row(const QString &id, const QString &url, const QString &mediaType = u"image"_s)
@@ -406,14 +407,15 @@ private Q_SLOTS:
             QCOMPARE(requests(), 1);
             return;
         }
-        QTest::qWait(50); // a request would have come by now
+        ApiClient &client = f.container->apiClientProvider();
+        f.roundTrip(client); // a request would have come before it
         QCOMPARE(requests(), 0);
         QCOMPARE(f.auth().sessionExpiredMessageText(), QString());
 
         wait(f.auth().deviceCodeLogin(u"1234"_s));
         QVERIFY(f.auth().isAuthenticated());
         if (stored) {
-            QTest::qWait(50); // a request would have come by now
+            f.roundTrip(client); // a request would have come before it
             QCOMPARE(requests(), 0);
             QCOMPARE(notifier.selectedBackgroundId(), u"bg-kept"_s);
             return;
@@ -425,7 +427,7 @@ private Q_SLOTS:
         // Once: a later sign-in asks nothing more.
         wait(f.auth().logout());
         wait(f.auth().deviceCodeLogin(u"1234"_s));
-        QTest::qWait(50); // a request would have come by now
+        f.roundTrip(client); // a request would have come before it
         QCOMPARE(requests(), 1);
     }
 

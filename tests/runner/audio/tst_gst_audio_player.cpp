@@ -1,3 +1,4 @@
+#include "event_round_trip.h"
 #include "facility_skip.h"
 #include "platform/audio_player_contract.h"
 #include "task_wait.h"
@@ -72,11 +73,26 @@ public:
         return url;
     }
     void endCurrentChild() override { QVERIFY(f.nearTheEnd()); }
-    void playOn(qint64 ms) override { QTest::qWait(int(ms)); }
+    // The stream runs in real time: until its position has moved on by that
+    // much.
+    void playOn(qint64 ms) override
+    {
+        const qint64 until = f.player.positionMs() + ms;
+        QVERIFY(QTest::qWaitFor([this, until] { return f.player.positionMs() >= until; }));
+    }
 
     const AudioFormat format;
     GstFixture f;
 };
+
+// Before a check that nothing more came of a run that a stop or an error
+// ended: both join the streaming threads, so whatever they posted is in the
+// player's queue by then. Two trips through the queue deliver it and the
+// events its handling posts in turn (a bus message, then the player's event).
+bool deliverPosted()
+{
+    return queuedRoundTrip() && queuedRoundTrip();
+}
 
 // Every event of the player as text, in arrival order.
 struct EventLog : QStringList {
@@ -188,7 +204,7 @@ private Q_SLOTS:
             QCOMPARE(failure.code, code);
             QVERIFY2(failure.message.startsWith(prefix), qPrintable(failure.message));
         }
-        QTest::qWait(50);
+        QVERIFY(deliverPosted());
         QCOMPARE(errors.count(), 0);
         QCOMPARE(f.player.processingState(), ProcessingState::idle);
         QCOMPARE(f.player.sources().size(), 2);
@@ -268,7 +284,7 @@ private Q_SLOTS:
         QVERIFY(f.nearTheEnd());
 
         QTRY_VERIFY(f.player.processingState() == ProcessingState::idle);
-        QTest::qWait(50);
+        QVERIFY(deliverPosted());
         const QStringList errors = events.filter(u"error:"_s);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().startsWith(u"error:%1:Source error"_s.arg(int(AudioErrorCode::source))),
@@ -384,7 +400,7 @@ private Q_SLOTS:
         QTRY_VERIFY(stopping.has_value());
         QVERIFY2(posted.seen(), "the missing child's error was never posted: the test proved nothing");
         wait(std::move(*stopping));
-        QTest::qWait(100);
+        QVERIFY(deliverPosted());
         QCOMPARE(errors.count(), 0);
         QCOMPARE(f.player.processingState(), ProcessingState::idle);
         QVERIFY(!f.player.playing());

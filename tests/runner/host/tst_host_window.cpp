@@ -1,3 +1,5 @@
+#include "support/event_round_trip.h"
+
 #include "plugins/main_window.h"
 #include "plugins/qt_screen_query.h"
 #include "plugins/quick_window_manager.h"
@@ -89,7 +91,7 @@ private Q_SLOTS:
 
         window.resize(1000, 500);
         QTRY_COMPARE(window.size(), fixedSize);
-        QTest::qWait(20);
+        QVERIFY(windowSystemRoundTrip());
         QCOMPARE(window.size(), fixedSize);
     }
 
@@ -125,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(!manager.isFullScreen());
         QTRY_COMPARE(changes.count(), 2);
         QTRY_COMPARE(window.size(), fixedSize);
-        QTest::qWait(20);
+        QVERIFY(windowSystemRoundTrip());
         QCOMPARE(changes.count(), 2);
         QCOMPARE(changes.at(1).at(0).toBool(), false);
         QCOMPARE(window.minimumSize(), fixedSize);
@@ -150,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(changes.at(1).at(0).toBool(), false);
         window.setWindowStates(Qt::WindowNoState);
         QTRY_COMPARE(window.size(), fixedSize);
-        QTest::qWait(20);
+        QVERIFY(windowSystemRoundTrip());
         QCOMPARE(changes.count(), 2);
     }
 };

@@ -147,9 +147,11 @@ private Q_SLOTS:
         updater.checkForUpdatesInBackground();
         updater.checkForUpdatesInBackground();
         QTRY_COMPARE(finished.count(), 1);
-        QTest::qWait(50);
-        QCOMPARE(finished.count(), 1);
-        QCOMPARE(server.requests, 1);
+        // A check of the test's own through the same updater: what the
+        // dropped call would have sent and reported came before its answer.
+        QCOMPARE(wait(updater.newerVersion()), std::optional<QString>(u"1.2.0"_s));
+        QCOMPARE(finished.count(), 2); // the two calls' one, and the test's own
+        QCOMPARE(server.requests, 2);
     }
 
     void scheduleRepeatsTheCheck()
@@ -239,7 +241,11 @@ private Q_SLOTS:
         updater->checkForUpdatesInBackground();
         QVERIFY(updater->isChecking());
         updater.reset();
-        QTest::qWait(50);
+        // A check of the test's own on the same feed, to its end: the gone
+        // updater's answer would have come before it.
+        AppcastUpdater after(QStringLiteral("1.0.0"));
+        after.setFeedUrl(server.url());
+        QCOMPARE(wait(after.newerVersion()), std::optional<QString>(u"1.2.0"_s));
         QCOMPARE(finished.count(), 0);
     }
 };

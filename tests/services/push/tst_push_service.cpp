@@ -251,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(f.notifications.shown.size(), 1);
         QCOMPARE(f.refreshes, 1);
         QCOMPARE(f.forcedLogouts.size(), 1);
-        QTest::qWait(50);
+        f.roundTrip(f.api); // a second registration would have come before it
         QCOMPARE(f.requests("POST"), 3);
     }
 

@@ -1,3 +1,4 @@
+#include "event_round_trip.h"
 #include "fake_platform.h"
 #include "task_wait.h"
 
@@ -135,7 +136,8 @@ private Q_SLOTS:
         // Off and on again before the window reports the exit.
         wait(fixture.service.disableBackgroundMode());
         wait(fixture.service.enableBackgroundMode());
-        QTest::qWait(10);
+        // The window's queued reports, delivered.
+        QVERIFY(queuedRoundTrip());
 
         QVERIFY(fixture.service.isOn());
         QCOMPARE(fixture.changes.size(), 3);
@@ -175,7 +177,7 @@ private Q_SLOTS:
         QTRY_VERIFY(window.windowStates() & Qt::WindowFullScreen);
         wait(service.disableBackgroundMode());
         // The window reports the exit on a later turn; it stays ours.
-        QTest::qWait(20);
+        QVERIFY(windowSystemRoundTrip());
 
         QCOMPARE(changes.count(), 2);
         QVERIFY(!service.isOn());

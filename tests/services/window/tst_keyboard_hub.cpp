@@ -1,3 +1,5 @@
+#include "event_round_trip.h"
+
 #include "services/window/keyboard_hub.h"
 
 #include <QKeyEvent>
@@ -140,7 +142,8 @@ private Q_SLOTS:
         QCOMPARE(activity.count(), 0);
 
         QTRY_COMPARE(activity.count(), 1);
-        QTest::qWait(20);
+        // A queued call of the test's own, behind any second report.
+        QVERIFY(queuedRoundTrip());
         QCOMPARE(activity.count(), 1);
     }
 };

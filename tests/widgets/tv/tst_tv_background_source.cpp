@@ -1,5 +1,6 @@
 #include "fake_platform.h"
 #include "log_capture.h"
+#include "task_wait.h"
 
 #include "demo_video.h"
 #include "dev_server.h"
@@ -18,6 +19,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString loopPath = u"/tv/videos/loop.mp4"_s;
+const QString probePath = u"/tv/videos/probe.mp4"_s;
 
 // One view's source over a cache on a fresh folder and the loopback server.
 struct SourceFixture {
@@ -25,8 +27,14 @@ struct SourceFixture {
     {
         if (!server.start())
             throw std::runtime_error("loopback server did not start");
+        server.route("GET", probePath, [](const DevRequest &) { return DevAnswer::raw(200, "probe", "video/mp4"); });
         player.available = true;
     }
+
+    // A download of the test's own through the same cache, of another file:
+    // what the cache sent before has reached the server by then, and what
+    // its answers set off has run.
+    void roundTrip() { wait(cache.localFile(server.rootUrl().toString() + probePath)); }
 
     DevServer server;
     QTemporaryDir root;
@@ -62,7 +70,7 @@ private Q_SLOTS:
     {
         SourceFixture f;
         f.source->setUrl(f.video(u"a"_s));
-        QTest::qWait(50);
+        f.roundTrip();
         QCOMPARE(f.gets(), 0);
         QVERIFY(f.source->localFile().isEmpty());
     }
@@ -82,7 +90,7 @@ private Q_SLOTS:
         QSignalSpy changes(f.source.get(), &TvBackgroundSource::localFileChanged);
         first->release(SourceFixture::whole());
         QTRY_VERIFY(QFileInfo::exists(f.cache.pathOf(f.video(u"a"_s))));
-        QTest::qWait(20);
+        f.roundTrip();
         QCOMPARE(f.source->localFile(), f.fileOf(f.video(u"b"_s)));
         QCOMPARE(changes.size(), 0);
     }
@@ -120,7 +128,7 @@ private Q_SLOTS:
         f.source.reset();
         hold->release(SourceFixture::whole());
         QTRY_VERIFY(QFileInfo::exists(f.cache.pathOf(f.video(u"a"_s))));
-        QTest::qWait(20);
+        f.roundTrip();
     }
 
     void failuresAreLoggedAndStayBlack_data()
