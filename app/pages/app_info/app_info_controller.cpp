@@ -7,6 +7,10 @@
 #include "utils/async.h"
 #include "utils/log.h"
 
+#include <QVersionNumber>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 AppInfoController::AppInfoController(QObject *parent)
@@ -36,13 +40,21 @@ void AppInfoController::setContainer(AppContainer *container)
 
 QList<AppUpdateHistory> AppInfoController::releaseHistory()
 {
-    return {
+    return newestFirst({
         {u"1.0.0"_s, u"2026.03.01"_s,
          {u"루모뮤직 서비스 정식 출시"_s, u"AI 음원 스트리밍 기능"_s, u"업종별 프리셋 추천"_s,
           u"다크/라이트 모드 지원"_s}},
         {u"0.9.0"_s, u"2026.02.15"_s, {u"베타 서비스 시작"_s, u"기본 재생 기능"_s, u"매장 프로필 설정"_s}},
         {u"0.8.0"_s, u"2026.02.01"_s, {u"알파 테스트 시작"_s, u"UI/UX 프로토타입"_s}},
-    };
+    });
+}
+
+QList<AppUpdateHistory> AppInfoController::newestFirst(QList<AppUpdateHistory> releases)
+{
+    std::stable_sort(releases.begin(), releases.end(), [](const AppUpdateHistory &a, const AppUpdateHistory &b) {
+        return QVersionNumber::fromString(a.version) > QVersionNumber::fromString(b.version);
+    });
+    return releases;
 }
 
 QList<OpenSourceLicense> AppInfoController::openSourceLicenses()

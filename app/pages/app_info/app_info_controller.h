@@ -63,7 +63,11 @@ public:
     AppInfoController(AppNotifier &toast, Updater *updater, QObject *parent = nullptr);
     ~AppInfoController() override;
 
+    // The releases of this build, newest first.
     static QList<AppUpdateHistory> releaseHistory();
+    // The releases ordered by version number, highest first (0.10.0 before
+    // 0.9.0), whatever order they are written in; equal versions keep theirs.
+    static QList<AppUpdateHistory> newestFirst(QList<AppUpdateHistory> releases);
     static QList<OpenSourceLicense> openSourceLicenses();
     static QString version();
     static QString buildNumber();

@@ -25,13 +25,48 @@ private Q_SLOTS:
         QVERIFY(AppInfoController::copyrightLine().contains(AppInfoController::companyName()));
     }
 
+    // The list is put in order by version number, each release whole with
+    // its date and changes.
+    void releaseHistoryIsNewestFirst_data()
+    {
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("oldest first") << QStringList{u"0.8.0"_s, u"0.9.0"_s, u"1.0.0"_s}
+                                      << QStringList{u"1.0.0"_s, u"0.9.0"_s, u"0.8.0"_s};
+        QTest::newRow("shuffled, 0.10 above 0.9")
+            << QStringList{u"0.9.0"_s, u"1.0.0"_s, u"0.8.1"_s, u"0.10.0"_s}
+            << QStringList{u"1.0.0"_s, u"0.10.0"_s, u"0.9.0"_s, u"0.8.1"_s};
+        QTest::newRow("already newest first") << QStringList{u"1.1.0"_s, u"1.0.0"_s}
+                                              << QStringList{u"1.1.0"_s, u"1.0.0"_s};
+    }
+
     void releaseHistoryIsNewestFirst()
+    {
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, shown);
+        QList<AppUpdateHistory> input;
+        for (const QString &version : written)
+            input.append({version, u"date of "_s + version, {u"change of "_s + version}});
+        const QList<AppUpdateHistory> ordered = AppInfoController::newestFirst(input);
+        QStringList versions;
+        for (const AppUpdateHistory &release : ordered) {
+            versions << release.version;
+            QCOMPARE(release.date, u"date of "_s + release.version);
+            QCOMPARE(release.changes, QStringList{u"change of "_s + release.version});
+        }
+        QCOMPARE(versions, shown);
+    }
+
+    // This build's list: its version first, the dates going back.
+    void buildsReleaseHistory()
     {
         const QList<AppUpdateHistory> releases = AppInfoController::releaseHistory();
         QCOMPARE(releases.size(), 3);
         QCOMPARE(releases[0].version, AppInfoController::version());
         QCOMPARE(releases[0].changes.size(), 4);
         QCOMPARE(releases[2].date, u"2026.02.01"_s);
+        for (qsizetype i = 1; i < releases.size(); ++i)
+            QVERIFY(releases[i - 1].date > releases[i].date);
     }
 
     // The subtitle counts the list, whatever its length.

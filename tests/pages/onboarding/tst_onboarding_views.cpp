@@ -2,6 +2,7 @@
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 
+#include <QColor>
 #include <QDir>
 #include <QPointer>
 #include <QFontDatabase>
@@ -72,6 +73,8 @@ private Q_SLOTS:
     }
 
     // The name field refuses a 201st character; "다음" follows the name.
+    // A tap on the box ticks it once (the row beneath does not flip it
+    // back), a tap elsewhere on the row flips it too, and "다음" saves it.
     void step2NameField()
     {
         PageView v;
@@ -87,8 +90,25 @@ private Q_SLOTS:
         v.qml.type(QString(200, u'a'));
         QCOMPARE(input->property("text").toString().size(), 200);
         QVERIFY(next->isEnabled());
-        v.qml.click(v.find(u"unmannedBox"_s));
+        QQuickItem *box = v.find(u"unmannedBox"_s);
+        const auto ticked = [box] {
+            const QList<QQuickItem *> marks = box->childItems();
+            const bool marked = !marks.isEmpty() && marks.first()->isVisible();
+            const bool filled = box->property("color").value<QColor>() == QColor(u"#6C63FF"_s);
+            return marked && filled ? 1 : !marked && !filled ? 0 : -1;
+        };
+        QCOMPARE(ticked(), 0);
+        v.qml.click(box);
+        QCOMPARE(ticked(), 1);
+        v.qml.click(v.find(u"unmannedRow"_s));
+        QCOMPARE(ticked(), 0);
+        v.qml.click(box);
+        QCOMPARE(ticked(), 1);
         v.grab(u"onboarding_step2"_s);
+        v.qml.click(next);
+        QCOMPARE(v.router().location(), u"/onboarding/step3");
+        QVERIFY(v.onboarding().state().isUnmanned);
+        QCOMPARE(v.onboarding().state().storeName, std::optional<QString>(input->property("text").toString().trimmed()));
         QCOMPARE(v.qml.warnings, QStringList());
     }
 

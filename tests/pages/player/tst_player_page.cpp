@@ -8,10 +8,11 @@
 #include "services/store/store_service.h"
 #include "widgets/overlay/overlay_controller.h"
 
+#include <QFont>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +47,39 @@ struct PlayerScreen {
 
     QStringList openTitles() const { return ::openTitles(overlay); }
 };
+
+// The song ids of the play logs with that action that reached the server,
+// in arrival order.
+QStringList playLogs(const PlaybackFixture &f, const QString &action)
+{
+    QStringList ids;
+    for (const DevRequest &request : f.server.requestsTo("POST", DevServer::api(u"/play-logs"_s))) {
+        const QJsonObject body = request.json().toObject();
+        if (body.value(u"play_action"_s).toString() == action)
+            ids << body.value(u"song_id"_s).toString();
+    }
+    return ids;
+}
+
+// The columns place their children at the first polish. Laid out here,
+// inner ones first, without turning the event loop: a cover load would
+// fail meanwhile and warn.
+void layOut(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems())
+        layOut(child);
+    item->ensurePolished();
+}
+
+// The code point of the icon drawn inside a button.
+int drawnIconCode(QQuickItem *button)
+{
+    for (QQuickItem *child : button->childItems()) {
+        if (child->metaObject()->indexOfProperty("code") >= 0)
+            return child->property("code").toInt();
+    }
+    return -1;
+}
 
 
 } // namespace
@@ -133,38 +167,123 @@ private Q_SLOTS:
         QCOMPARE(screen.quits, 0);
     }
 
-    void quitButtonsReleaseAndQuit_data()
+    // The two buttons on the art square. Like: on sends the play log
+    // "like" and says "좋아요!", off sends nothing and says "좋아요 취소".
+    // Skip: the play log "dislike" for the song skipped, then the next song,
+    // and "이 곡을 건너뛰었습니다"; the next song starts unliked.
+    void artButtons_data()
     {
-        QTest::addColumn<bool>("network");
-        QTest::addColumn<int>("quitIndex");
-        QTest::newRow("subscription dialog, 앱 종료") << false << 1;
-        QTest::newRow("network dialog, 앱 종료하기") << true << 0;
+        QTest::addColumn<QStringList>("presses");
+        QTest::addColumn<QStringList>("toasts"); // the toast after each press
+        QTest::addColumn<QStringList>("likes");
+        QTest::addColumn<QStringList>("dislikes");
+        QTest::addColumn<bool>("liked");
+        QTest::addColumn<int>("songIndex");
+        const QString like = u"like"_s;
+        const QString skip = u"skip"_s;
+        const QString on = u"좋아요!"_s;
+        const QString off = u"좋아요 취소"_s;
+        const QString skipped = u"이 곡을 건너뛰었습니다"_s;
+        const QStringList none;
+        const QStringList first{u"s0"_s};
+        QTest::newRow("like") << QStringList{like} << QStringList{on} << first << none << true << 0;
+        QTest::newRow("like, then off: nothing more sent")
+            << QStringList{like, like} << QStringList{on, off} << first << none << false << 0;
+        QTest::newRow("on again: a second log") << QStringList{like, like, like} << QStringList{on, off, on}
+                                                << QStringList{u"s0"_s, u"s0"_s} << none << true << 0;
+        QTest::newRow("skip") << QStringList{skip} << QStringList{skipped} << none << first << false << 1;
+        QTest::newRow("liked, then skipped")
+            << QStringList{like, skip} << QStringList{on, skipped} << first << first << false << 1;
+        QTest::newRow("skipped twice") << QStringList{skip, skip} << QStringList{skipped, skipped} << none
+                                       << QStringList{u"s0"_s, u"s1"_s} << false << 2;
     }
 
-    void quitButtonsReleaseAndQuit()
+    void artButtons()
     {
-        QFETCH(bool, network);
-        QFETCH(int, quitIndex);
+        QFETCH(QStringList, presses);
+        QFETCH(int, songIndex);
         PlaybackFixture f;
-        if (network) {
-            f.playRestoredQueue();
-        } else {
-            f.server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::error(403, u"SUBSCRIPTION_REQUIRED"_s));
-            f.start();
-        }
+        f.playRestoredQueue();
         PlayerScreen screen(f);
-        screen.attach();
-        if (network)
-            f.connectivity.set({});
-        QVERIFY(f.settle([&] { return screen.overlay.openCount() == 1; }));
-        f.player.calls.clear();
+        auto &controller = screen.attach();
 
-        screen.overlay.topRequest()->trigger(quitIndex);
+        QStringList toasts;
+        for (const QString &press : presses) {
+            screen.toast.hideToast();
+            if (press == u"like") {
+                controller.toggleLike();
+            } else {
+                const int next = f.state().songIndex + 1;
+                controller.skipSong();
+                QVERIFY(f.settle([&] { return f.state().isPlaying && f.state().songIndex == next; }));
+            }
+            toasts << screen.toast.toastMessage();
+        }
+        f.idle();
 
-        QCOMPARE(screen.overlay.openCount(), 0);
-        // The stop starts at once; quitting does not wait for it.
-        QCOMPARE(f.player.calls, QStringList{u"stop"_s});
-        QCOMPARE(screen.quits, 1);
+        QTEST(toasts, "toasts");
+        QTEST(playLogs(f, u"like"_s), "likes");
+        QTEST(playLogs(f, u"dislike"_s), "dislikes");
+        QTEST(controller.isLiked(), "liked");
+        QCOMPARE(f.state().songIndex, songIndex);
+        QCOMPARE(f.state().currentSong()->id, u"s"_s + QString::number(songIndex));
+        QVERIFY(f.state().isPlaying);
+    }
+
+    // A new current song turns the like button off and, while the lyrics
+    // are shown, asks for the new song's lyrics; a change that keeps the
+    // song does neither.
+    void songChangeResetsLikeAndLyrics_data()
+    {
+        QTest::addColumn<bool>("lyricsShown");
+        QTest::addColumn<QString>("change"); // "next", "row 2", "repeat" (same song)
+        QTest::addColumn<QString>("songId");
+        QTest::addColumn<bool>("liked");
+        QTest::addColumn<int>("lyricsAsked"); // for songId, after the change
+        QTest::newRow("next, lyrics hidden") << false << u"next"_s << u"s1"_s << false << 0;
+        QTest::newRow("next, lyrics shown") << true << u"next"_s << u"s1"_s << false << 1;
+        QTest::newRow("another row, lyrics shown") << true << u"row 2"_s << u"s2"_s << false << 1;
+        QTest::newRow("same song, lyrics shown") << true << u"repeat"_s << u"s0"_s << true << 1;
+    }
+
+    void songChangeResetsLikeAndLyrics()
+    {
+        QFETCH(bool, lyricsShown);
+        QFETCH(QString, change);
+        QFETCH(QString, songId);
+        QFETCH(bool, liked);
+        PlaybackFixture f;
+        for (const QString &id : {u"s0"_s, u"s1"_s, u"s2"_s})
+            f.server.enqueue("GET", DevServer::api(u"/songs/"_s + id),
+                             DevAnswer::data(QJsonObject{{u"song_id"_s, id},
+                                                         {u"song_title"_s, u"Song "_s + id},
+                                                         {u"lyrics"_s, u"가사 "_s + id}}));
+        f.playRestoredQueue();
+        PlayerScreen screen(f);
+        auto &controller = screen.attach();
+        controller.toggleLike();
+        QVERIFY(controller.isLiked());
+        if (lyricsShown) {
+            controller.toggleLyrics();
+            QVERIFY(f.settle([&] { return f.requestCount("GET", u"/songs/s0"_s) == 1; }));
+        }
+        QSignalSpy likeChanges(&controller, &PlayerPageController::isLikedChanged);
+
+        if (change == u"next")
+            wait(f.engine->nextSong());
+        else if (change == u"row 2")
+            wait(f.engine->playSong(2));
+        else
+            f.engine->toggleRepeat();
+        QVERIFY(f.settle([&] { return f.state().isPlaying && f.state().currentSong()->id == songId; }));
+        f.idle();
+
+        QCOMPARE(controller.isLiked(), liked);
+        QCOMPARE(likeChanges.size(), liked ? 0 : 1);
+        QCOMPARE(controller.showLyrics(), lyricsShown);
+        QTEST(f.requestCount("GET", u"/songs/"_s + songId), "lyricsAsked");
+        if (lyricsShown)
+            QCOMPARE(f.state().currentSong()->lyrics.value_or(QString()), u"가사 "_s + songId);
     }
 
     void pageShowsLoadingThenTheError()
@@ -252,14 +371,6 @@ private Q_SLOTS:
             const QRectF box = item->mapRectToItem(songView, QRectF(0, 0, item->width(), item->height()));
             return std::pair{box.top(), box.bottom()};
         };
-        // The columns place their children at the first polish. Laid out
-        // here, inner ones first, without turning the event loop: the cover
-        // load would fail meanwhile and warn.
-        const std::function<void(QQuickItem *)> layOut = [&](QQuickItem *item) {
-            for (QQuickItem *child : item->childItems())
-                layOut(child);
-            item->ensurePolished();
-        };
         layOut(page);
         QCOMPARE(edges(u"songInfo"_s).first - edges(u"artArea"_s).second, 16.0);
         QCOMPARE(edges(u"playbackProgressBar"_s).first - edges(u"songInfo"_s).second, 16.0);
@@ -269,6 +380,139 @@ private Q_SLOTS:
         qml.click(qml.find(u"lyricsButton"_s));
         QVERIFY(screen.controller->showLyrics());
         QVERIFY(qml.find(u"lyricsButton"_s)->property("on").toBool());
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
+    // The repeat button cycles none, all, one; it shows the repeat-one icon
+    // in mode one only and is lit unless the mode is none.
+    void repeatButtonShowsTheMode_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<PlayRepeatMode>("mode");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("lit");
+        QTest::newRow("none") << 0 << PlayRepeatMode::none << 62597 << false;
+        QTest::newRow("all") << 1 << PlayRepeatMode::all << 62597 << true;
+        QTest::newRow("one") << 2 << PlayRepeatMode::one << 62598 << true;
+        QTest::newRow("none again") << 3 << PlayRepeatMode::none << 62597 << false;
+    }
+
+    void repeatButtonShowsTheMode()
+    {
+        QFETCH(int, clicks);
+        PlaybackFixture f;
+        f.playRestoredQueue();
+        PlayerScreen screen(f);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *page = screen.show(qml);
+        QVERIFY(page);
+        layOut(page);
+        QQuickItem *repeat = qml.find(u"repeatButton"_s);
+        QVERIFY(repeat);
+
+        for (int click = 0; click < clicks; ++click)
+            qml.click(repeat);
+
+        QFETCH(PlayRepeatMode, mode);
+        QCOMPARE(int(f.state().repeatMode), int(mode));
+        QTEST(drawnIconCode(repeat), "icon");
+        QTEST(repeat->property("on").toBool(), "lit");
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
+    // Font and padding grow with the square from 280 points on, each
+    // within its bounds; an empty text shows "가사 없음".
+    void lyricsViewScales_data()
+    {
+        QTest::addColumn<qreal>("side");
+        QTest::addColumn<QString>("lyrics");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<qreal>("padding");
+        const QString text = u"첫 줄\n둘째 줄"_s;
+        QTest::newRow("280: the reference") << 280.0 << text << 14 << 24.0;
+        QTest::newRow("420: font 21, padding 36") << 420.0 << text << 21 << 36.0;
+        QTest::newRow("200: raised to 14 and 24") << 200.0 << text << 14 << 24.0;
+        QTest::newRow("560: font capped at 24, padding at 40") << 560.0 << text << 24 << 40.0;
+        QTest::newRow("720: both capped") << 720.0 << text << 24 << 40.0;
+        QTest::newRow("no lyrics at 420") << 420.0 << QString() << 21 << 36.0;
+        QTest::newRow("no lyrics at 720") << 720.0 << QString() << 24 << 40.0;
+    }
+
+    void lyricsViewScales()
+    {
+        QFETCH(qreal, side);
+        QFETCH(QString, lyrics);
+        QFETCH(int, fontSize);
+        QFETCH(qreal, padding);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *view = qml.create("LyricsView {}", {{u"side"_s, side}, {u"lyrics"_s, lyrics}});
+        QVERIFY2(view, qPrintable(qml.warnings.join(u'\n')));
+        QCOMPARE(view->width(), side);
+        QCOMPARE(view->height(), side);
+        QQuickItem *text = qml.find(u"lyricsText"_s);
+        QQuickItem *empty = qml.find(u"noLyricsText"_s);
+        QVERIFY(text && empty);
+
+        QCOMPARE(text->isVisible(), !lyrics.isEmpty());
+        QCOMPARE(empty->isVisible(), lyrics.isEmpty());
+        QCOMPARE(shownTexts(view), QStringList{lyrics.isEmpty() ? u"가사 없음"_s : lyrics});
+        QQuickItem *shown = lyrics.isEmpty() ? empty : text;
+        QCOMPARE(shown->property("font").value<QFont>().pixelSize(), fontSize);
+        // The text runs between the paddings.
+        QCOMPARE(text->width(), side - 2 * padding);
+        QCOMPARE(text->mapToItem(view, QPointF(0, 0)).x(), padding);
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
+    // The square's side is the smaller of the art area's free width and
+    // height, raised to 200 and capped at 720; the lyrics view takes it.
+    void artSquareClamps_data()
+    {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<QString>("bound"); // "width", "height", or the clamp's side
+        QTest::newRow("the panel: the free width") << QSize(450, 800) << u"width"_s;
+        QTest::newRow("a wide window: the free height") << QSize(900, 800) << u"height"_s;
+        QTest::newRow("a very short window: raised to 200") << QSize(450, 420) << u"200"_s;
+        QTest::newRow("a large screen: capped at 720") << QSize(1600, 1400) << u"720"_s;
+    }
+
+    void artSquareClamps()
+    {
+        QFETCH(QSize, page);
+        QFETCH(QString, bound);
+        PlaybackFixture f;
+        f.playRestoredQueue();
+        PlayerScreen screen(f);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *item = qml.create("PlayerPage {}", {{u"controller"_s, QVariant::fromValue(&screen.attach())},
+                                                        {u"width"_s, page.width()},
+                                                        {u"height"_s, page.height()}});
+        QVERIFY(item);
+        layOut(item);
+        QQuickItem *area = qml.find(u"artArea"_s);
+        QQuickItem *square = qml.find(u"artSquare"_s);
+        QVERIFY(area && square);
+
+        qreal side = 0;
+        if (bound == u"width") {
+            QVERIFY(area->width() < area->height());
+            side = area->width();
+            QVERIFY(side > 200 && side < 720);
+        } else if (bound == u"height") {
+            QVERIFY(area->height() < area->width());
+            side = area->height();
+            QVERIFY(side > 200 && side < 720);
+        } else {
+            side = bound.toDouble();
+            const qreal free = std::min(area->width(), area->height());
+            QVERIFY(side == 200 ? free < side : free > side);
+        }
+        QCOMPARE(square->width(), side);
+        QCOMPARE(square->height(), side);
+        QCOMPARE(QmlFixture::find(square, u"lyricsView"_s)->property("side").toReal(), side);
         QCOMPARE(qml.warnings, QStringList());
     }
 

@@ -39,7 +39,8 @@ QStringList idsOf(const QList<Song> &songs)
 }
 
 // The engine playing a restored queue from an index, with the screen's
-// controller over it.
+// controller over it. An empty queue is the server's empty one, which the
+// engine answers with its error.
 struct QueueScreen {
     PlaybackFixture f;
     AlbumService albumService{f.api};
@@ -51,9 +52,13 @@ struct QueueScreen {
 
     void play(const QList<Song> &songs, int index)
     {
-        f.cacheQueue(songs, index);
+        if (songs.isEmpty())
+            f.server.enqueue("GET", DevServer::api(u"/playlist"_s),
+                             DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}, {u"total"_s, 0}}));
+        else
+            f.cacheQueue(songs, index);
         f.start();
-        if (!f.settle([this] { return f.state().isPlaying; }))
+        if (!f.settle([&] { return songs.isEmpty() ? f.state().errorMessage.has_value() : f.state().isPlaying; }))
             throw std::runtime_error("the restored queue did not start");
         f.idle();
         controller = std::make_unique<PlaylistPageController>(*f.engine, albums, toast, overlay, nullptr);
@@ -76,11 +81,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("index");
+        QTest::addColumn<int>("position");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
-        QTest::newRow("12 songs at the fifth") << 12 << 4 << u"5 / 12곡"_s << 5.0 / 12;
-        QTest::newRow("first of three") << 3 << 0 << u"1 / 3곡"_s << 1.0 / 3;
-        QTest::newRow("second of three") << 3 << 1 << u"2 / 3곡"_s << 2.0 / 3;
+        QTest::newRow("12 songs at the fifth") << 12 << 4 << 5 << u"5 / 12곡"_s << 5.0 / 12;
+        QTest::newRow("first of three") << 3 << 0 << 1 << u"1 / 3곡"_s << 1.0 / 3;
+        QTest::newRow("second of three") << 3 << 1 << 2 << u"2 / 3곡"_s << 2.0 / 3;
+        QTest::newRow("an empty queue") << 0 << 0 << 0 << u"0 / 0곡"_s << 0.0;
     }
 
     void summary()
@@ -90,30 +97,10 @@ private Q_SLOTS:
         QueueScreen screen;
         screen.play(testSongs(length), index);
         PlaylistPageController &controller = *screen.controller;
-        QCOMPARE(controller.position(), index + 1);
+        QTEST(controller.position(), "position");
         QCOMPARE(controller.queueLength(), length);
         QTEST(controller.positionText(), "text");
         QTEST(controller.progressValue(), "value");
-    }
-
-    void summaryOfAnEmptyQueue()
-    {
-        PlaybackFixture f;
-        f.server.enqueue("GET", DevServer::api(u"/playlist"_s),
-                         DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}, {u"total"_s, 0}}));
-        f.start();
-        QVERIFY(f.settle([&] { return f.state().errorMessage.has_value(); }));
-        f.idle();
-        AlbumService albumService{f.api};
-        AlbumNotifier albums{albumService};
-        Timings timings;
-        AppNotifier toast{timings, f.clock};
-        OverlayController overlay;
-        PlaylistPageController controller(*f.engine, albums, toast, overlay, nullptr);
-        QCOMPARE(controller.position(), 0);
-        QCOMPARE(controller.queueLength(), 0);
-        QCOMPARE(controller.positionText(), u"0 / 0곡"_s);
-        QCOMPARE(controller.progressValue(), 0.0);
     }
 
     // The summary follows the index, and a position tick leaves it alone.
@@ -133,43 +120,43 @@ private Q_SLOTS:
         QVERIFY(summary.count() >= 1);
     }
 
-    // A song queued twice is two rows: swiping the later one leaves the
-    // earlier one, the one playing, where it is.
+    // A swipe removes the row at its position: of a song queued twice, the
+    // swiped copy goes and the one playing stays where it plays. Each swipe
+    // replaces the snack bar, which names the removed song.
+    void swipeRemovesTheRowAtItsPosition_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QList<int>>("swipes");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("indexAfter");
+        QTest::addColumn<QString>("snackBar");
+        QTest::newRow("the later copy of the playing song") << u"a b a c"_s << 0 << QList<int>{2} << u"a b c"_s << 0
+                                                            << u"Song a 제거됨"_s;
+        QTest::newRow("the earlier copy, the later one playing")
+            << u"a b a c"_s << 2 << QList<int>{0} << u"b a c"_s << 1 << u"Song a 제거됨"_s;
+        QTest::newRow("two quick swipes: the second's snack bar")
+            << u"a b c d"_s << 0 << QList<int>{3, 2} << u"a b"_s << 0 << u"Song c 제거됨"_s;
+    }
+
     void swipeRemovesTheRowAtItsPosition()
     {
+        QFETCH(QString, queue);
+        QFETCH(int, index);
+        QFETCH(QList<int>, swipes);
+        QFETCH(QString, left);
         QueueScreen screen;
-        screen.play(queueOf(u"a b a c"_s), 0);
-        screen.controller->removeRow(2);
-        QVERIFY(screen.f.settle([&] { return screen.f.state().playlist.size() == 3; }));
+        screen.play(queueOf(queue), index);
+        for (int row : swipes)
+            screen.controller->removeRow(row);
+        const qsizetype length = queueOf(left).size();
+        QVERIFY(screen.f.settle([&] { return screen.f.state().playlist.size() == length; }));
         screen.f.idle();
-        QCOMPARE(idsOf(screen.f.state().playlist), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
-        QCOMPARE(screen.f.state().songIndex, 0);
+        QCOMPARE(idsOf(screen.f.state().playlist), left.split(u' '));
+        QTEST(int(screen.f.state().songIndex), "indexAfter");
         QVERIFY(screen.f.state().isPlaying);
-        QCOMPARE(screen.overlay.snackBarText(), u"Song a 제거됨"_s);
+        QTEST(screen.overlay.snackBarText(), "snackBar");
         QVERIFY(screen.overlay.snackBarFloating());
-    }
-
-    void swipingTheEarlierCopyKeepsThePlayingOne()
-    {
-        QueueScreen screen;
-        screen.play(queueOf(u"a b a c"_s), 2);
-        screen.controller->removeRow(0);
-        QVERIFY(screen.f.settle([&] { return screen.f.state().playlist.size() == 3; }));
-        screen.f.idle();
-        QCOMPARE(idsOf(screen.f.state().playlist), (QStringList{u"b"_s, u"a"_s, u"c"_s}));
-        QCOMPARE(screen.f.state().songIndex, 1);
-        QVERIFY(screen.f.state().isPlaying);
-    }
-
-    void twoQuickSwipesLeaveTheSecondSnackBar()
-    {
-        QueueScreen screen;
-        screen.play(queueOf(u"a b c d"_s), 0);
-        screen.controller->removeRow(3);
-        screen.controller->removeRow(2);
-        QVERIFY(screen.f.settle([&] { return screen.f.state().playlist.size() == 2; }));
-        QCOMPARE(screen.overlay.snackBarText(), u"Song c 제거됨"_s);
-        QCOMPARE(idsOf(screen.f.state().playlist), (QStringList{u"a"_s, u"b"_s}));
     }
 
     // A tap plays the row; the current row's button only pauses.

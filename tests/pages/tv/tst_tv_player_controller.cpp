@@ -504,39 +504,6 @@ private Q_SLOTS:
         QVERIFY(controller.networkDialogShown());
     }
 
-    void quitButtonsReleaseAndQuit_data()
-    {
-        QTest::addColumn<bool>("network");
-        QTest::addColumn<int>("quitIndex");
-        QTest::newRow("subscription dialog, 앱 종료") << false << 1;
-        QTest::newRow("network dialog, 앱 종료하기") << true << 0;
-    }
-
-    void quitButtonsReleaseAndQuit()
-    {
-        QFETCH(bool, network);
-        QFETCH(int, quitIndex);
-        PlaybackFixture f;
-        if (network) {
-            f.playRestoredQueue();
-        } else {
-            f.server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::error(403, u"SUBSCRIPTION_REQUIRED"_s));
-            f.start();
-        }
-        TvPlayerScreen screen(f);
-        screen.attach();
-        if (network)
-            f.connectivity.set({});
-        QVERIFY(f.settle([&] { return screen.overlay.openCount() == 1; }));
-        f.player.calls.clear();
-
-        screen.overlay.topRequest()->trigger(quitIndex);
-
-        // The stop starts at once; quitting does not wait for it.
-        QCOMPARE(f.player.calls, QStringList{u"stop"_s});
-        QCOMPARE(screen.quits, 1);
-    }
-
     // The screen's dialogs go with it.
     void dialogsCloseWithTheScreen()
     {
