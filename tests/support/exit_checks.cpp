@@ -9,11 +9,29 @@
 // code forgot to drop fails the run that made it. The programs that show
 // video leave GStreamer alone: Qt Multimedia keeps its own GStreamer objects
 // until the process ends.
+//
+// Under AddressSanitizer, LeakSanitizer scans the thread that ends the
+// program at exit, with the thread-local blocks of the libraries loaded on
+// the way (a plug-in's library: the JPEG decoder's). glibc puts those on the
+// heap, and LeakSanitizer (GCC 12's) takes a heap block whose address is
+// 16 past a page boundary for glibc 2.19's own layout: it reads the
+// allocator's header as a range and its tracer dies scanning it ("Tracer
+// caught signal 11"), one run in a hundred or so, more often under load,
+// where the addresses move. A library whose block the exiting thread holds
+// on the heap fails the program here, by name, on every run: such a library
+// is linked into the test programs instead (tests/CMakeLists.txt), which
+// gives its block a place in the static thread-local area.
 
 #include <QCoreApplication>
 #include <QtGlobal>
 
 #include <gst/gst.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <link.h>
+// The allocator's own answer (GCC ships no header for it).
+extern "C" int __sanitizer_get_ownership(const volatile void *p);
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,9 +62,33 @@ void deinitGStreamerUnderTheLeakTracer()
     std::_Exit(EXIT_FAILURE);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+void failOnThreadLocalsOnTheHeap()
+{
+    QByteArray names;
+    dl_iterate_phdr(
+        [](dl_phdr_info *module, size_t, void *found) {
+            if (module->dlpi_tls_data && __sanitizer_get_ownership(module->dlpi_tls_data))
+                *static_cast<QByteArray *>(found) += QByteArray(" ") + module->dlpi_name;
+            return 0;
+        },
+        &names);
+    if (names.isEmpty())
+        return;
+    std::fprintf(stderr, "FAIL! : thread-local storage on the heap at exit, which LeakSanitizer can crash on:%s\n",
+                 names.constData());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+#endif
+
 void install()
 {
     qAddPostRoutine(deinitGStreamerUnderTheLeakTracer);
+#if defined(__SANITIZE_ADDRESS__)
+    // Before LeakSanitizer's own check, which was registered first.
+    std::atexit(failOnThreadLocalsOnTheHeap);
+#endif
 }
 
 } // namespace
