@@ -394,7 +394,7 @@ void measureBare(Kind &kind, Media &media, int count, bool playerFlags, Kind *re
     gst_object_ref_sink(playbin);
     g_object_set(playbin, "audio-sink", makeSink(marks), nullptr);
     if (playerFlags)
-        gst_util_set_object_arg(G_OBJECT(playbin), "flags", "audio+soft-volume+download");
+        gst_util_set_object_arg(G_OBJECT(playbin), "flags", GstAudioPlayer::playbinFlags);
     GstBus *bus = gst_element_get_bus(playbin);
     gst_bus_set_flushing(bus, TRUE);
     gst_object_unref(bus);
@@ -431,7 +431,7 @@ void measureBareSwitch(Kind &toReady, Kind &toNull, Media &media, int count)
     GstElement *playbin = gst_element_factory_make("playbin", nullptr);
     gst_object_ref_sink(playbin);
     g_object_set(playbin, "audio-sink", makeSink(marks), nullptr);
-    gst_util_set_object_arg(G_OBJECT(playbin), "flags", "audio+soft-volume+download");
+    gst_util_set_object_arg(G_OBJECT(playbin), "flags", GstAudioPlayer::playbinFlags);
     GstBus *bus = gst_element_get_bus(playbin);
     gst_bus_set_flushing(bus, TRUE);
     gst_object_unref(bus);

@@ -102,12 +102,7 @@ void GstAudioPlayer::_build(GstElement *sink)
         return;
     }
     gst_object_ref_sink(_pipeline);
-    // Audio only: cover art in the tags must not bring up a video sink.
-    // Download: each child is fetched into a file that its demuxer reads at
-    // will, as it reads a local file. Streamed through, Ogg/Vorbis never
-    // learns its length (its one estimate, from the first pages' bitrate,
-    // can be a third of the song), and other formats only estimate it.
-    gst_util_set_object_arg(G_OBJECT(_pipeline), "flags", "audio+soft-volume+download");
+    gst_util_set_object_arg(G_OBJECT(_pipeline), "flags", playbinFlags);
     unlinkDownloadFilesOnCreation(_pipeline);
     if (sink)
         g_object_set(_pipeline, "audio-sink", sink, nullptr);

@@ -79,6 +79,16 @@ public:
 
     static constexpr std::chrono::milliseconds positionInterval{200};
 
+    // playbin's flags. Audio only: cover art in the tags must not bring up a
+    // video sink. Download: each child is fetched into a file that its
+    // demuxer reads at will, as it reads a local file. Streamed through,
+    // Ogg/Vorbis never learns its length (its one estimate, from the first
+    // pages' bitrate, can be a third of the song), and other formats only
+    // estimate it. No soft volume: the player never changes the volume, and
+    // GStreamer 1.22's playsink never releases the volume element it builds
+    // for it (one element and its two pads per player).
+    static constexpr const char *playbinFlags = "audio+download";
+
 private:
     struct LoadWait;
     struct LoadSettled;
