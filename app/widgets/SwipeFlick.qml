@@ -22,7 +22,6 @@ PointHandler {
     property int restMs: 100
 
     property real _speed: 0
-    property double _movedAt: 0
 
     function _open() {
         if (delegate && !delegate.swipe.complete)
@@ -33,17 +32,21 @@ PointHandler {
     target: null
 
     onPointChanged: {
-        if (!active)
-            return
-        _speed = side === SwipeDelegate.Right ? -point.velocity.x : point.velocity.x
-        _movedAt = Date.now()
+        if (active)
+            _speed = side === SwipeDelegate.Right ? -point.velocity.x : point.velocity.x
     }
     onActiveChanged: {
-        if (active) {
+        if (active)
             _speed = 0
+    }
+    // The release ends the watch once the delegate has handled it; its point
+    // carries its own time and that of the event before it, so the rest
+    // before letting go is read from the events, not from when they are
+    // handled.
+    onGrabChanged: (transition, point) => {
+        if (transition !== PointerDevice.UngrabPassive)
             return
-        }
-        const flicked = _speed >= minimumSpeed && Date.now() - _movedAt <= restMs
+        const flicked = _speed >= minimumSpeed && point.timestamp - point.lastTimestamp <= restMs
         _speed = 0
         // After the delegate's own handling of the release, which sends the
         // swipe back when it finds the whole gesture slow.

@@ -12,8 +12,6 @@
 OverlayController::OverlayController(QObject *parent)
     : QObject(parent)
 {
-    _snackBarTimer.setSingleShot(true);
-    connect(&_snackBarTimer, &QTimer::timeout, this, qOverload<>(&OverlayController::hideSnackBar));
 }
 
 OverlayController::~OverlayController()
@@ -165,6 +163,21 @@ void OverlayController::closeAll()
     hideSnackBar();
 }
 
+void OverlayController::setClock(Clock &clock)
+{
+    _clock = &clock;
+    _snackBarTimeout.reset();
+}
+
+Timer &OverlayController::_snackBarTimer()
+{
+    if (!_snackBarTimeout) {
+        _snackBarTimeout = _clock->createTimer(Clock::Repeat::once);
+        connect(_snackBarTimeout.get(), &Timer::timeout, this, qOverload<>(&OverlayController::hideSnackBar));
+    }
+    return *_snackBarTimeout;
+}
+
 void OverlayController::showSnackBar(const QString &text, int durationMs)
 {
     showSnackBar({.text = text, .durationMs = durationMs});
@@ -172,11 +185,11 @@ void OverlayController::showSnackBar(const QString &text, int durationMs)
 
 quint64 OverlayController::showSnackBar(SnackBar bar)
 {
-    _snackBarTimer.stop();
+    _snackBarTimer().stop();
     _snackBar = std::move(bar);
     Q_EMIT snackBarChanged();
     if (_snackBar.durationMs > 0)
-        _snackBarTimer.start(_snackBar.durationMs);
+        _snackBarTimer().start(std::chrono::milliseconds(_snackBar.durationMs));
     return ++_snackBarNumber;
 }
 
@@ -188,7 +201,8 @@ void OverlayController::hideSnackBar(quint64 number)
 
 void OverlayController::hideSnackBar()
 {
-    _snackBarTimer.stop();
+    if (_snackBarTimeout)
+        _snackBarTimeout->stop();
     const bool shown = hasSnackBar();
     _snackBar = {};
     if (shown)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/clock.h"
 #include "widgets/overlay/hidden_dialogs.h"
 #include "widgets/overlay/overlay_request.h"
 #include "widgets/tv_dialog_action.h"
@@ -11,11 +12,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A snack bar as a screen asks for it.
@@ -107,6 +108,10 @@ public:
     // the snack bar down: nothing of a session outlives it.
     void closeAll();
 
+    // The clock of the snack bars' time-outs: the system's unless another is
+    // given, before the first bar.
+    void setClock(Clock &clock);
+
     // One snack bar at a time; a new one replaces the one shown. Answers the
     // bar's number, with which its owner can take down that bar only.
     quint64 showSnackBar(SnackBar bar);
@@ -138,8 +143,12 @@ private:
     static QCoro::Task<> _answerToQml(QCoro::Task<std::optional<bool>> answer, QJSValue onAnswer,
                                       QPointer<QJSEngine> engine);
 
+    Timer &_snackBarTimer();
+
     QList<OverlayRequest *> _open;
     SnackBar _snackBar;
     quint64 _snackBarNumber = 0;
-    QTimer _snackBarTimer;
+    SystemClock _systemClock;
+    Clock *_clock = &_systemClock;
+    std::unique_ptr<Timer> _snackBarTimeout;
 };

@@ -1,4 +1,5 @@
 #include "auth_fixture.h"
+#include "pages/idle_wait.h"
 #include "playback_fixture.h"
 #include "task_wait.h"
 #include "virtual_clock.h"
@@ -168,7 +169,7 @@ private Q_SLOTS:
         // Songs unknown to the catalogue fail on the server: that reaches
         // only the album state, never a second toast.
         QTRY_VERIFY(f.albums.state().errorMessage.has_value());
-        QTest::qWait(50);
+        idle(f, f.api);
         QCOMPARE(f.toast.toastMessage(), QString());
         QCOMPARE(f.router.location(), u"/home"_s);
     }
@@ -255,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(f.overlay.openCount(), 0);
         QCOMPARE(f.toast.toastMessage(), QString());
         QCOMPARE(f.router.location(), u"/home"_s);
-        QTest::qWait(20);
+        idle(f, f.api);
         QCOMPARE(f.allPosts(), 0);
     }
 
@@ -310,7 +311,7 @@ private Q_SLOTS:
             QTRY_COMPARE(f.posted(result.toString()).size(), 2);
             QTRY_COMPARE(f.albums.state().albums.first().songCount, 2);
         } else {
-            QTest::qWait(20);
+            idle(f, f.api);
             QCOMPARE(f.allPosts(), 0);
         }
         lumolistSheet->close();

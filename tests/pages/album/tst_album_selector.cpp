@@ -1,3 +1,4 @@
+#include "pages/idle_wait.h"
 #include "qml_fixture.h"
 
 #include "pages/album/album_selector.h"
@@ -242,9 +243,9 @@ private Q_SLOTS:
 
         if (count > 0) {
             // Under the offscreen platform a list's rows miss a press that
-            // comes within a few frames of the sheet appearing; a person's
-            // tap never comes that soon.
-            QTest::qWait(300);
+            // comes before the sheet has been drawn; a person's tap never
+            // comes that soon.
+            QVERIFY(frameDrawn(qml.window));
             qml.click(qml.find(u"albumRow1"_s));
         } else {
             qml.click(create);

@@ -1,4 +1,5 @@
 #include "album_screen_fixture.h"
+#include "pages/idle_wait.h"
 
 #include "pages/album_detail/album_detail_controller.h"
 #include "providers/app_notifier.h"
@@ -293,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(f.overlay().openCount(), 1);
         f.controller.reset();
         QCOMPARE(f.overlay().openCount(), 0);
-        QTest::qWait(20);
+        idle(f);
         QCOMPARE(f.deletes(own), 0);
     }
 

@@ -1,3 +1,4 @@
+#include "pages/idle_wait.h"
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 
@@ -37,7 +38,7 @@ struct AppInfoViewFixture : RouterViewFixture {
         const QPointF inList = item->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
         const qreal maxY = std::max(0.0, list->property("contentHeight").toReal() - list->height());
         list->setProperty("contentY", std::clamp(inList.y() - 100, 0.0, maxY));
-        QTest::qWait(50);
+        QTRY_VERIFY(clickable(item));
         click(item);
     }
 

@@ -2,6 +2,7 @@
 
 #include "content_screen_fixture.h"
 #include "fake_platform.h"
+#include "pages/idle_wait.h"
 #include "task_wait.h"
 
 #include "pages/app_settings/app_settings_controller.h"
@@ -32,7 +33,7 @@ struct AppSettingsFixture : ContentScreenFixture {
         settings();
         if (!QTest::qWaitFor([this] { return !server.requestsTo("GET", settingsPath()).isEmpty(); }))
             qWarning("the settings' server pull did not come");
-        QTest::qWait(20);
+        idle(*this);
         server.clearRequests();
     }
 

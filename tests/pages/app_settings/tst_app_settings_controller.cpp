@@ -1,4 +1,5 @@
 #include "app_settings_fixture.h"
+#include "pages/idle_wait.h"
 
 #include "widgets/overlay/overlay_controller.h"
 #include "widgets/overlay/overlay_request.h"
@@ -172,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(picker->properties().value(u"minutes"_s).toInt(), 0);
         picker->close(answer);
         QTRY_COMPARE(f.overlay().openCount(), 0);
-        QTest::qWait(10);
+        VirtualClock::drain();
         const AppSettingsState state = f.settings().state();
         QCOMPARE(end ? state.playEndTimeMinutes : state.playStartTimeMinutes, expected);
     }
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(f.overlay().openCount(), 1);
         f.controller.reset();
         QCOMPARE(f.overlay().openCount(), 0);
-        QTest::qWait(10);
+        VirtualClock::drain();
         QCOMPARE(f.settings().state().playStartTimeMinutes, 540);
     }
 
@@ -216,8 +217,8 @@ private Q_SLOTS:
         QVERIFY(!screen.continuousPlay());
         QCOMPARE(screen.startTimeText(), u"09:00"_s);
         QCOMPARE(screen.endTimeText(), u"22:00"_s);
-        QTest::qWait(20);
-        QVERIFY(f.server.requests().isEmpty());
+        idle(f);
+        QVERIFY(requestsBesideRoundTrips(f.server).isEmpty());
     }
 
     // F11, Escape or the main layout's button: the switch follows, and
@@ -232,7 +233,7 @@ private Q_SLOTS:
         wait(f.mode.enableBackgroundMode());
         QVERIFY(screen.backgroundMode());
         QCOMPARE(redraws.size(), 1);
-        QTest::qWait(10);
+        VirtualClock::drain();
         QCOMPARE(f.windowManager.calls, enableCalls);
 
         f.windowManager.leaveFullScreenBySystem();

@@ -1,4 +1,5 @@
 #include "app_settings_fixture.h"
+#include "pages/idle_wait.h"
 #include "qml_fixture.h"
 
 #include "widgets/overlay/overlay_controller.h"
@@ -87,7 +88,7 @@ private Q_SLOTS:
         saveScreenshot(v.qml.window, u"app_settings_bottom"_s);
         v.qml.click(v.item(u"startTimeRow"_s));
         v.qml.click(v.switchOf(u"continuousTile"_s));
-        QTest::qWait(20);
+        idle(f);
         QCOMPARE(f.overlay().openCount(), 0);
         QVERIFY(!f.settings().state().continuousPlay);
 
@@ -105,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(f.settings().state().continuousPlay);
         QCOMPARE(v.item(u"endTimeRow"_s)->opacity(), 0.4);
         v.qml.click(v.item(u"endTimeRow"_s));
-        QTest::qWait(20);
+        idle(f);
         QCOMPARE(f.overlay().openCount(), 0);
         v.setDark(false);
         saveScreenshot(v.qml.window, u"app_settings_bottom_light"_s);
@@ -146,7 +147,7 @@ private Q_SLOTS:
         saveScreenshot(v.qml.window, u"app_settings_time_picker"_s);
         v.qml.click(v.item(u"timePickerCancel"_s));
         QTRY_VERIFY(!v.item(u"timePickerDialog"_s));
-        QTest::qWait(10);
+        VirtualClock::drain();
         QCOMPARE(f.settings().state().playStartTimeMinutes, 495);
 
         v.qml.click(v.item(u"endTimeRow"_s));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/idle_wait.h"
 #include "router_view_fixture.h"
 #include "task_wait.h"
 
@@ -32,7 +33,7 @@ struct BackgroundPickerFixture : RouterViewFixture {
         preferences->values.insert(QStringLiteral("tv_bg_media_type"), QStringLiteral("image"));
         signInAsStore1234();
         backgrounds();
-        QTest::qWait(20);
+        idle(*this);
         server.clearRequests();
     }
 

@@ -87,7 +87,7 @@ private Q_SLOTS:
         if (refreshFails) {
             hold->release(DevAnswer::error(500, u"INTERNAL"_s));
             QVERIFY(f.settled());
-            QTest::qWait(20);
+            idle(f);
             QCOMPARE(BackgroundPickerFixture::groupsOf(screen), QStringList({"자연 3", "도시 1", "기타 1"}));
             QVERIFY(!f.backgrounds().state().errorMessage.has_value());
         } else {

@@ -1,3 +1,4 @@
+#include "pages/idle_wait.h"
 #include "qml_fixture.h"
 #include "support_screen_fixture.h"
 
@@ -98,7 +99,7 @@ private Q_SLOTS:
         screen.tapTab(1);
         screen.swipeTo(2);
         QCOMPARE(screen.currentTab(), 2);
-        QTest::qWait(50);
+        idle(f, f.api);
         QCOMPARE(f.gets(u"/faq"_s).size(), 2);
         QVERIFY(screen.entries(2).isEmpty());
         QCOMPARE(screen.emptyText(), u"등록된 FAQ가 없습니다."_s);

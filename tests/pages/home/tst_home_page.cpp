@@ -1,4 +1,5 @@
 #include "home_fixture.h"
+#include "pages/idle_wait.h"
 
 #include "pages/main_layout_controller.h"
 #include "widgets/overlay/overlay_controller.h"
@@ -79,7 +80,7 @@ private Q_SLOTS:
         QTRY_VERIFY(store->hasArrived());
         QTRY_VERIFY(f.content().state().personalizedTheme && !f.content().state().banners.isEmpty()
                     && !f.content().state().isThemesLoading);
-        QTest::qWait(50);
+        idle(f);
         QCOMPARE(f.requests(u"/lumolists"_s), 0);
 
         store->release(DevAnswer::data(f.storeJson()));

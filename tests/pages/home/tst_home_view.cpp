@@ -1,4 +1,5 @@
 #include "log_capture.h"
+#include "pages/idle_wait.h"
 #include "router_view_fixture.h"
 
 #include <QFontDatabase>
@@ -45,11 +46,12 @@ struct HomeView : RouterViewFixture {
         saveScreenshot(view, name, 3000); // the covers, drawn by the loopback server
     }
 
-    void scrollTo(qreal y)
+    // False when the scrolled list was not drawn.
+    bool scrollTo(qreal y)
     {
         QQuickItem *list = shown(u"homeList"_s);
         list->setProperty("contentY", y);
-        QTest::qWait(50);
+        return frameDrawn(view);
     }
 };
 
@@ -87,10 +89,10 @@ private Q_SLOTS:
         QVERIFY(f.shown(u"bannerBadge"_s));
         f.grab(u"home_top"_s);
 
-        f.scrollTo(520);
+        QVERIFY(f.scrollTo(520));
         f.grab(u"home_scrolled"_s);
         QQuickItem *list = f.shown(u"homeList"_s);
-        f.scrollTo(list->property("contentHeight").toReal() - list->height());
+        QVERIFY(f.scrollTo(list->property("contentHeight").toReal() - list->height()));
         f.grab(u"home_bottom"_s);
 
         // A theme's "더보기" opens its screen.
@@ -151,7 +153,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.shown(u"featuredGrid"_s));
         QVERIFY(!f.shown(u"themeRow0"_s));
         QVERIFY(!f.shown(u"personalizedRow"_s));
-        f.scrollTo(420);
+        QVERIFY(f.scrollTo(420));
         f.grab(u"home_featured"_s);
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
     }

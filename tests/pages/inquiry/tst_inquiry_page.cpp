@@ -1,3 +1,4 @@
+#include "pages/idle_wait.h"
 #include "qml_fixture.h"
 #include "support_screen_fixture.h"
 
@@ -47,8 +48,8 @@ private Q_SLOTS:
         QCOMPARE(screen->email(), ownerEmail);
         QCOMPARE(screen->selectedCategory(), u"서비스 이용"_s);
         QCOMPARE(screen->currentTab(), 0);
-        QTest::qWait(20);
-        QCOMPARE(f.server.requests().size(), 0);
+        idle(f, f.api);
+        QCOMPARE(requestsBesideRoundTrips(f.server).size(), 0);
 
         screen->tapTab(1);
         QCOMPARE(screen->currentTab(), 1);
@@ -65,7 +66,8 @@ private Q_SLOTS:
         screen->swipeTo(1);
         QTRY_COMPARE(listFetches(f), 3);
         QVERIFY(f.settled());
-        QTest::qWait(20);
+        f.clock.advance(delays.tabSwitch);
+        idle(f, f.api);
         QCOMPARE(listFetches(f), 3);
         const QVariantMap first = screen->inquiries()->get(0);
         QCOMPARE(first.value(u"category"_s).toString(), u"support"_s);
@@ -117,7 +119,7 @@ private Q_SLOTS:
         screen->setContent(content);
         wait(screen->handleSubmit());
         QCOMPARE(f.toast.toastMessage(), u"모든 필수 항목을 입력해주세요"_s);
-        QTest::qWait(20);
+        idle(f, f.api);
         QCOMPARE(posts(f), 0);
         QCOMPARE(screen->title(), title);
     }
@@ -178,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(screen->currentTab(), 0);
 
         f.clock.advance(999ms);
-        QTest::qWait(20);
+        idle(f, f.api);
         QCOMPARE(screen->currentTab(), 0);
         QCOMPARE(listFetches(f), 0);
         f.clock.advance(1ms);
@@ -201,7 +203,7 @@ private Q_SLOTS:
         f.clock.advance(500ms);
         screen.reset();
         f.clock.advance(2000ms);
-        QTest::qWait(50);
+        idle(f, f.api);
         QCOMPARE(listFetches(f), 0);
     }
 
@@ -331,7 +333,7 @@ private Q_SLOTS:
         // The button lies below the panel's fold.
         QQuickItem *write = view.find(u"inquiryWriteTab"_s);
         write->setProperty("contentY", write->property("contentHeight").toReal() - write->height());
-        QTest::qWait(50);
+        QTRY_VERIFY(clickable(view.find(u"inquirySubmit"_s)));
         view.click(view.find(u"inquirySubmit"_s));
         QTRY_COMPARE(posts(f), 1);
         QTRY_COMPARE(f.toast.toastMessage(), u"문의가 성공적으로 접수되었습니다"_s);

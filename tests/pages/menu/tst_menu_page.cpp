@@ -1,3 +1,4 @@
+#include "pages/idle_wait.h"
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 
@@ -108,7 +109,7 @@ private Q_SLOTS:
         QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
         QQuickItem *list = f.findShown(u"menuList"_s, f.page);
         list->setProperty("contentY", std::max(0.0, list->property("contentHeight").toReal() - list->height()));
-        QTest::qWait(50);
+        QTRY_VERIFY(clickable(f.findShown(u"logoutButton"_s, f.page)));
         f.click(f.findShown(u"logoutButton"_s, f.page));
         QTRY_VERIFY(f.overlay().topRequest());
         f.overlay().topRequest()->answer(true);

@@ -1,4 +1,5 @@
 #include "album_screen_fixture.h"
+#include "pages/idle_wait.h"
 
 #include "pages/my_albums/my_albums_controller.h"
 #include "widgets/row_list_model.h"
@@ -189,7 +190,7 @@ private Q_SLOTS:
         f.serverAlbum(u"카페 아침"_s);
         QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
         QTRY_VERIFY(f.findShown(u"homePage"_s));
-        QTest::qWait(50);
+        idle(f);
         QVERIFY(!f.find(u"myAlbumsPage"_s));
         QCOMPARE(f.listFetches(), 0);
 
@@ -202,7 +203,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.findShown(u"homePage"_s));
         f.click(f.findShown(u"mainTab1"_s));
         QTRY_VERIFY(f.findShown(u"myAlbumsPage"_s));
-        QTest::qWait(50);
+        idle(f);
         QCOMPARE(f.listFetches(), 1);
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
     }

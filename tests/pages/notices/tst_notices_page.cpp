@@ -1,3 +1,4 @@
+#include "pages/idle_wait.h"
 #include "qml_fixture.h"
 #include "support_screen_fixture.h"
 
@@ -131,7 +132,7 @@ private Q_SLOTS:
         screen.reset();
         hold->release(DevAnswer::data(QJsonObject{{u"notice_id"_s, u"notice-6"_s}, {u"title"_s, u"제목"_s}}));
         QVERIFY(f.settled());
-        QTest::qWait(50);
+        idle(f, f.api);
         QCOMPARE(f.overlay.openCount(), 0);
     }
 
@@ -315,7 +316,9 @@ private Q_SLOTS:
         // The one body rule: no margins, the body size, line height 1.6.
         QVERIFY2(rendered.contains(u"body { margin: 0; padding: 0; font-size: "_s) && rendered.contains(u"line-height: 160%"_s),
                  qPrintable(rendered));
-        QTest::qWait(300);
+        // Whatever the body asked for has been asked for once a picture of
+        // the test's own has come through the same engine.
+        QVERIFY(QmlFixture::pictureRoundTrip(view.engine, QUrl(f.server.rootUrl().toString() + u"/covers/after-the-body?w=4"_s)));
         QVERIFY(f.server.requestsTo("GET", u"/remote.png"_s).isEmpty());
         saveScreenshot(view.window, u"notice_sheet"_s);
 

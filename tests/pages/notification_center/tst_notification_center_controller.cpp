@@ -1,4 +1,5 @@
 #include "notification_center_fixture.h"
+#include "pages/idle_wait.h"
 
 #include "widgets/row_list_model.h"
 
@@ -210,7 +211,7 @@ private Q_SLOTS:
             QCOMPARE(int(f.router.pages(int(NavigatorKey::Root)).size()), rootPages + pages - 1);
         QCOMPARE(f.opener.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>({QUrl(opened)}));
         if (isRead) {
-            QTest::qWait(50);
+            idle(f, f.api);
             QCOMPARE(f.readRequests(u"t1"_s), 0);
         } else {
             QTRY_VERIFY(f.notifications.state().notifications.first().isRead);
@@ -303,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(screen.refreshing());
         QTRY_VERIFY(page->hasArrived());
         QCOMPARE(page->request().query.queryItemValue(u"notification_type"_s), u"subscription"_s);
-        QTest::qWait(50);
+        idle(f, f.api);
         QVERIFY(!count->hasArrived());
         page->release(DevAnswer::data(QJsonObject()));
         QTRY_VERIFY(count->hasArrived());

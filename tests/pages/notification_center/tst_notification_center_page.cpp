@@ -1,5 +1,6 @@
 #include "content_screen_fixture.h"
 #include "notification_center_fixture.h"
+#include "pages/idle_wait.h"
 #include "qml_fixture.h"
 
 #include <QQuickItem>
@@ -131,7 +132,7 @@ private Q_SLOTS:
         QTRY_VERIFY(list->isVisible());
         QVERIFY(f.settled());
         QCOMPARE(list->property("count").toInt(), 20);
-        QTest::qWait(50);
+        idle(f, f.api);
         QCOMPARE(f.listRequests().size(), 1);
 
         // Drags up, as a finger or a touchpad scrolls.
@@ -141,7 +142,7 @@ private Q_SLOTS:
             for (int dy = 20; dy <= 500; dy += 20)
                 QTest::mouseMove(&view.window, from - QPoint(0, dy), 5);
             QTest::mouseRelease(&view.window, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 500), 5);
-            QTest::qWait(100);
+            QTRY_VERIFY(!list->property("moving").toBool());
         }
         QTRY_COMPARE(f.listRequests().size(), 2);
         QCOMPARE(f.listRequests()[1].query.toString(), u"page=2&size=20"_s);
@@ -150,13 +151,15 @@ private Q_SLOTS:
 
         // Back to the top, then the first row swiped away from the right.
         QMetaObject::invokeMethod(list, "positionViewAtBeginning");
-        QTest::qWait(50);
+        const auto firstRow = [list]() -> QQuickItem * {
+            for (QQuickItem *row : allShown(list, u"notificationRow"_s)) {
+                if (shownTexts(row).contains(u"notice 알림 n1"_s))
+                    return row;
+            }
+            return nullptr;
+        };
         QQuickItem *first = nullptr;
-        for (QQuickItem *row : allShown(list, u"notificationRow"_s)) {
-            if (shownTexts(row).contains(u"notice 알림 n1"_s))
-                first = row;
-        }
-        QVERIFY(first);
+        QTRY_VERIFY((first = firstRow()) && clickable(first));
         const QPoint from = first->mapToScene(QPointF(first->width() - 20, first->height() / 2)).toPoint();
         QTest::mousePress(&view.window, Qt::LeftButton, Qt::NoModifier, from);
         for (int dx = 10; dx <= 400; dx += 10)

@@ -1,4 +1,5 @@
 #include "onboarding_fixture.h"
+#include "pages/idle_wait.h"
 
 #include "pages/onboarding/onboarding_step1_controller.h"
 #include "pages/onboarding/onboarding_step2_controller.h"
@@ -64,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(again->canGoNext());
         QCOMPARE(f.onboarding().businessType(), u"bar");
         again->start();
-        QTest::qWait(50);
+        idle(f);
         QCOMPARE(f.requests("GET", u"/presets"_s), 1);
     }
 

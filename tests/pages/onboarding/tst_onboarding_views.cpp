@@ -1,4 +1,5 @@
 #include "onboarding_fixture.h"
+#include "pages/idle_wait.h"
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 
@@ -7,6 +8,8 @@
 #include <QPointer>
 #include <QFontDatabase>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -24,12 +27,15 @@ struct PageView : OnboardingFixture {
 
     QQuickItem *find(const QString &name) const { return qml.find(name); }
 
-    void grab(const QString &name, int settleMs = 400)
+    // Once `shown` holds (an entrance played to its end) and the picture is
+    // at rest.
+    void grab(const QString &name, const std::function<bool()> &shown = [] { return true; })
     {
         const QString dir = qEnvironmentVariable("LUMO_GRAB_DIR");
         if (dir.isEmpty())
             return;
-        QTest::qWait(settleMs);
+        if (!QTest::qWaitFor(shown) || !pictureAtRest(qml.window))
+            qWarning("%s: taken before the page had settled", qPrintable(name));
         qml.window.grabWindow().save(QDir(dir).filePath(name + u".png"_s));
     }
 };
@@ -144,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(v.find(u"moodRow"_s)->isVisible());
         QVERIFY(v.find(u"vocalRow"_s)->isVisible());
         QVERIFY(v.find(u"languageRow"_s)->isVisible());
-        v.grab(u"onboarding_complete"_s, 2600);
+        v.grab(u"onboarding_complete"_s, [&] { return v.page->property("_ctaT").toReal() == 1.0; });
         v.qml.click(v.find(u"startMusic"_s));
         QCOMPARE(v.router().location(), u"/home");
         QVERIFY(!v.auth().isNewUser());

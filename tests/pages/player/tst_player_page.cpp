@@ -22,6 +22,8 @@ namespace {
 // times the application was asked to end.
 struct PlayerScreen {
     PlaybackFixture &f;
+    // The snack bars' own time, so that a bar's time-out moves no song.
+    VirtualClock snackBarClock;
     OverlayController overlay;
     AppNotifier toast{f.timings, f.clock};
     int quits = 0;
@@ -30,6 +32,7 @@ struct PlayerScreen {
     explicit PlayerScreen(PlaybackFixture &fixture)
         : f(fixture)
     {
+        overlay.setClock(snackBarClock);
     }
 
     PlayerPageController &attach(StoreNotifier *store = nullptr)
@@ -133,7 +136,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qml.find(u"tv_dialog_다시 확인"_s));
         qml.key(Qt::Key_Escape);
         qml.key(Qt::Key_Back);
-        QTest::qWait(20);
+        f.idle();
         QCOMPARE(screen.openTitles(), QStringList{subscriptionTitle});
         QVERIFY(controller.subscriptionDialogShown());
         QVERIFY(qml.find(u"tv_dialog_다시 확인"_s)->isVisible());
@@ -309,8 +312,8 @@ private Q_SLOTS:
         QVERIFY(!qml.find(u"songView"_s)->isVisible());
         QCOMPARE(qml.warnings, QStringList());
 
-        // "확인" clears the error; the bar stayed until then.
-        QTest::qWait(50);
+        // "확인" clears the error; the bar stayed until then, however long.
+        screen.snackBarClock.advance(std::chrono::hours(1));
         QVERIFY(screen.overlay.hasSnackBar());
         screen.overlay.pressSnackBarAction();
         QVERIFY(!f.state().errorMessage);

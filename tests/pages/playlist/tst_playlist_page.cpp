@@ -327,9 +327,8 @@ private Q_SLOTS:
             QTest::mouseMove(&qml.window, from, heldMs);
         for (int dx = 10; dx <= distance; dx += 10)
             QTest::mouseMove(&qml.window, from - QPoint(dx, 0), stepMs);
-        // A rest is still as a person is: the clock goes on.
-        if (restMs > 0)
-            QTest::qWait(restMs);
+        // A rest is still as a person is: the release comes that long after
+        // the last move, by the events' times.
         QTest::mouseRelease(&qml.window, Qt::LeftButton, Qt::NoModifier, from - QPoint(distance, 0),
                             restMs > 0 ? restMs : stepMs);
         if (removed) {

@@ -1,6 +1,7 @@
 #include "container_fixture.h"
 #include "fake_audio_player.h"
 #include "memory_key_store.h"
+#include "pages/idle_wait.h"
 #include "task_wait.h"
 
 #include "pages/tv/tv_account_controller.h"
@@ -10,7 +11,6 @@
 #include "widgets/overlay/overlay_controller.h"
 
 #include <QCoroSignal>
-#include <QDeadlineTimer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -66,13 +66,7 @@ struct AccountRig : ServerContainer {
 
     bool settle(const std::function<bool()> &condition, int timeoutMs = 5000)
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QTest::qWait(5);
-        }
-        return true;
+        return QTest::qWaitFor(condition, timeoutMs);
     }
 
     qsizetype logoutRequests() const { return server.requestsTo("POST", DevServer::api(u"/auth/logout"_s)).size(); }
@@ -132,7 +126,10 @@ private Q_SLOTS:
         rig.player->holding = false;
         StoredUser stored(std::nullopt);
         TvAccountController controller(stored.tokens, rig.container->playbackProvider(), rig.auth(), rig.overlay());
-        QTest::qWait(20);
+        // A read of the test's own through the same store comes after the
+        // screen's.
+        QVERIFY(!wait(stored.tokens.getUserInfo()));
+        VirtualClock::drain();
         QVERIFY(!controller.hasUser());
 
         controller.openLogoutDialog();
@@ -156,7 +153,7 @@ private Q_SLOTS:
         rig.overlay().topRequest()->trigger(1);
         QCOMPARE(rig.overlay().openCount(), 0);
         QCOMPARE(rig.player->calls, QStringList{u"stop"_s});
-        QTest::qWait(50);
+        idle(rig);
         QVERIFY(rig.auth().isAuthenticated());
         QCOMPARE(rig.logoutRequests(), 0);
 
@@ -173,7 +170,7 @@ private Q_SLOTS:
         rig.overlay().topRequest()->trigger(1);
         rig.controller.reset();
         rig.player->release();
-        QTest::qWait(50);
+        idle(rig);
         QVERIFY(rig.auth().isAuthenticated());
         QCOMPARE(rig.logoutRequests(), 0);
     }
@@ -199,7 +196,7 @@ private Q_SLOTS:
             rig.overlay().topRequest()->trigger(0);
         QCOMPARE(rig.overlay().openCount(), 0);
         QVERIFY(!controller.logoutDialogShown());
-        QTest::qWait(50);
+        idle(rig);
         QCOMPARE(rig.player->calls, QStringList());
         QVERIFY(rig.auth().isAuthenticated());
     }

@@ -1,3 +1,4 @@
+#include "pages/idle_wait.h"
 #include "tv_home_fixture.h"
 
 #include "models/mood_playlist.h"
@@ -121,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(home.view(), View::Spinner);
         QTRY_VERIFY(themes->hasArrived() && featured->hasArrived() && all->hasArrived());
         home.start();
-        QTest::qWait(50);
+        idle(f);
         QCOMPARE(f.requests(u"/home-themes"_s), 1);
         QCOMPARE(f.requests(u"/lumolists"_s), 1);
         QCOMPARE(f.requests(u"/lumolists/all"_s), 1);

@@ -1,3 +1,4 @@
+#include "pages/idle_wait.h"
 #include "qml_fixture.h"
 #include "tv_home_fixture.h"
 
@@ -295,12 +296,12 @@ private Q_SLOTS:
         QTRY_VERIFY(themes->hasArrived() && featured->hasArrived());
         themes->release(DevAnswer::data(tvThemesOfSizes({2, 2})));
         QTRY_VERIFY(f.card(0, 0));
-        QTest::qWait(50);
+        idle(f);
         // Loading still runs: the request waits for its end.
         QCOMPARE(f.focused(), u"rail"_s);
         featured->release(DevAnswer::data(QJsonArray()));
         QTRY_VERIFY(!f.home()->property("controller").value<QObject *>()->property("loading").toBool());
-        QTest::qWait(50);
+        idle(f);
         QTEST(f.focused(), "focused");
         QVERIFY2(f.warnings().isEmpty(), qPrintable(f.warnings().join(u'\n')));
     }

@@ -1,3 +1,4 @@
+#include "pages/idle_wait.h"
 #include "router_view_fixture.h"
 
 #include "pages/tv/tv_layout_controller.h"
@@ -171,7 +172,7 @@ private Q_SLOTS:
         tv.key(Qt::Key_Return);
         QTRY_COMPARE(tv.rootLocations(), (QStringList{u"/tv"_s, u"/tv/player"_s}));
         QTRY_VERIFY(tv.container->playbackProvider().isPlaying());
-        QTest::qWait(50);
+        idle(tv);
         QCOMPARE(tv.rootLocations(), (QStringList{u"/tv"_s, u"/tv/player"_s}));
         QCOMPARE(tv.qmlFaults(), QStringList());
     }
@@ -262,14 +263,14 @@ private Q_SLOTS:
             QTRY_COMPARE(engine.state().currentLumolistName.value_or(QString()), u"깊은 집중"_s);
             QTRY_VERIFY(engine.isPlaying());
         } else {
-            QTest::qWait(50);
+            idle(tv);
             QStringList ids;
             for (const Song &song : engine.state().playlist)
                 ids << song.id;
             QCOMPARE(ids, before);
         }
         // Its start of playback stacks no second player.
-        QTest::qWait(50);
+        idle(tv);
         QCOMPARE(tv.rootLocations(), (QStringList{u"/tv"_s, u"/tv/player"_s}));
         QCOMPARE(tv.qmlFaults(), QStringList());
     }

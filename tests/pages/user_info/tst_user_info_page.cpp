@@ -1,3 +1,4 @@
+#include "pages/idle_wait.h"
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 
@@ -96,7 +97,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.findShown(u"subscriptionRow2"_s, f.page));
         QQuickItem *list = f.findShown(u"userInfoList"_s, f.page);
         list->setProperty("contentY", std::max(0.0, list->property("contentHeight").toReal() - list->height()));
-        QTest::qWait(50);
+        QTRY_VERIFY(clickable(f.findShown(u"deleteAccountButton"_s, f.page)));
         f.click(f.findShown(u"deleteAccountButton"_s, f.page));
         QTRY_VERIFY(f.overlay().topRequest());
         QCOMPARE(f.overlay().topRequest()->title(), u"회원 탈퇴"_s);

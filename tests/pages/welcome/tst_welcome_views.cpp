@@ -1,4 +1,5 @@
 #include "container_fixture.h"
+#include "pages/idle_wait.h"
 #include "qml_fixture.h"
 #include "task_wait.h"
 
@@ -105,9 +106,9 @@ private Q_SLOTS:
         // ahead left it stalled and empty.
         QTRY_VERIFY(drawnPixels(f.window, item) > 100);
 
-        // Held and played again, it still draws.
+        // Held (its picture at rest) and played again, it still draws.
         item->setProperty("running", false);
-        QTest::qWait(100);
+        QVERIFY(pictureAtRest(f.window));
         item->setProperty("running", true);
         QTRY_VERIFY(item->property("ready").toBool());
         QTRY_VERIFY(drawnPixels(f.window, item) > 100);
