@@ -3,6 +3,7 @@
 #include "auth_fixture.h"
 #include "fake_audio_player.h"
 #include "fake_platform.h"
+#include "idle_wait.h"
 #include "memory_key_store.h"
 #include "memory_preferences.h"
 #include "task_wait.h"
@@ -166,18 +167,9 @@ struct BasicPlaybackFixture : StartedServer {
     // A round trip through the engine's client.
     void roundTrip() { StartedServer::roundTrip(api); }
 
-    // For checks that something did NOT happen: delivers what is pending,
-    // then waits for round trips of the test's own, so that every request
-    // sent so far has reached the server, and what its answer set off has
-    // run, before the check. Virtual time does not move.
-    void idle()
-    {
-        for (int trip = 0; trip < 2; ++trip) {
-            VirtualClock::drain();
-            roundTrip();
-        }
-        VirtualClock::drain();
-    }
+    // For checks that something did NOT happen (see idle_wait.h): what was
+    // sent so far has reached the server. Virtual time does not move.
+    void idle() { ::idle(*this, api); }
 
     int requestCount(const QByteArray &method, const QString &path) const
     {

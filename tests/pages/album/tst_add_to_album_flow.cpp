@@ -1,5 +1,5 @@
 #include "auth_fixture.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 #include "playback_fixture.h"
 #include "task_wait.h"
 #include "virtual_clock.h"

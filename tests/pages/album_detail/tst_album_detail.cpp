@@ -1,5 +1,5 @@
 #include "album_screen_fixture.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 
 #include "pages/album_detail/album_detail_controller.h"
 #include "providers/app_notifier.h"

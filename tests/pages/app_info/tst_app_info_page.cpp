@@ -1,4 +1,4 @@
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "content_screen_fixture.h"
 #include "fake_platform.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 #include "task_wait.h"
 
 #include "pages/app_settings/app_settings_controller.h"

@@ -1,5 +1,5 @@
 #include "app_settings_fixture.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 #include "qml_fixture.h"
 
 #include "widgets/overlay/overlay_controller.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 #include "router_view_fixture.h"
 #include "task_wait.h"
 

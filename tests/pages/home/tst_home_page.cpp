@@ -1,5 +1,5 @@
 #include "home_fixture.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 
 #include "pages/main_layout_controller.h"
 #include "widgets/overlay/overlay_controller.h"

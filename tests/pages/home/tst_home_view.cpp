@@ -1,5 +1,5 @@
 #include "log_capture.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 #include "router_view_fixture.h"
 
 #include <QFontDatabase>

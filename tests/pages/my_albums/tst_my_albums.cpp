@@ -1,5 +1,5 @@
 #include "album_screen_fixture.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 
 #include "pages/my_albums/my_albums_controller.h"
 #include "widgets/row_list_model.h"

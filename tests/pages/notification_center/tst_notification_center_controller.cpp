@@ -1,5 +1,5 @@
 #include "notification_center_fixture.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 
 #include "widgets/row_list_model.h"
 

@@ -1,6 +1,6 @@
 #include "content_screen_fixture.h"
 #include "notification_center_fixture.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 #include "qml_fixture.h"
 
 #include <QQuickItem>

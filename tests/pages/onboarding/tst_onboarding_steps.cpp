@@ -1,5 +1,5 @@
 #include "onboarding_fixture.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 
 #include "pages/onboarding/onboarding_step1_controller.h"
 #include "pages/onboarding/onboarding_step2_controller.h"

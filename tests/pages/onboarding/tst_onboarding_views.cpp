@@ -1,5 +1,5 @@
 #include "onboarding_fixture.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "container_fixture.h"
 #include "fake_audio_player.h"
 #include "memory_key_store.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 #include "task_wait.h"
 
 #include "pages/tv/tv_account_controller.h"

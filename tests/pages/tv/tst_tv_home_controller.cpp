@@ -1,4 +1,4 @@
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 #include "tv_home_fixture.h"
 
 #include "models/mood_playlist.h"

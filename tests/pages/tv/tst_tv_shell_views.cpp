@@ -1,4 +1,4 @@
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 #include "router_view_fixture.h"
 
 #include "pages/tv/tv_layout_controller.h"

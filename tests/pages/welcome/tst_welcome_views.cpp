@@ -1,5 +1,5 @@
 #include "container_fixture.h"
-#include "pages/idle_wait.h"
+#include "idle_wait.h"
 #include "qml_fixture.h"
 #include "task_wait.h"
 

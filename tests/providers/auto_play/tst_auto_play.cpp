@@ -1,4 +1,5 @@
 #include "container_fixture.h"
+#include "idle_wait.h"
 #include "fake_platform.h"
 #include "playback_fixture.h"
 
@@ -75,17 +76,8 @@ struct ContainerFixture : ServerContainer {
         wait(container->authProvider().checkAuthStatus());
     }
 
-    // For checks that nothing started: a round trip of the test's own
-    // through the container's client comes back after whatever the engine
-    // sent before it.
-    void idle()
-    {
-        for (int trip = 0; trip < 2; ++trip) {
-            VirtualClock::drain();
-            roundTrip(container->apiClientProvider());
-        }
-        VirtualClock::drain();
-    }
+    // For checks that nothing started (see idle_wait.h).
+    void idle() { ::idle(*this); }
 
     ~ContainerFixture()
     {

@@ -10,7 +10,6 @@
 #include <QList>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <utility>
@@ -54,16 +53,6 @@ inline bool clickable(const QQuickItem *item)
     const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     const QQuickItem *content = item->window()->contentItem();
     return middle.x() >= 0 && middle.y() >= 0 && middle.x() < content->width() && middle.y() < content->height();
-}
-
-// Asks the window for a frame and runs the event loop until it has been
-// drawn: what the window shows now has been on screen once. False when no
-// frame came.
-inline bool frameDrawn(QQuickWindow &window)
-{
-    QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
-    window.update();
-    return frames.wait();
 }
 
 // Runs the event loop until two pictures of the window, taken a turn of the
