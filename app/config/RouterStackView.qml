@@ -89,7 +89,7 @@ StackView {
             property var page: null
             property bool _loaded: false
             property bool _standIn: false
-            readonly property Item content: loader.item
+            readonly property Item content: loader.item as Item
 
             // AppScaffold's back button closes a page through the nearest
             // pop() above it: this one, so that only the router changes a stack.

@@ -18,7 +18,6 @@ Item {
         // start-up replaces it.
         SplashPage {
             timings: root.bootstrap.splashTimings
-            onComplete: function() {}
         }
     }
 

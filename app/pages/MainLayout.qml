@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Lumo
 
 // The tab shell: the current tab's navigator (the content), the

@@ -8,11 +8,13 @@ Rectangle {
     objectName: "splashPage"
 
     property var timings: ({ logoDelay: 300, logoDuration: 800, glowPeriod: 2000, completeAfter: 2600 })
-    property var onComplete: null
+    // The splash has shown long enough.
+    signal completed()
 
     property real fade: 0
     property real logoScale: 0.85
-    property real glow: 0.3
+    // The breathing below sets it, from 0.3.
+    property real glow
 
     color: "#0A0A0B"
 
@@ -39,7 +41,7 @@ Rectangle {
         objectName: "splashCompletion"
         interval: splash.timings.completeAfter
         running: true
-        onTriggered: if (typeof splash.onComplete === "function") splash.onComplete()
+        onTriggered: splash.completed()
     }
 
     Column {

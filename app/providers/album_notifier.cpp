@@ -294,7 +294,7 @@ void AlbumNotifier::_startLoading()
     });
 }
 
-void AlbumNotifier::_publish(AlbumState state)
+void AlbumNotifier::_publish(AlbumState &&state)
 {
     if (state == _state)
         return;

@@ -93,8 +93,10 @@ private:
     // Every list entry of the album through the change.
     template<typename Change>
     void _changeListed(const QString &albumId, Change change);
-    // Stores the state first, then tells the listeners.
-    void _publish(AlbumState state);
+    // Stores the state first, then tells the listeners. The caller's copy is
+    // moved in, not into a by-value parameter first: that extra move of a copy
+    // whose optional text was just reset makes GCC warn (maybe-uninitialized).
+    void _publish(AlbumState &&state);
 
     AlbumService &_service;
     AlbumState _state;

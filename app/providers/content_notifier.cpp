@@ -160,7 +160,7 @@ void ContentNotifier::clearError()
     _publish(std::move(next));
 }
 
-void ContentNotifier::_publish(ContentState state)
+void ContentNotifier::_publish(ContentState &&state)
 {
     // Every change is told, also one that leaves the state as it was.
     const ContentState previous = std::exchange(_state, std::move(state));

@@ -65,7 +65,7 @@ private:
                              QString logPrefix, QString fixedError);
 
     // Stores the state first, then tells the listeners.
-    void _publish(ContentState state);
+    void _publish(ContentState &&state);
 
     ContentService &_service;
     Clock &_clock;

@@ -259,7 +259,7 @@ QString NotificationNotifier::_nowText() const
     return toIsoText(_clock->now().toLocalTime());
 }
 
-void NotificationNotifier::_publish(NotificationState state)
+void NotificationNotifier::_publish(NotificationState &&state)
 {
     if (state == _state)
         return;

@@ -54,7 +54,7 @@ Q_SIGNALS:
     void stateChanged(const NotificationState &previous, const NotificationState &current);
 
 private:
-    void _publish(NotificationState state);
+    void _publish(NotificationState &&state);
     void _change(const NotificationState::Changes &changes) { _publish(_state.copyWith(changes)); }
     // The current local time as ISO-8601 text.
     QString _nowText() const;

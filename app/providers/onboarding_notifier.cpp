@@ -206,7 +206,7 @@ void OnboardingNotifier::resetChoices()
     _publish(_state.withoutChoices());
 }
 
-void OnboardingNotifier::_publish(OnboardingState state)
+void OnboardingNotifier::_publish(OnboardingState &&state)
 {
     if (state == _state)
         return;

@@ -97,8 +97,10 @@ Q_SIGNALS:
     void hasSeenWelcomeChanged(bool hasSeenWelcome);
 
 private:
-    // Stores the state first, then tells the listeners.
-    void _publish(OnboardingState state);
+    // Stores the state first, then tells the listeners. The caller's copy is
+    // moved in, not into a by-value parameter first: that extra move of a copy
+    // whose optional text was just reset makes GCC warn (maybe-uninitialized).
+    void _publish(OnboardingState &&state);
 
     Preferences *_preferences;
     StoreService &_stores;

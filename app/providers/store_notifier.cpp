@@ -148,7 +148,7 @@ void StoreNotifier::reset()
     _publish(std::move(initial));
 }
 
-void StoreNotifier::_publish(StoreState state)
+void StoreNotifier::_publish(StoreState &&state)
 {
     if (state == _state)
         return;

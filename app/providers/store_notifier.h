@@ -62,7 +62,7 @@ Q_SIGNALS:
 private:
     // Stores the state first, then tells the listeners, so that a listener
     // that changes the state again is not overwritten.
-    void _publish(StoreState state);
+    void _publish(StoreState &&state);
 
     StoreService &_service;
     StoreState _state;

@@ -58,7 +58,7 @@ void SubscriptionNotifier::reset()
     _publish(SubscriptionState{});
 }
 
-void SubscriptionNotifier::_publish(SubscriptionState state)
+void SubscriptionNotifier::_publish(SubscriptionState &&state)
 {
     if (state == _state)
         return;

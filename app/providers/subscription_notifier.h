@@ -52,7 +52,7 @@ Q_SIGNALS:
 private:
     // Stores the state first, then tells the listeners, so that a listener
     // that changes the state again is not overwritten.
-    void _publish(SubscriptionState state);
+    void _publish(SubscriptionState &&state);
 
     SubscriptionService &_service;
     SubscriptionState _state;

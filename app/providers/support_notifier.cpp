@@ -188,7 +188,7 @@ void SupportNotifier::reset()
     _publish(SupportState{});
 }
 
-void SupportNotifier::_publish(SupportState state)
+void SupportNotifier::_publish(SupportState &&state)
 {
     if (state == _state)
         return;

@@ -91,7 +91,7 @@ private:
     template<typename Change>
     void _mutate(Change change);
     // Stores the state first, then tells the listeners.
-    void _publish(SupportState state);
+    void _publish(SupportState &&state);
 
     SupportService &_service;
     SupportState _state;

@@ -29,7 +29,7 @@ Rectangle {
 
     function goBack() {
         if (typeof backHandler === "function") {
-            backHandler()
+            backHandler() // qmllint disable type
             return
         }
         for (let it = scaffold.parent; it; it = it.parent) {

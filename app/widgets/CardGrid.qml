@@ -1,5 +1,4 @@
 import QtQuick
-import Lumo
 
 // A vertically scrolling grid of cards, two to a row: 24 points around the
 // cards, 16 between the columns, 24 between the rows, each cell 0.7 as wide

@@ -60,7 +60,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: empty.hasButton
             text: empty.actionLabel
-            onClicked: empty.action()
+            onClicked: empty.action() // qmllint disable type
         }
     }
 }

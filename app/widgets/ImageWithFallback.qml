@@ -38,7 +38,8 @@ Item {
         // pixel ratio), not at the picture's own: a 400-pixel cover in a
         // 44-point box would otherwise keep ten times the pixels, once
         // decoded and once as its texture.
-        sourceSize: Qt.size(Math.ceil(box.width), Math.ceil(box.height))
+        sourceSize.width: Math.ceil(box.width)
+        sourceSize.height: Math.ceil(box.height)
         asynchronous: true
         cache: true
         // Rounded, the picture is drawn by the shader below from its texture.

@@ -32,7 +32,7 @@ Column {
         default: return Qt.ImhNone
         }
     }
-    readonly property Item field: loader.item ? loader.item.editor : null
+    readonly property Item field: loader.item ? loader.item.editor : null // qmllint disable type
 
     signal textEdited(string text)
 

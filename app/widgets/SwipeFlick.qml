@@ -51,6 +51,6 @@ PointHandler {
         // After the delegate's own handling of the release, which sends the
         // swipe back when it finds the whole gesture slow.
         if (flicked && delegate && delegate.swipe.position !== 0)
-            Qt.callLater(_open)
+            Qt.callLater(_open) // qmllint disable type
     }
 }

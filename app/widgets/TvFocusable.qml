@@ -45,7 +45,7 @@ FocusScope {
     }
 
     function _filtered(event, kind) {
-        return typeof keyFilter === "function" && keyFilter(event, kind) === true
+        return typeof keyFilter === "function" && keyFilter(event, kind) === true // qmllint disable type
     }
 
     Keys.onPressed: (event) => {
@@ -63,5 +63,5 @@ FocusScope {
         event.accepted = _filtered(event, "up")
     }
 
-    Component.onCompleted: if (autofocus) Qt.callLater(() => DirectionalFocus.claimAutofocus())
+    Component.onCompleted: if (autofocus) Qt.callLater(() => DirectionalFocus.claimAutofocus()) // qmllint disable type
 }

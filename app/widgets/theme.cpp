@@ -13,10 +13,30 @@ QColor mix(const QColor &from, const QColor &to, qreal progress)
                             channel(a.blueF(), b.blueF()), channel(a.alphaF(), b.alphaF()));
 }
 
+// Every role of AppTheme but `dark`, which Theme keeps itself.
+template<typename Visit>
+void forEachRole(Visit visit)
+{
+    const QMetaObject &meta = AppTheme::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        if (qstrcmp(property.name(), "dark") != 0)
+            visit(property);
+    }
+}
+
+bool isColour(const QMetaProperty &property)
+{
+    return property.metaType().id() == QMetaType::QColor;
+}
+
 } // namespace
 
 Theme::Theme(QObject *parent)
-    : QQmlPropertyMap(this, parent)
+    : QObject(parent)
+    , _shown(AppTheme::darkTheme())
+    , _from(_shown)
+    , _to(_shown)
 {
     _transition.setStartValue(0.0);
     _transition.setEndValue(1.0);
@@ -25,7 +45,6 @@ Theme::Theme(QObject *parent)
     connect(&_transition, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &progress) { _step(progress.toReal()); });
     connect(&_transition, &QVariantAnimation::finished, this, [this] { _step(1.0); });
-    _publish(AppTheme::darkTheme());
 }
 
 void Theme::setDark(bool dark)
@@ -44,51 +63,46 @@ QFont Theme::withWeight(const QFont &style, int weight) const
     return font;
 }
 
-QVariant Theme::updateValue(const QString &key, const QVariant &)
-{
-    return value(key);
-}
-
 void Theme::_publish(const AppTheme &theme)
 {
-    const QMetaObject &meta = AppTheme::staticMetaObject;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-        const QMetaProperty property = meta.property(i);
-        const QString name = QString::fromLatin1(property.name());
-        if (name == u"dark")
-            continue;
+    // The colours fade from where they are now, also halfway through a fade;
+    // the other roles change at once, and only a change notifies.
+    _from = _shown;
+    _to = theme;
+    bool stylesDiffer = false;
+    bool coloursDiffer = false;
+    forEachRole([&](const QMetaProperty &property) {
         const QVariant next = property.readOnGadget(&theme);
-        const QVariant shown = value(name);
-        if (next.typeId() == QMetaType::QColor && shown.isValid()) {
-            // From where the colour is now, also halfway through a fade.
-            if (shown != next) {
-                _from.insert(name, shown.value<QColor>());
-                _to.insert(name, next.value<QColor>());
-            } else {
-                _from.remove(name);
-                _to.remove(name);
-            }
-            continue;
+        if (property.readOnGadget(&_shown) == next)
+            return;
+        if (isColour(property)) {
+            coloursDiffer = true;
+            return;
         }
-        // Only changed roles notify, so a switch repaints what differs.
-        if (shown != next)
-            insert(name, next);
-    }
-    if (_to.isEmpty())
-        return;
+        property.writeOnGadget(&_shown, next);
+        stylesDiffer = true;
+    });
+    if (stylesDiffer)
+        Q_EMIT stylesChanged();
     _transition.stop();
-    _transition.start();
+    if (coloursDiffer)
+        _transition.start();
 }
 
 void Theme::_step(qreal progress)
 {
-    for (auto it = _to.cbegin(); it != _to.cend(); ++it) {
-        const QColor colour = progress >= 1.0 ? it.value() : mix(_from.value(it.key()), it.value(), progress);
-        if (value(it.key()).value<QColor>() != colour)
-            insert(it.key(), colour);
-    }
-    if (progress >= 1.0) {
-        _from.clear();
-        _to.clear();
-    }
+    bool changed = false;
+    forEachRole([&](const QMetaProperty &property) {
+        if (!isColour(property))
+            return;
+        const QColor to = property.readOnGadget(&_to).value<QColor>();
+        const QColor colour =
+            progress >= 1.0 ? to : mix(property.readOnGadget(&_from).value<QColor>(), to, progress);
+        if (property.readOnGadget(&_shown).value<QColor>() != colour) {
+            property.writeOnGadget(&_shown, colour);
+            changed = true;
+        }
+    });
+    if (changed)
+        Q_EMIT coloursChanged();
 }

@@ -47,7 +47,7 @@ AppScaffold {
     }
 
     // The album is loaded once the page has drawn its first frame.
-    Component.onCompleted: Qt.callLater(() => page.controller.start())
+    Component.onCompleted: Qt.callLater(() => page.controller.start()) // qmllint disable type
 
     Spinner {
         objectName: "albumDetailSpinner"

@@ -442,6 +442,7 @@ AppScaffold {
                             model: page.controller.licenses
 
                             delegate: Item {
+                                id: licenseRow
                                 required property var modelData
                                 width: parent.width
                                 height: Math.max(libraryName.implicitHeight, tag.height)
@@ -454,7 +455,7 @@ AppScaffold {
                                         right: tag.left; rightMargin: 12
                                         verticalCenter: parent.verticalCenter
                                     }
-                                    text: parent.modelData.name
+                                    text: licenseRow.modelData.name
                                     color: Theme.onSurface
                                     font: Theme.withWeight(Theme.bodyMedium, Font.Bold)
                                     elide: Text.ElideRight
@@ -471,7 +472,7 @@ AppScaffold {
                                     AppText {
                                         id: tagText
                                         anchors.centerIn: parent
-                                        text: tag.parent.modelData.license
+                                        text: licenseRow.modelData.license
                                         color: Theme.onSurfaceVariant
                                         font.family: Theme.fontFamily
                                         font.pixelSize: 10

@@ -25,7 +25,7 @@ AppScaffold {
     }
 
     // The catalogue is fetched once the page has drawn its first frame.
-    Component.onCompleted: Qt.callLater(() => page.controller.start())
+    Component.onCompleted: Qt.callLater(() => page.controller.start()) // qmllint disable type
 
     actions: [
         Item {
@@ -415,6 +415,7 @@ AppScaffold {
                             model: group.cards
 
                             BackgroundCard {
+                                required property var model
                                 objectName: "backgroundCard"
                                 width: grid.cardWidth
                                 height: grid.cardWidth / 1.6

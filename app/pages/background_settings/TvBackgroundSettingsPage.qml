@@ -256,8 +256,8 @@ FocusScope {
             }
             if (!slot)
                 return
-            slot.card.forceActiveFocus()
-            Qt.callLater(() => row.ensureCardVisible(index))
+            slot.card.forceActiveFocus() // qmllint disable type
+            Qt.callLater(() => row.ensureCardVisible(index)) // qmllint disable type
         }
 
         // With the card's leading edge at 0.3 of the room the list has

@@ -23,7 +23,7 @@ AppScaffold {
     }
 
     // Every category is fetched once the page is on screen.
-    Component.onCompleted: Qt.callLater(() => page.controller.start())
+    Component.onCompleted: Qt.callLater(() => page.controller.start()) // qmllint disable type
 
     SearchBarWidget {
         id: search

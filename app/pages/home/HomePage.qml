@@ -23,7 +23,7 @@ Item {
     }
 
     // Loads once the page has drawn its first frame.
-    Component.onCompleted: Qt.callLater(() => page.controller.start())
+    Component.onCompleted: Qt.callLater(() => page.controller.start()) // qmllint disable type
 
     // A section's heading: leading icons, the title on one line, an optional
     // badge after it, and an optional "더보기" with a chevron at the right.
@@ -168,7 +168,7 @@ Item {
                     id: bannerImage
                     objectName: "bannerImage"
                     anchors.fill: parent
-                    visible: source.toString().length > 0 && status === Image.Ready
+                    visible: String(source).length > 0 && status === Image.Ready
                     source: page.controller.bannerImageUrl
                     fillMode: Image.PreserveAspectCrop
                     opacity: 0.6
@@ -464,6 +464,7 @@ Item {
                         model: page.controller.personalizedLumolists
                         // A list model's rows reach the delegate as its roles.
                         delegate: LumolistHorizontalCard {
+                            required property var model
                             width: 140
                             title: model.title
                             imageUrl: model.coverUrl
@@ -506,16 +507,18 @@ Item {
                         Repeater {
                             model: page.controller.featured
                             Item {
+                                id: featuredSlot
+                                required property var model
                                 width: featuredGrid.cellWidth
                                 height: featuredGrid.cellWidth / 0.75
 
                                 MoodPlaylistCard {
                                     width: parent.width
-                                    title: model.title
-                                    description: model.description
-                                    coverUrl: model.coverUrl
-                                    songCount: model.songCount
-                                    onTapped: page.controller.openLumolist(model.id)
+                                    title: featuredSlot.model.title
+                                    description: featuredSlot.model.description
+                                    coverUrl: featuredSlot.model.coverUrl
+                                    songCount: featuredSlot.model.songCount
+                                    onTapped: page.controller.openLumolist(featuredSlot.model.id)
                                 }
                             }
                         }

@@ -136,7 +136,7 @@ AppScaffold {
                         width: parent.width
                         model: page.controller.categoryLabels
                         entryName: "inquiryCategoryEntry_"
-                        currentIndex: page.controller.categoryLabels.indexOf(page.controller.selectedCategory)
+                        currentIndex: Array.from(page.controller.categoryLabels).indexOf(page.controller.selectedCategory)
                         onActivated: (index) => page.controller.selectCategory(textAt(index))
                     }
                 }

@@ -21,7 +21,7 @@ AppScaffold {
     }
 
     // The list is fetched once the page is on screen.
-    Component.onCompleted: Qt.callLater(() => page.controller.start())
+    Component.onCompleted: Qt.callLater(() => page.controller.start()) // qmllint disable type
 
     Spinner {
         objectName: "moodRecommendationsSpinner"
@@ -54,18 +54,21 @@ AppScaffold {
         }
 
         delegate: Item {
+            id: slot
+            required property var model
+            required property int index
             width: grid.cellWidth
             height: grid.cellHeight
 
             MoodPlaylistCard {
                 objectName: "moodPlaylistCard"
-                x: grid.cardX(index)
+                x: grid.cardX(slot.index)
                 width: grid.cardWidth
-                title: model.title
-                description: model.description
-                coverUrl: model.coverUrl
-                songCount: model.songCount
-                onTapped: page.controller.openLumolist(model.id)
+                title: slot.model.title
+                description: slot.model.description
+                coverUrl: slot.model.coverUrl
+                songCount: slot.model.songCount
+                onTapped: page.controller.openLumolist(slot.model.id)
             }
         }
     }

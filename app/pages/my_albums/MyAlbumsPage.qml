@@ -21,7 +21,7 @@ Item {
     }
 
     // The list is fetched once the page has drawn its first frame.
-    Component.onCompleted: Qt.callLater(() => page.controller.start())
+    Component.onCompleted: Qt.callLater(() => page.controller.start()) // qmllint disable type
 
     Rectangle {
         anchors.fill: parent

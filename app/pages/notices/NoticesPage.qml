@@ -22,7 +22,7 @@ AppScaffold {
     }
 
     // The list is fetched once the page is on screen.
-    Component.onCompleted: Qt.callLater(() => page.controller.start())
+    Component.onCompleted: Qt.callLater(() => page.controller.start()) // qmllint disable type
 
     SearchBarWidget {
         id: search

@@ -24,7 +24,7 @@ AppScaffold {
     }
 
     // The first page and the count are fetched once the page is on screen.
-    Component.onCompleted: Qt.callLater(() => page.controller.start())
+    Component.onCompleted: Qt.callLater(() => page.controller.start()) // qmllint disable type
 
     actions: TextButton {
         objectName: "markAllReadButton"
@@ -163,7 +163,7 @@ AppScaffold {
                     }
                 }
 
-                contentItem: Item {
+                contentItem: Item { // qmllint disable deferred-property-id
                     // The dot's place stays empty on a read row.
                     Rectangle {
                         id: dot

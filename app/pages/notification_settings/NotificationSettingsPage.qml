@@ -22,7 +22,7 @@ AppScaffold {
     }
 
     // The settings are fetched once the page is on screen.
-    Component.onCompleted: Qt.callLater(() => page.controller.open())
+    Component.onCompleted: Qt.callLater(() => page.controller.open()) // qmllint disable type
 
     // A switch row of the screen, bound to one field of the shown settings.
     component FieldTile: SettingSwitchTile {

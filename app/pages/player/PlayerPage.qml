@@ -376,6 +376,7 @@ Item {
                     Repeater {
                         model: page.playback ? page.playback.currentTags : []
                         delegate: Item {
+                            id: tagSlot
                             required property string modelData
                             width: chip.width + 2
                             height: chip.height
@@ -390,7 +391,7 @@ Item {
                                 AppText {
                                     id: tagText
                                     anchors.centerIn: parent
-                                    text: modelData
+                                    text: tagSlot.modelData
                                     color: Theme.onSurfaceVariant
                                     font.family: Theme.fontFamily
                                     font.pixelSize: 11

@@ -188,7 +188,7 @@ Item {
                 }
             }
 
-            contentItem: Item {
+            contentItem: Item { // qmllint disable deferred-property-id
                 Item {
                     id: thumb
                     anchors.left: parent.left

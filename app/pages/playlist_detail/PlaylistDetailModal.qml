@@ -12,7 +12,7 @@ Item {
     property OverlayRequest overlayRequest: null
     property PlaylistSheetActions actions: null
     // Set by the sheet frame: a pull past the list's top drags the sheet.
-    property Item sheetFrame: null
+    property BottomSheetFrame sheetFrame: null
 
     // The safe-area insets; a desktop window has none.
     property real topInset: 0

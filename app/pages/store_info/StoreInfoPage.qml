@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Lumo
 
 // The store information screen: the business type, then a card with the
@@ -22,7 +21,7 @@ AppScaffold {
     }
 
     // The store is looked at once the page is on screen.
-    Component.onCompleted: Qt.callLater(() => page.controller.open())
+    Component.onCompleted: Qt.callLater(() => page.controller.open()) // qmllint disable type
 
     // A row of the card: an icon left of a labelled borderless field, centred
     // on a one-line field and at the top of a taller one.

@@ -24,7 +24,7 @@ AppScaffold {
     }
 
     // The themes are looked at once the page is on screen.
-    Component.onCompleted: Qt.callLater(() => page.controller.start())
+    Component.onCompleted: Qt.callLater(() => page.controller.start()) // qmllint disable type
 
     Spinner {
         objectName: "themeDetailSpinner"
@@ -49,17 +49,20 @@ AppScaffold {
         model: page.controller.lumolists
 
         delegate: Item {
+            id: slot
+            required property var model
+            required property int index
             width: grid.cellWidth
             height: grid.cellHeight
 
             LumolistHorizontalCard {
                 objectName: "themeLumolistCard"
-                x: grid.cardX(index)
+                x: grid.cardX(slot.index)
                 width: grid.cardWidth
-                title: model.title
-                imageUrl: model.coverUrl
-                songCount: model.songCount
-                onTapped: page.controller.openLumolist(model.id)
+                title: slot.model.title
+                imageUrl: slot.model.coverUrl
+                songCount: slot.model.songCount
+                onTapped: page.controller.openLumolist(slot.model.id)
             }
         }
     }

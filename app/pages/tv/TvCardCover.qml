@@ -38,7 +38,8 @@ Item {
             objectName: "tvCoverImage"
             anchors.fill: parent
             source: cover.url
-            sourceSize: Qt.size(cover.width * 2, cover.height * 2)
+            sourceSize.width: Math.round(cover.width * 2)
+            sourceSize.height: Math.round(cover.height * 2)
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             visible: status === Image.Ready

@@ -61,11 +61,12 @@ Item {
 
     function _verticalMove(row, card, direction) {
         const target = page.controller.verticalMove(row, card, direction)
-        if (target.row === undefined)
+        // A map's keys are known to nobody but the controller.
+        if (target.row === undefined) // qmllint disable type
             return
-        const item = themeList.itemAtIndex(target.row)
+        const item = themeList.itemAtIndex(target.row) // qmllint disable type
         if (item)
-            item.requestFocusCard(target.card)
+            item.requestFocusCard(target.card) // qmllint disable type
     }
 
     // Where a list's content position puts `start`..`start + extent` at the
@@ -88,7 +89,7 @@ Item {
         target: page.controller
         // A focus request that came before the cards did.
         function onFirstCardFocusWanted() {
-            Qt.callLater(() => {
+            Qt.callLater(() => { // qmllint disable type
                 const card = page.visible ? page._firstCard() : null
                 if (card)
                     card.forceActiveFocus(Qt.OtherFocusReason)
@@ -240,7 +241,7 @@ Item {
             }
 
             function _ensureCardVisible(i) {
-                Qt.callLater(() => {
+                Qt.callLater(() => { // qmllint disable type
                     const card = cardList.itemAtIndex(i)
                     if (!card || !row.visible)
                         return

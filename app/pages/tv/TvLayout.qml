@@ -31,7 +31,7 @@ FocusScope {
     function focusNav(index) {
         const item = navRepeater.itemAt(index)
         if (item)
-            item.button.forceActiveFocus()
+            item.button.forceActiveFocus() // qmllint disable type
     }
 
     TvLayoutController {
@@ -56,7 +56,7 @@ FocusScope {
         function onFrameSwapped() {
             if (!layout._firstFrameSeen) {
                 layout._firstFrameSeen = true
-                layout.navFocusReady(navRepeater.itemAt(TvLayoutController.HomeItem).button)
+                layout.navFocusReady(navRepeater.itemAt(TvLayoutController.HomeItem).button) // qmllint disable type
             }
             if (layout._accountFocusPending) {
                 layout._accountFocusPending = false
@@ -104,6 +104,7 @@ FocusScope {
                     model: controller.navItems
 
                     Item {
+                        id: navSlot
                         required property var modelData
                         required property int index
                         readonly property alias button: navButton
@@ -112,15 +113,15 @@ FocusScope {
 
                         TvNavButton {
                             id: navButton
-                            objectName: "nav_" + modelData.label
+                            objectName: "nav_" + navSlot.modelData.label
                             anchors.centerIn: parent
-                            icon: modelData.icon
-                            label: modelData.label
-                            selected: index === controller.selectedNavIndex
-                            autofocus: index === TvLayoutController.HomeItem
+                            icon: navSlot.modelData.icon
+                            label: navSlot.modelData.label
+                            selected: navSlot.index === controller.selectedNavIndex
+                            autofocus: navSlot.index === TvLayoutController.HomeItem
                                        && controller.currentIndex === 0
-                            keyFilter: (event, kind) => controller.handleNavKey(index, event.key, kind)
-                            onSelect: controller.selectNav(index)
+                            keyFilter: (event, kind) => controller.handleNavKey(navSlot.index, event.key, kind)
+                            onSelect: controller.selectNav(navSlot.index)
                         }
                     }
                 }

@@ -17,7 +17,7 @@ Item {
 
     function _show() {
         const key = url + (isVideo ? "|video" : "")
-        if (current && current.key === key)
+        if (current && current.key === key) // qmllint disable type
             return
         const first = current === null
         const layer = layerComponent.createObject(fader, { key: key, url: url, isVideo: isVideo, opacity: first ? 1 : 0 })
@@ -29,8 +29,8 @@ Item {
             layer.fadeIn()
     }
 
-    onUrlChanged: Qt.callLater(_show)
-    onIsVideoChanged: Qt.callLater(_show)
+    onUrlChanged: Qt.callLater(_show) // qmllint disable type
+    onIsVideoChanged: Qt.callLater(_show) // qmllint disable type
     Component.onCompleted: _show()
 
     Component {

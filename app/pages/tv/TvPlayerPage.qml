@@ -50,14 +50,14 @@ FocusScope {
 
     Connections {
         target: page.controller
-        function onPlayButtonFocusRequested() { Qt.callLater(page._ensurePlayButtonFocus) }
+        function onPlayButtonFocusRequested() { Qt.callLater(page._ensurePlayButtonFocus) } // qmllint disable type
         function onPageFocusRequested() {
             if (page._holdsFocus())
                 pageFocus.forceActiveFocus()
         }
     }
 
-    Component.onCompleted: Qt.callLater(_ensurePlayButtonFocus)
+    Component.onCompleted: Qt.callLater(_ensurePlayButtonFocus) // qmllint disable type
 
     // Holds the focus while the panel is hidden; its keys go on to the
     // page's handler.

@@ -48,6 +48,6 @@ Row {
         interval: 100
         repeat: true
         running: indicator.visible && indicator.opacity > 0 && typeof indicator.heightsAt === "function"
-        onTriggered: indicator.heights = indicator.heightsAt(Date.now())
+        onTriggered: indicator.heights = indicator.heightsAt(Date.now()) // qmllint disable type
     }
 }

@@ -22,7 +22,7 @@ AppScaffold {
         container: page.container
     }
 
-    Component.onCompleted: Qt.callLater(() => page.controller.open())
+    Component.onCompleted: Qt.callLater(() => page.controller.open()) // qmllint disable type
 
     component SectionHeader: AppText {
         width: parent ? parent.width : 0

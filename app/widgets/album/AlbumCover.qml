@@ -18,7 +18,7 @@ Item {
     property real iconSize: 20
     property color iconColor: Theme.muted
 
-    readonly property bool hasImage: imageUrl.toString().length > 0
+    readonly property bool hasImage: String(imageUrl).length > 0
     readonly property bool showsImage: image.status === Image.Ready
 
     implicitWidth: 48

@@ -35,7 +35,7 @@ Item {
     readonly property real _boxSize: tvLayout ? 56 : 60
     readonly property real _digitSize: tvLayout ? 26 : 28
     // Half the system's cursor flash period; 0 where the caret does not blink.
-    readonly property int _blinkInterval: Math.max(0, Qt.styleHints.cursorFlashTime / 2)
+    readonly property int _blinkInterval: Math.max(0, Qt.styleHints.cursorFlashTime / 2) // qmllint disable type
 
     implicitWidth: Math.max(boxes.implicitWidth, keypad.visible ? keypad.implicitWidth : 0)
     implicitHeight: boxes.implicitHeight + (keypad.visible ? 20 + keypad.implicitHeight : 0)
@@ -129,6 +129,7 @@ Item {
 
             Rectangle {
                 id: box
+                required property int index
                 objectName: "codeBox" + index
 
                 readonly property bool filled: index < input.code.length
@@ -151,7 +152,7 @@ Item {
                 AppText {
                     anchors.centerIn: parent
                     visible: box.filled
-                    text: box.filled ? input.code.charAt(index) : ""
+                    text: box.filled ? input.code.charAt(box.index) : ""
                     color: input.hasError ? Theme.red : Theme.onSurface
                     font.family: Theme.fontFamily
                     font.pixelSize: input._digitSize
@@ -209,7 +210,7 @@ Item {
             if (!input.inputEnabled)
                 return
             input._focusField()
-            Qt.inputMethod.show()
+            Qt.inputMethod.show() // qmllint disable type
         }
     }
 
@@ -226,6 +227,7 @@ Item {
 
             TvFocusable {
                 id: cell
+                required property string modelData
                 objectName: "keypad_" + modelData
 
                 readonly property bool isDigit: modelData !== "backspace" && modelData !== "confirm"
@@ -239,7 +241,7 @@ Item {
                     if (!input.inputEnabled)
                         return
                     if (cell.isDigit)
-                        input._onDigitPressed(modelData)
+                        input._onDigitPressed(cell.modelData)
                     else if (cell.isConfirm) {
                         if (input._complete)
                             input._onConfirmPressed()
@@ -258,7 +260,7 @@ Item {
                     AppText {
                         anchors.centerIn: parent
                         visible: cell.isDigit
-                        text: cell.isDigit ? modelData : ""
+                        text: cell.isDigit ? cell.modelData : ""
                         color: "white"
                         font.family: Theme.fontFamily
                         font.pixelSize: 22

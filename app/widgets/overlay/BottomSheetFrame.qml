@@ -15,7 +15,7 @@ import Lumo
 // Dragged down past dismissDistance, or flicked down faster than
 // dismissVelocity, the sheet closes without a result; otherwise it springs
 // back. Drags that start where nothing in the view takes the press move it;
-// a view with its own list declares `property Item sheetFrame` and hands its
+// a view with its own list declares `property BottomSheetFrame sheetFrame` and hands its
 // pull past the list's top to dragTo() and endDrag().
 //
 // A draggable sheet (OverlayRequest.Draggable) opens at the request's
@@ -37,7 +37,7 @@ FocusScope {
     // How far below its minimum a draggable sheet may be pulled and still
     // spring back when let go.
     readonly property real closeSlop: 8
-    readonly property bool viewFramed: loader.item !== null && loader.item.drawsOwnFrame === true
+    readonly property bool viewFramed: loader.item !== null && loader.item.drawsOwnFrame === true // qmllint disable type
     // How far the sheet is pulled down from its place.
     property real dragOffset: 0
     readonly property real dismissDistance: Math.min(height * 0.3, 240)
@@ -76,7 +76,7 @@ FocusScope {
     }
 
     implicitHeight: draggable ? panelHeight * extent
-                    : fullHeight ? 0 : (viewFramed ? 0 : handleArea.height) + (loader.item ? loader.item.implicitHeight : 0)
+                    : fullHeight ? 0 : (viewFramed ? 0 : handleArea.height) + (loader.item ? (loader.item as Item).implicitHeight : 0)
     transform: Translate { y: sheet.dragOffset }
 
     NumberAnimation {

@@ -51,15 +51,15 @@ FocusScope {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.verticalCenter: frame.isSheet ? undefined : parent.verticalCenter
         anchors.bottom: frame.isSheet ? parent.bottom : undefined
-        width: frame.isSheet ? parent.width : Math.min(item ? item.implicitWidth : 0, parent.width - 80)
+        width: frame.isSheet ? parent.width : Math.min(item ? (item as Item).implicitWidth : 0, parent.width - 80)
         height: {
             if (!frame.isSheet)
-                return item ? item.implicitHeight : 0
+                return item ? (item as Item).implicitHeight : 0
             if (frame.request.sheetHeight === OverlayRequest.Full)
                 return parent.height
             if (frame.request.sheetHeight === OverlayRequest.Draggable)
-                return item ? item.implicitHeight : 0
-            return Math.min(item ? item.implicitHeight : 0, parent.height * frame.request.maxHeightRatio)
+                return item ? (item as Item).implicitHeight : 0
+            return Math.min(item ? (item as Item).implicitHeight : 0, parent.height * frame.request.maxHeightRatio)
         }
         sourceComponent: {
             if (!frame.request)

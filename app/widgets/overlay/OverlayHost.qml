@@ -54,7 +54,7 @@ FocusScope {
                 request: request,
                 tvLayout: host.controller.tvLayout,
                 returnFocus: returnFocus
-            })
+            }) as Item
             frame.forceActiveFocus()
         }
     }

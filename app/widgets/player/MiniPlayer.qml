@@ -179,7 +179,7 @@ Item {
                 // alive behind the others, and a line that moved there would
                 // make the window draw a frame every second for what nobody
                 // sees. Shown again, the line takes the position at once.
-                property real value: 0
+                property real value
                 Binding on value {
                     when: bar.visible
                     value: bar.playbackState ? Math.max(0, Math.min(1, bar.playbackState.progress / 100)) : 0

@@ -12,7 +12,7 @@ Item {
     property string url
     property bool isVideo: false
     // The image has arrived, or the video plays.
-    readonly property bool ready: isVideo ? videoLoader.item !== null && videoLoader.item.playing
+    readonly property bool ready: isVideo ? videoLoader.item !== null && videoLoader.item.playing // qmllint disable type
                                           : image.status === Image.Ready
 
     TvBackgroundSource {
