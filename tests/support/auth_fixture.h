@@ -2,6 +2,7 @@
 
 #include "memory_key_store.h"
 #include "task_wait.h"
+#include "virtual_clock.h"
 
 #include "dev_server.h"
 #include "services/api/api_client.h"
@@ -71,6 +72,19 @@ struct StartedServer {
         QCoreApplication::sendPostedEvents();
     }
 };
+
+// For checks that something was NOT sent: delivers what is posted, then
+// waits for round trips of the test's own through the screen's client, so
+// that every request sent so far, and one that an answer to those set off,
+// has reached the server before the check. Virtual time does not move.
+inline void idle(StartedServer &server, ApiClient &api)
+{
+    for (int trip = 0; trip < 2; ++trip) {
+        VirtualClock::drain();
+        server.roundTrip(api);
+    }
+    VirtualClock::drain();
+}
 
 // A sign-in service against the loopback server, over an in-memory keychain.
 struct AuthFixture : StartedServer {

@@ -14,20 +14,8 @@
 
 #include <utility>
 
-// For checks that something was NOT sent: delivers what is posted, then
-// waits for round trips of the test's own through the screen's client, so
-// that every request sent so far, and one that an answer to those set off,
-// has reached the server before the check. Virtual time does not move.
-inline void idle(StartedServer &server, ApiClient &api)
-{
-    for (int trip = 0; trip < 2; ++trip) {
-        VirtualClock::drain();
-        server.roundTrip(api);
-    }
-    VirtualClock::drain();
-}
-
-// The same through the container's client, which every screen of it uses.
+// idle (auth_fixture.h) through the container's client, which every screen
+// of it uses.
 inline void idle(ServerContainer &f)
 {
     idle(f, f.container->apiClientProvider());

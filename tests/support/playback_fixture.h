@@ -3,7 +3,6 @@
 #include "auth_fixture.h"
 #include "fake_audio_player.h"
 #include "fake_platform.h"
-#include "idle_wait.h"
 #include "memory_key_store.h"
 #include "memory_preferences.h"
 #include "task_wait.h"
@@ -167,8 +166,8 @@ struct BasicPlaybackFixture : StartedServer {
     // A round trip through the engine's client.
     void roundTrip() { StartedServer::roundTrip(api); }
 
-    // For checks that something did NOT happen (see idle_wait.h): what was
-    // sent so far has reached the server. Virtual time does not move.
+    // For checks that something did NOT happen (idle, auth_fixture.h): what
+    // was sent so far has reached the server. Virtual time does not move.
     void idle() { ::idle(*this, api); }
 
     int requestCount(const QByteArray &method, const QString &path) const
