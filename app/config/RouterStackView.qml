@@ -88,7 +88,7 @@ StackView {
 
             property var page: null
             property bool _loaded: false
-            property bool _standIn: false
+            property bool _notFound: false
             readonly property Item content: loader.item as Item
 
             // AppScaffold's back button closes a page through the nearest
@@ -112,17 +112,18 @@ StackView {
                     loader.setSource(Qt.resolvedUrl("../" + page.qml), properties)
                     return
                 }
-                _standIn = true
-                loader.setSource(Qt.resolvedUrl("../pages/RouteStandInPage.qml"),
+                _notFound = true
+                loader.setSource(Qt.resolvedUrl("../pages/NotFoundPage.qml"),
                                  { container: stack.container, route: page })
             }
 
-            // A stand-in offers its back button wherever there is a page beneath.
+            // The not-found page offers its back button wherever there is a page
+            // beneath.
             Binding {
                 target: loader.item
                 property: "canGoBack"
                 value: frameItem.StackView.index > 0
-                when: frameItem._standIn && loader.status === Loader.Ready
+                when: frameItem._notFound && loader.status === Loader.Ready
             }
 
             onPageChanged: load()

@@ -266,7 +266,7 @@ RouterPage AppRouter::_page(const QString &location, const QVariant &extra)
         page.route = *found->route;
         page.params = found->params;
     } else {
-        // No screen of its own: the stand-in page shows the path.
+        // No route has it: the not-found page shows the path.
         page.route.path = RouteTable::pathOf(location);
     }
     return page;

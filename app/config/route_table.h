@@ -21,8 +21,8 @@ struct RouteDef {
     // The route beneath it on the same navigator (by name), for a screen
     // that is a child of a tab's first screen.
     QString parent;
-    // The page file under the QML module's root; empty: the stand-in page
-    // until that screen exists.
+    // The page file under the QML module's root; without one (as for a
+    // location that matches no route) the not-found page shows.
     QString qml;
     // The page property that receives the route's extra, if it takes one.
     QString extraProperty;

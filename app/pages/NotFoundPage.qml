@@ -1,10 +1,10 @@
 import QtQuick
 import Lumo
 
-// What a route shows until its screen exists: the route's name and location.
+// What the router shows for a location that no route has: the location.
 AppScaffold {
     id: page
-    objectName: "routeStandInPage"
+    objectName: "notFoundPage"
 
     property AppContainer container: null
     // The router's page: name, location, params, extra (RouterPage::toVariant).
@@ -28,7 +28,7 @@ AppScaffold {
         }
 
         AppText {
-            objectName: "routeStandInLocation"
+            objectName: "notFoundLocation"
             width: parent.width
             text: page.route.location || page.route.path || ""
             color: Theme.muted
