@@ -126,7 +126,7 @@ QCoro::Task<> NoticesController::showDetail(QString noticeId)
     if (!self || !_overlay)
         co_return;
     const QString title = detail ? detail->title : row.title;
-    const QString body = detail ? sanitizedHtml(detail->content) : QString();
+    const QString body = detail ? richTextWithoutRemoteParts(detail->content) : QString();
     const QString date = displayDate(detail ? detail->createdAt : row.createdAt);
     const QVariantMap properties{
         {u"title"_s, title},
@@ -151,9 +151,4 @@ bool NoticesController::openLink(const QString &link)
         return false;
     }
     return _opener->open(url);
-}
-
-QString NoticesController::sanitizedHtml(const QString &html)
-{
-    return richTextWithoutRemoteParts(html);
 }

@@ -60,10 +60,6 @@ public:
     // other kind of address is refused.
     Q_INVOKABLE bool openLink(const QString &link);
 
-    // The body's HTML without what would load from elsewhere or open
-    // anything but a web page (see richTextWithoutRemoteParts).
-    static QString sanitizedHtml(const QString &html);
-
 Q_SIGNALS:
     void attached();
     void stateChanged();

@@ -4,6 +4,7 @@
 
 #include "config/app_theme.h"
 #include "pages/notices/notices_controller.h"
+#include "utils/markup.h"
 
 #include <QJsonArray>
 #include <QQuickItem>
@@ -188,7 +189,7 @@ private Q_SLOTS:
         QFETCH(QString, html);
         QFETCH(QString, text);
         QFETCH(QStringList, links);
-        const QString clean = NoticesController::sanitizedHtml(html);
+        const QString clean = richTextWithoutRemoteParts(html);
         for (const QString &word : {u"img"_s, u"url("_s, u"background"_s, u"<link"_s, u"@import"_s, u"javascript"_s,
                                     u"file:"_s, u"data:"_s, u"color:"_s})
             QVERIFY2(!clean.contains(word, Qt::CaseInsensitive), qPrintable(clean));
