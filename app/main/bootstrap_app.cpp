@@ -29,14 +29,9 @@ void BootstrapApp::start()
     fireAndLog(lcStartup, _initializeApp(), QStringLiteral("앱 초기화 실패 (무시): "));
 }
 
-QVariantMap BootstrapApp::splashTimings() const
+SplashTimings BootstrapApp::splashTimings() const
 {
-    return {
-        {QStringLiteral("logoDelay"), int(_timings.splashLogoDelay.count())},
-        {QStringLiteral("logoDuration"), int(_timings.splashLogoDuration.count())},
-        {QStringLiteral("glowPeriod"), int(_timings.splashGlowPeriod.count())},
-        {QStringLiteral("completeAfter"), int(_timings.splashCompleteAfter.count())},
-    };
+    return SplashTimings::from(_timings);
 }
 
 namespace {

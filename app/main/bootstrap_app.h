@@ -2,11 +2,11 @@
 
 #include "config/app_config.h"
 #include "config/timings.h"
+#include "pages/splash_timings.h"
 #include "providers/startup_restore.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "providers/app_container.h"
@@ -27,7 +27,7 @@ class BootstrapApp : public QObject {
     QML_UNCREATABLE("Created by the application entry")
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(AppContainer *container READ container NOTIFY readyChanged)
-    Q_PROPERTY(QVariantMap splashTimings READ splashTimings CONSTANT)
+    Q_PROPERTY(SplashTimings splashTimings READ splashTimings CONSTANT)
 
 public:
     // Where the restores come from; by default the container's own.
@@ -42,7 +42,7 @@ public:
 
     bool ready() const { return _ready; }
     AppContainer *container() const { return _ready ? _container.get() : nullptr; }
-    QVariantMap splashTimings() const;
+    SplashTimings splashTimings() const;
 
 Q_SIGNALS:
     void readyChanged();

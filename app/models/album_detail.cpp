@@ -5,8 +5,6 @@
 #include "utils/format_error.h"
 #include "utils/json_reader.h"
 
-#include <QVariantList>
-
 using namespace Qt::StringLiterals;
 
 AlbumSongItem AlbumSongItem::fromJson(const QJsonObject &json)
@@ -29,14 +27,9 @@ QString AlbumSongItem::formattedDuration() const
     return Song::_formatDuration(durationSec);
 }
 
-QVariantMap AlbumSongItem::toVariantMap() const
+QString AlbumSongItem::coverUrl() const
 {
-    return {
-        {u"songId"_s, songId},
-        {u"songTitle"_s, songTitle},
-        {u"duration"_s, formattedDuration()},
-        {u"coverImageUrl"_s, coverImageUrl.value_or(QString())},
-    };
+    return coverImageUrl.value_or(Song::_coverUrlFromGenre(genreTags));
 }
 
 AlbumDetail AlbumDetail::fromJson(const QJsonObject &json)
@@ -56,10 +49,3 @@ AlbumDetail AlbumDetail::fromJson(const QJsonObject &json)
     return detail;
 }
 
-QVariantMap AlbumDetail::toVariantMap() const
-{
-    QVariantList rows;
-    for (const AlbumSongItem &song : songs)
-        rows << song.toVariantMap();
-    return {{u"albumId"_s, albumId}, {u"albumName"_s, albumName}, {u"songs"_s, rows}};
-}

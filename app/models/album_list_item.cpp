@@ -21,16 +21,6 @@ AlbumListItem AlbumListItem::fromJson(const QJsonObject &json)
     return album;
 }
 
-AlbumListItem AlbumListItem::copyWith(std::optional<QString> newName, std::optional<qint64> newSongCount) const
-{
-    AlbumListItem copy = *this;
-    if (newName)
-        copy.albumName = std::move(*newName);
-    if (newSongCount)
-        copy.songCount = *newSongCount;
-    return copy;
-}
-
 std::optional<QString> AlbumListItem::thumbnailUrl() const
 {
     if (firstSongCoverUrl)
@@ -40,12 +30,7 @@ std::optional<QString> AlbumListItem::thumbnailUrl() const
     return std::nullopt;
 }
 
-QVariantMap AlbumListItem::toVariantMap() const
+QString AlbumListItem::countText() const
 {
-    return {
-        {u"albumId"_s, albumId},
-        {u"albumName"_s, albumName},
-        {u"songCount"_s, songCount},
-        {u"thumbnailUrl"_s, thumbnailUrl().value_or(QString())},
-    };
+    return u"%1곡"_s.arg(songCount);
 }

@@ -2,15 +2,27 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 // One album of the user's list: GET /albums, and the answer of a create or
-// a rename.
+// a rename. The screens read its properties.
 struct AlbumListItem {
+    Q_GADGET
+    QML_VALUE_TYPE(albumListItem)
+    Q_PROPERTY(QString albumId MEMBER albumId CONSTANT)
+    Q_PROPERTY(QString albumName MEMBER albumName CONSTANT)
+    Q_PROPERTY(qint64 songCount MEMBER songCount CONSTANT)
+    // Empty without a picture.
+    Q_PROPERTY(QString thumbnailUrl READ thumbnailAddress CONSTANT)
+    // "3곡".
+    Q_PROPERTY(QString countText READ countText CONSTANT)
+
+public:
     QString albumId;
     QString albumName;
     qint64 songCount = 0;
@@ -24,16 +36,11 @@ struct AlbumListItem {
     // that is not ISO-8601 or a member of the wrong kind.
     static AlbumListItem fromJson(const QJsonObject &json);
 
-    // Every field not given keeps its value, the thumbnail's included.
-    AlbumListItem copyWith(std::optional<QString> newName, std::optional<qint64> newSongCount = std::nullopt) const;
-
     // The first song's cover; without one the stock cover of its genres;
     // without genres no picture at all.
     std::optional<QString> thumbnailUrl() const;
-
-    // For the screens: albumId, albumName, songCount and thumbnailUrl (empty
-    // without a picture).
-    QVariantMap toVariantMap() const;
+    QString thumbnailAddress() const { return thumbnailUrl().value_or(QString()); }
+    QString countText() const;
 
     bool operator==(const AlbumListItem &) const = default;
 };

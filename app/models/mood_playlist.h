@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -24,8 +26,17 @@ struct MoodPlaylistResponse {
 
 struct PlaylistDetailResponse;
 
-// The curated list that the cards, the playlist sheet and the TV home pass around.
+// The curated list that the cards, the playlist sheet and the TV home pass
+// around (a TV card hands it to the shell through QML).
 struct MoodPlaylist {
+    Q_GADGET
+    QML_VALUE_TYPE(moodPlaylist)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    // Empty without one.
+    Q_PROPERTY(QString backgroundImageUrl READ backgroundImageAddress CONSTANT)
+
+public:
     QString id;
     QString title;
     QString description; // may carry markup, which the screens strip
@@ -41,6 +52,7 @@ struct MoodPlaylist {
     static MoodPlaylist fromDetail(const PlaylistDetailResponse &detail);
     // "backgroundImageUrl" only when set.
     QJsonObject toJson() const;
+    QString backgroundImageAddress() const { return backgroundImageUrl.value_or(QString()); }
 
     bool operator==(const MoodPlaylist &) const = default;
 };

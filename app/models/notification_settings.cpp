@@ -4,18 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-NotificationSettings NotificationSettings::copyWith(const Changes &changes) const
-{
-    NotificationSettings copy = *this;
-    copy.notificationEnabled = changes.notificationEnabled.value_or(notificationEnabled);
-    copy.noticeNotification = changes.noticeNotification.value_or(noticeNotification);
-    copy.contentNotification = changes.contentNotification.value_or(contentNotification);
-    copy.subscriptionNotification = changes.subscriptionNotification.value_or(subscriptionNotification);
-    copy.marketingNotification = changes.marketingNotification.value_or(marketingNotification);
-    copy.nightNotificationEnabled = changes.nightNotificationEnabled.value_or(nightNotificationEnabled);
-    return copy;
-}
-
 NotificationSettings NotificationSettings::fromJson(const QJsonObject &json)
 {
     const JsonReader reader(json, u"notification settings"_s);

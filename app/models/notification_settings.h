@@ -1,29 +1,29 @@
 #pragma once
 
 #include <QJsonObject>
-
-#include <optional>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 // The server's six notification switches (GET/PUT /notification-settings).
 // The record with every default is also what a screen shows before the
 // server has answered.
 struct NotificationSettings {
+    Q_GADGET
+    QML_VALUE_TYPE(notificationSettings)
+    Q_PROPERTY(bool notificationEnabled MEMBER notificationEnabled CONSTANT)
+    Q_PROPERTY(bool noticeNotification MEMBER noticeNotification CONSTANT)
+    Q_PROPERTY(bool contentNotification MEMBER contentNotification CONSTANT)
+    Q_PROPERTY(bool subscriptionNotification MEMBER subscriptionNotification CONSTANT)
+    Q_PROPERTY(bool marketingNotification MEMBER marketingNotification CONSTANT)
+    Q_PROPERTY(bool nightNotificationEnabled MEMBER nightNotificationEnabled CONSTANT)
+
+public:
     bool notificationEnabled = true;
     bool noticeNotification = true;
     bool contentNotification = true;
     bool subscriptionNotification = true;
     bool marketingNotification = true;
     bool nightNotificationEnabled = false;
-
-    struct Changes {
-        std::optional<bool> notificationEnabled{};
-        std::optional<bool> noticeNotification{};
-        std::optional<bool> contentNotification{};
-        std::optional<bool> subscriptionNotification{};
-        std::optional<bool> marketingNotification{};
-        std::optional<bool> nightNotificationEnabled{};
-    };
-    NotificationSettings copyWith(const Changes &changes) const;
 
     // Each key by the lenient flag rule; a missing value or one of another
     // kind gives the field's default. Never throws.

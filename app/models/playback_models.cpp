@@ -6,40 +6,14 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-template <typename T>
-T pick(const std::optional<T> &given, const T &current)
+void PlaybackState::dropLyricsErrorOfAnotherSong(const PlaybackState &before)
 {
-    return given ? *given : current;
-}
-
-std::optional<QString> pick(const PlaybackState::TextUpdate &update, const std::optional<QString> &current)
-{
-    return update ? update() : current;
-}
-
-} // namespace
-
-PlaybackState PlaybackState::copyWith(const Change &change) const
-{
-    PlaybackState next;
-    next.isPlaying = pick(change.isPlaying, isPlaying);
-    next.playlist = pick(change.playlist, playlist);
-    next.songIndex = pick(change.songIndex, songIndex);
-    next.progress = pick(change.progress, progress);
-    next.shuffleMode = pick(change.shuffleMode, shuffleMode);
-    next.repeatMode = pick(change.repeatMode, repeatMode);
-    next.isLoadingStream = pick(change.isLoadingStream, isLoadingStream);
-    next.playedSeconds = pick(change.playedSeconds, playedSeconds);
-    next.totalSeconds = pick(change.totalSeconds, totalSeconds);
-    next.errorMessage = pick(change.errorMessage, errorMessage);
-    next.isLoadingLyrics = pick(change.isLoadingLyrics, isLoadingLyrics);
-    next.lyricsError = pick(change.lyricsError, lyricsError);
-    next.subscriptionExpired = pick(change.subscriptionExpired, subscriptionExpired);
-    next.networkDisconnected = pick(change.networkDisconnected, networkDisconnected);
-    next.currentLumolistName = pick(change.currentLumolistName, currentLumolistName);
-    return next;
+    const auto idOf = [](const PlaybackState &of) {
+        const std::optional<Song> song = of.currentSong();
+        return song ? song->id : QString();
+    };
+    if (lyricsError && idOf(*this) != idOf(before))
+        lyricsError.reset();
 }
 
 std::optional<Song> PlaybackState::currentSong() const

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // none and all both wrap from the last song to the first; only none asks the
@@ -15,7 +14,7 @@
 enum class PlayRepeatMode { none, one, all };
 
 // The engine's published snapshot. Never edited in place: every change is a
-// new value from copyWith, so a reader holding one sees a consistent whole.
+// changed copy (utils/with.h), so a reader holding one sees a consistent whole.
 struct PlaybackState {
     bool isPlaying = false;
     QList<Song> playlist;
@@ -33,32 +32,9 @@ struct PlaybackState {
     bool networkDisconnected = false;
     std::optional<QString> currentLumolistName;
 
-    // Yields the new value of an optional text; yielding nothing clears it.
-    // An empty function leaves the text as it is.
-    using TextUpdate = std::function<std::optional<QString>()>;
-
-    // The fields to change; anything left unset keeps its value. Meant for
-    // designated initialisers:
-    //   state.copyWith({.isPlaying = false, .errorMessage = [] { return std::nullopt; }})
-    struct Change {
-        std::optional<bool> isPlaying = {};
-        std::optional<QList<Song>> playlist = {};
-        std::optional<int> songIndex = {};
-        std::optional<double> progress = {};
-        std::optional<bool> shuffleMode = {};
-        std::optional<PlayRepeatMode> repeatMode = {};
-        std::optional<bool> isLoadingStream = {};
-        std::optional<int> playedSeconds = {};
-        std::optional<int> totalSeconds = {};
-        TextUpdate errorMessage = {};
-        std::optional<bool> isLoadingLyrics = {};
-        TextUpdate lyricsError = {};
-        std::optional<bool> subscriptionExpired = {};
-        std::optional<bool> networkDisconnected = {};
-        TextUpdate currentLumolistName = {};
-    };
-
-    PlaybackState copyWith(const Change &change) const;
+    // A lyrics error belongs to its song: a state whose current song is not
+    // the one of `before` has none, whether or not its lyrics are fetched.
+    void dropLyricsErrorOfAnotherSong(const PlaybackState &before);
 
     // The song at songIndex, or nothing when the index is past the queue.
     std::optional<Song> currentSong() const;

@@ -109,13 +109,6 @@ QJsonObject Song::toJson() const
     return json;
 }
 
-Song Song::copyWith(const std::function<std::optional<QString>()> &newLyrics) const
-{
-    Song copy = *this;
-    copy.lyrics = newLyrics();
-    return copy;
-}
-
 QString Song::_coverUrlFromGenre(const std::optional<QStringList> &genreTags)
 {
     const QString genre = genreTags && !genreTags->isEmpty() ? genreTags->first().toLower() : QString();

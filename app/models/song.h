@@ -3,15 +3,25 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 // One song of the play queue. Read from the server's snake_case form or from
 // the camelCase form of the cached queue; both go through fromJson.
 struct Song {
+    Q_GADGET
+    QML_VALUE_TYPE(song)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString artist MEMBER artist CONSTANT)
+    Q_PROPERTY(QString coverUrl MEMBER coverUrl CONSTANT)
+    Q_PROPERTY(QString duration MEMBER duration CONSTANT)
+
+public:
     QString id;
     QString title;
     QString artist;
@@ -37,9 +47,6 @@ struct Song {
     QJsonObject toJson() const;
     static Song fromCacheJson(const QJsonObject &json) { return fromJson(json); }
     QJsonObject toCacheJson() const { return toJson(); }
-
-    // A copy with only the lyrics replaced (the function may yield nothing).
-    Song copyWith(const std::function<std::optional<QString>()> &newLyrics) const;
 
     // The stock cover of the first genre tag (lower-cased); also used for
     // curated-list rows, which carry no cover of their own.

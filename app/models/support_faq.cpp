@@ -17,16 +17,6 @@ FaqItemResponse FaqItemResponse::fromJson(const QJsonObject &json)
     return item;
 }
 
-QVariantMap FaqItemResponse::toVariantMap() const
-{
-    return {
-        {u"faqId"_s, faqId},
-        {u"category"_s, category},
-        {u"question"_s, question},
-        {u"answer"_s, answer},
-    };
-}
-
 FaqListResponse FaqListResponse::fromJson(const QJsonObject &json)
 {
     FaqListResponse list;

@@ -2,14 +2,23 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
 #include <QString>
-#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 // One frequently asked question. The category is one of the codes "usage",
 // "pricing", "support", "recommendation" and "etc"; the screens name them.
 struct FaqItemResponse {
+    Q_GADGET
+    QML_VALUE_TYPE(faqItemResponse)
+    Q_PROPERTY(QString faqId MEMBER faqId CONSTANT)
+    Q_PROPERTY(QString category MEMBER category CONSTANT)
+    Q_PROPERTY(QString question MEMBER question CONSTANT)
+    Q_PROPERTY(QString answer MEMBER answer CONSTANT)
+
+public:
     QString faqId;
     QString category;
     QString question;
@@ -19,8 +28,6 @@ struct FaqItemResponse {
 
     // Throws FormatError for a missing id or a member of the wrong kind.
     static FaqItemResponse fromJson(const QJsonObject &json);
-    // faqId, category, question and answer.
-    QVariantMap toVariantMap() const;
 
     bool operator==(const FaqItemResponse &) const = default;
 };

@@ -1,5 +1,6 @@
 #include "models/support_inquiry.h"
 
+#include "utils/display_date.h"
 #include "utils/json_reader.h"
 
 #include <QStringList>
@@ -24,16 +25,9 @@ InquiryItem InquiryItem::fromJson(const QJsonObject &json)
     return item;
 }
 
-QVariantMap InquiryItem::toVariantMap() const
+QString InquiryItem::dateText() const
 {
-    return {
-        {u"inquiryId"_s, inquiryId},
-        {u"category"_s, category},
-        {u"title"_s, title},
-        {u"inquiryStatus"_s, inquiryStatus},
-        {u"isReplied"_s, isReplied()},
-        {u"createdAt"_s, createdAt},
-    };
+    return displayDate(createdAt);
 }
 
 InquiryListResponse InquiryListResponse::fromJson(const QJsonObject &json)
@@ -60,20 +54,6 @@ InquiryDetailResponse InquiryDetailResponse::fromJson(const QJsonObject &json)
     detail.repliedAt = reader.optionalText(u"replied_at"_s);
     detail.createdAt = reader.textOr(u"created_at"_s, QString());
     return detail;
-}
-
-QVariantMap InquiryDetailResponse::toVariantMap() const
-{
-    return {
-        {u"inquiryId"_s, inquiryId},
-        {u"category"_s, category},
-        {u"title"_s, title},
-        {u"content"_s, content},
-        {u"inquiryStatus"_s, inquiryStatus},
-        {u"isReplied"_s, isReplied()},
-        {u"replyContent"_s, replyContent ? QVariant(*replyContent) : QVariant()},
-        {u"createdAt"_s, createdAt},
-    };
 }
 
 QJsonObject CreateInquiryRequest::toJson() const

@@ -4,8 +4,9 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
 #include <QString>
-#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -14,6 +15,16 @@ inline bool isRepliedStatus(const QString &status) { return status == QLatin1Str
 
 // One row of the user's inquiry list.
 struct InquiryItem {
+    Q_GADGET
+    QML_VALUE_TYPE(inquiryItem)
+    Q_PROPERTY(QString inquiryId MEMBER inquiryId CONSTANT)
+    Q_PROPERTY(QString category MEMBER category CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(bool isReplied READ isReplied CONSTANT)
+    // The creation date as the screens show it ("2026.03.05").
+    Q_PROPERTY(QString dateText READ dateText CONSTANT)
+
+public:
     QString inquiryId;
     QString category;
     QString title;
@@ -23,8 +34,7 @@ struct InquiryItem {
     // Throws FormatError for a missing id or a member of the wrong kind.
     static InquiryItem fromJson(const QJsonObject &json);
     bool isReplied() const { return isRepliedStatus(inquiryStatus); }
-    // inquiryId, category, title, inquiryStatus, isReplied and createdAt.
-    QVariantMap toVariantMap() const;
+    QString dateText() const;
 
     bool operator==(const InquiryItem &) const = default;
 };
@@ -54,9 +64,6 @@ struct InquiryDetailResponse {
 
     static InquiryDetailResponse fromJson(const QJsonObject &json);
     bool isReplied() const { return isRepliedStatus(inquiryStatus); }
-    // inquiryId, category, title, content, inquiryStatus, isReplied,
-    // replyContent (null without an answer) and createdAt.
-    QVariantMap toVariantMap() const;
 
     bool operator==(const InquiryDetailResponse &) const = default;
 };

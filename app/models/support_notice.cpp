@@ -1,5 +1,6 @@
 #include "models/support_notice.h"
 
+#include "utils/display_date.h"
 #include "utils/json_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -16,15 +17,9 @@ NoticeItem NoticeItem::fromJson(const QJsonObject &json)
     return item;
 }
 
-QVariantMap NoticeItem::toVariantMap() const
+QString NoticeItem::dateText() const
 {
-    return {
-        {u"noticeId"_s, noticeId},
-        {u"title"_s, title},
-        {u"category"_s, category},
-        {u"isPinned"_s, isPinned},
-        {u"createdAt"_s, createdAt},
-    };
+    return displayDate(createdAt);
 }
 
 NoticeListResponse NoticeListResponse::fromJson(const QJsonObject &json)
@@ -50,13 +45,3 @@ NoticeDetailResponse NoticeDetailResponse::fromJson(const QJsonObject &json)
     return detail;
 }
 
-QVariantMap NoticeDetailResponse::toVariantMap() const
-{
-    return {
-        {u"noticeId"_s, noticeId},
-        {u"title"_s, title},
-        {u"content"_s, content},
-        {u"isPinned"_s, isPinned},
-        {u"createdAt"_s, createdAt},
-    };
-}

@@ -4,13 +4,24 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
 #include <QString>
-#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 // One row of the notice list.
 struct NoticeItem {
+    Q_GADGET
+    QML_VALUE_TYPE(noticeItem)
+    Q_PROPERTY(QString noticeId MEMBER noticeId CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString category MEMBER category CONSTANT)
+    Q_PROPERTY(bool isPinned MEMBER isPinned CONSTANT)
+    // The creation date as the screens show it ("2026.03.05").
+    Q_PROPERTY(QString dateText READ dateText CONSTANT)
+
+public:
     QString noticeId;
     QString title;
     QString category; // shown as it arrives
@@ -20,8 +31,7 @@ struct NoticeItem {
     // Throws FormatError for a missing id or title or a member of the wrong
     // kind; the pinned flag follows the lenient rule and never throws.
     static NoticeItem fromJson(const QJsonObject &json);
-    // noticeId, title, category, isPinned and createdAt (the server's text).
-    QVariantMap toVariantMap() const;
+    QString dateText() const;
 
     bool operator==(const NoticeItem &) const = default;
 };
@@ -46,8 +56,6 @@ struct NoticeDetailResponse {
     QString createdAt;
 
     static NoticeDetailResponse fromJson(const QJsonObject &json);
-    // noticeId, title, content, isPinned and createdAt.
-    QVariantMap toVariantMap() const;
 
     bool operator==(const NoticeDetailResponse &) const = default;
 };

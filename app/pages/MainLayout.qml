@@ -77,7 +77,7 @@ FocusScope {
 
                 Item {
                     id: tab
-                    required property var modelData
+                    required property navEntry modelData
                     required property int index
                     readonly property bool selected: index === layoutController.currentTab
                     readonly property color tint: selected ? Theme.navBarSelected : Theme.navBarUnselected
@@ -86,7 +86,7 @@ FocusScope {
                     width: tabBar.width / 4
                     height: tabBar.height
                     Accessible.role: Accessible.PageTab
-                    Accessible.name: modelData.label
+                    Accessible.name: tab.modelData.label
 
                     Column {
                         anchors.centerIn: parent

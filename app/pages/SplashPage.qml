@@ -7,7 +7,7 @@ Rectangle {
     id: splash
     objectName: "splashPage"
 
-    property var timings: ({ logoDelay: 300, logoDuration: 800, glowPeriod: 2000, completeAfter: 2600 })
+    property splashTimings timings
     // The splash has shown long enough.
     signal completed()
 

@@ -51,16 +51,13 @@ int MainLayoutController::currentTab() const
     return _router ? _router->currentTab() : homeTab;
 }
 
-QVariantList MainLayoutController::tabs() const
+QList<NavEntry> MainLayoutController::tabs() const
 {
-    const auto tab = [](const QString &label, int icon, const QString &location) {
-        return QVariantMap{{u"label"_s, label}, {u"icon"_s, icon}, {u"location"_s, location}};
-    };
     return {
-        tab(u"플레이어"_s, Icons::musicCode, u"/"_s),
-        tab(u"내 앨범"_s, Icons::disc3Code, u"/my-albums"_s),
-        tab(u"홈"_s, Icons::homeCode, u"/home"_s),
-        tab(u"전체 메뉴"_s, Icons::menuCode, u"/menu"_s),
+        {u"플레이어"_s, Icons::musicCode},
+        {u"내 앨범"_s, Icons::disc3Code},
+        {u"홈"_s, Icons::homeCode},
+        {u"전체 메뉴"_s, Icons::menuCode},
     };
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "config/app_router.h"
+#include "pages/nav_entry.h"
 #include "providers/app_container.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -22,7 +23,7 @@ class MainLayoutController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(AppContainer *container READ container WRITE setContainer NOTIFY attached)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged)
-    Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
+    Q_PROPERTY(QList<NavEntry> tabs READ tabs CONSTANT)
     Q_PROPERTY(bool backgroundModeOn READ backgroundModeOn NOTIFY backgroundModeChanged)
     Q_PROPERTY(int backgroundModeIcon READ backgroundModeIcon NOTIFY backgroundModeChanged)
     Q_PROPERTY(QString backgroundModeTooltip READ backgroundModeTooltip NOTIFY backgroundModeChanged)
@@ -43,7 +44,7 @@ public:
 
     int currentTab() const;
     // label, icon (code point) and location of each tab, in order.
-    QVariantList tabs() const;
+    QList<NavEntry> tabs() const;
     bool backgroundModeOn() const;
     int backgroundModeIcon() const;
     QString backgroundModeTooltip() const;

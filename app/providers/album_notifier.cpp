@@ -34,36 +34,26 @@ AlbumNotifier::AlbumNotifier(AlbumService &service, QObject *parent)
 {
 }
 
-template<typename Change>
-void AlbumNotifier::_mutate(Change change)
+template<typename Edit>
+void AlbumNotifier::_change(Edit &&edit)
 {
-    AlbumState next = _state;
-    change(next);
-    _publish(std::move(next));
+    _publish(with(_state, std::forward<Edit>(edit)));
 }
 
-template<typename Change>
-void AlbumNotifier::_changeListed(const QString &albumId, Change change)
+template<typename Edit>
+void AlbumNotifier::_changeListed(const QString &albumId, Edit edit)
 {
-    _mutate([&](AlbumState &state) {
+    _change([&](AlbumState &state) {
         for (AlbumListItem &album : state.albums) {
             if (album.albumId == albumId)
-                album = change(album);
+                edit(album);
         }
     });
 }
 
-QVariantList AlbumNotifier::albumList() const
+AlbumDetail AlbumNotifier::selectedAlbum() const
 {
-    QVariantList list;
-    for (const AlbumListItem &album : _state.albums)
-        list << album.toVariantMap();
-    return list;
-}
-
-QVariantMap AlbumNotifier::selectedAlbumMap() const
-{
-    return _state.selectedAlbum ? _state.selectedAlbum->toVariantMap() : QVariantMap();
+    return _state.selectedAlbum.value_or(AlbumDetail());
 }
 
 QString AlbumNotifier::selectedAlbumId() const
@@ -87,7 +77,7 @@ QCoro::Task<> AlbumNotifier::fetchAlbums()
     if (_overtaken(self, generation))
         co_return;
 
-    _mutate([&](AlbumState &state) {
+    _change([&](AlbumState &state) {
         state.isLoading = false;
         if (albums)
             state.albums = std::move(*albums);
@@ -117,7 +107,7 @@ QCoro::Task<std::optional<AlbumDetail>> AlbumNotifier::_loadDetail(QString album
     if (_overtaken(self, generation))
         co_return std::nullopt;
 
-    _mutate([&](AlbumState &state) {
+    _change([&](AlbumState &state) {
         state.isLoading = false;
         if (detail)
             state.selectedAlbum = detail;
@@ -143,7 +133,7 @@ QCoro::Task<std::optional<QString>> AlbumNotifier::createAlbum(QString albumName
     if (_overtaken(self, generation))
         co_return std::nullopt;
 
-    _mutate([&](AlbumState &state) {
+    _change([&](AlbumState &state) {
         state.isLoading = false;
         if (created)
             state.albums.prepend(*created);
@@ -171,7 +161,7 @@ QCoro::Task<bool> AlbumNotifier::updateAlbum(QString albumId, QString albumName)
     if (_overtaken(self, generation))
         co_return false;
 
-    _mutate([&](AlbumState &state) {
+    _change([&](AlbumState &state) {
         state.isLoading = false;
         if (!updated) {
             state.errorMessage = failure;
@@ -179,7 +169,7 @@ QCoro::Task<bool> AlbumNotifier::updateAlbum(QString albumId, QString albumName)
         }
         for (AlbumListItem &album : state.albums) {
             if (album.albumId == albumId)
-                album = album.copyWith(updated->albumName);
+                album.albumName = updated->albumName;
         }
     });
     co_return updated.has_value();
@@ -200,7 +190,7 @@ QCoro::Task<bool> AlbumNotifier::deleteAlbum(QString albumId)
     if (_overtaken(self, generation))
         co_return false;
 
-    _mutate([&](AlbumState &state) {
+    _change([&](AlbumState &state) {
         state.isLoading = false;
         if (failure) {
             state.errorMessage = failure;
@@ -252,7 +242,7 @@ QCoro::Task<bool> AlbumNotifier::_changeSongs(QString albumId, std::function<QCo
     if (_overtaken(self, generation))
         co_return false;
     if (failure) {
-        _mutate([&](AlbumState &state) { state.errorMessage = failure; });
+        _change([&](AlbumState &state) { state.errorMessage = failure; });
         co_return false;
     }
 
@@ -262,15 +252,14 @@ QCoro::Task<bool> AlbumNotifier::_changeSongs(QString albumId, std::function<QCo
     // The list's thumbnail is the album's first song: the reloaded detail
     // tells which that is now. Without it the listed one stays.
     // The count never goes below 0.
-    _changeListed(albumId, [countChange, &detail](const AlbumListItem &album) {
-        AlbumListItem changed = album.copyWith(std::nullopt, std::max<qint64>(album.songCount + countChange, 0));
+    _changeListed(albumId, [countChange, &detail](AlbumListItem &album) {
+        album.songCount = std::max<qint64>(album.songCount + countChange, 0);
         if (detail) {
             const AlbumSongItem *first = detail->songs.isEmpty() ? nullptr : &detail->songs.first();
-            changed.firstSongId = first ? std::optional(first->songId) : std::nullopt;
-            changed.firstSongCoverUrl = first ? first->coverImageUrl : std::nullopt;
-            changed.firstSongGenreTags = first ? first->genreTags : QStringList();
+            album.firstSongId = first ? std::optional(first->songId) : std::nullopt;
+            album.firstSongCoverUrl = first ? first->coverImageUrl : std::nullopt;
+            album.firstSongGenreTags = first ? first->genreTags : QStringList();
         }
-        return changed;
     });
     co_return true;
 }
@@ -288,7 +277,7 @@ bool AlbumNotifier::_overtaken(const QPointer<AlbumNotifier> &self, quint64 gene
 
 void AlbumNotifier::_startLoading()
 {
-    _mutate([](AlbumState &state) {
+    _change([](AlbumState &state) {
         state.isLoading = true;
         state.errorMessage.reset();
     });

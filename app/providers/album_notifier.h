@@ -1,14 +1,13 @@
 #pragma once
 
 #include "providers/album_state.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -29,10 +28,10 @@ class AlbumNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the state container")
-    // The albums as maps of AlbumListItem::toVariantMap, in list order.
-    Q_PROPERTY(QVariantList albums READ albumList NOTIFY stateChanged)
-    // AlbumDetail::toVariantMap of the selected album; empty without one.
-    Q_PROPERTY(QVariantMap selectedAlbum READ selectedAlbumMap NOTIFY stateChanged)
+    // The albums in list order.
+    Q_PROPERTY(QList<AlbumListItem> albums READ albums NOTIFY stateChanged)
+    // The selected album; an empty one without one.
+    Q_PROPERTY(AlbumDetail selectedAlbum READ selectedAlbum NOTIFY stateChanged)
     // Empty without a selected album.
     Q_PROPERTY(QString selectedAlbumId READ selectedAlbumId NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
@@ -67,8 +66,8 @@ public:
     // The account signed out: back to the initial state.
     void reset();
 
-    QVariantList albumList() const;
-    QVariantMap selectedAlbumMap() const;
+    const QList<AlbumListItem> &albums() const { return _state.albums; }
+    AlbumDetail selectedAlbum() const;
     QString selectedAlbumId() const;
     bool isLoading() const { return _state.isLoading; }
     QString errorMessageText() const { return _state.errorMessage.value_or(QString()); }
@@ -81,18 +80,18 @@ private:
     static bool _overtaken(const QPointer<AlbumNotifier> &self, quint64 generation);
     // Loading on, the error cleared.
     void _startLoading();
-    // Applies the change to a copy of the current state and publishes it.
-    template<typename Change>
-    void _mutate(Change change);
+    // Applies the edit to a copy of the current state and publishes it.
+    template<typename Edit>
+    void _change(Edit &&edit);
     // getAlbumDetail, answering the detail it stored; none on failure.
     QCoro::Task<std::optional<AlbumDetail>> _loadDetail(QString albumId);
     // Adds or removes a song through `call`, then reloads the album's detail
     // and moves its listed count by countChange.
     QCoro::Task<bool> _changeSongs(QString albumId, std::function<QCoro::Task<>()> call, QString logTag,
                                    QString fixedText, int countChange);
-    // Every list entry of the album through the change.
-    template<typename Change>
-    void _changeListed(const QString &albumId, Change change);
+    // Every list entry of the album through the edit.
+    template<typename Edit>
+    void _changeListed(const QString &albumId, Edit edit);
     // Stores the state first, then tells the listeners. The caller's copy is
     // moved in, not into a by-value parameter first: that extra move of a copy
     // whose optional text was just reset makes GCC warn (maybe-uninitialized).

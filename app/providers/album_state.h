@@ -8,8 +8,8 @@
 
 #include <optional>
 
-// The user's albums. Immutable: the notifier copies it, changes fields and
-// publishes the copy.
+// The user's albums. Immutable once published: the notifier copies it,
+// changes fields and publishes the copy.
 struct AlbumState {
     // As last fetched, and edited since (song counts change locally).
     QList<AlbumListItem> albums;

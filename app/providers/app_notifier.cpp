@@ -1,17 +1,6 @@
 #include "providers/app_notifier.h"
 
-AppState AppState::copyWith(std::optional<ThemeMode> themeMode, std::optional<QString> toastMessage,
-                            bool clearToast) const
-{
-    AppState next = *this;
-    if (themeMode)
-        next.themeMode = *themeMode;
-    if (toastMessage)
-        next.toastMessage = std::move(toastMessage);
-    if (clearToast)
-        next.toastMessage.reset();
-    return next;
-}
+#include "utils/with.h"
 
 AppNotifier::AppNotifier(const Timings &timings, Clock &clock, QObject *parent)
     : QObject(parent)
@@ -26,20 +15,20 @@ AppNotifier::~AppNotifier() = default;
 void AppNotifier::showToast(const QString &message)
 {
     _toastTimer->stop();
-    _setState(_state.copyWith(std::nullopt, message));
+    _setState(with(_state, [&](AppState &next) { next.toastMessage = message; }));
     _toastTimer->start(_toastDuration);
 }
 
 void AppNotifier::hideToast()
 {
     _toastTimer->stop();
-    _setState(_state.copyWith(std::nullopt, std::nullopt, true));
+    _setState(with(_state, [](AppState &next) { next.toastMessage.reset(); }));
 }
 
 void AppNotifier::toggleDarkMode()
 {
     const auto next = isDark() ? AppState::ThemeMode::Light : AppState::ThemeMode::Dark;
-    _setState(_state.copyWith(next));
+    _setState(with(_state, [&](AppState &state) { state.themeMode = next; }));
 }
 
 void AppNotifier::_setState(AppState next)

@@ -13,7 +13,7 @@
 #include <utility>
 
 // The application-wide state: the theme mode and the one toast text.
-// Immutable; every change builds a new one with copyWith.
+// Immutable once published; every change is a changed copy (utils/with.h).
 struct AppState {
     Q_GADGET
     Q_PROPERTY(ThemeMode themeMode MEMBER themeMode CONSTANT)
@@ -24,10 +24,6 @@ public:
 
     ThemeMode themeMode = ThemeMode::Dark;
     std::optional<QString> toastMessage;
-
-    // clearToast empties the toast whatever toastMessage says.
-    AppState copyWith(std::optional<ThemeMode> themeMode = std::nullopt,
-                      std::optional<QString> toastMessage = std::nullopt, bool clearToast = false) const;
 
     bool operator==(const AppState &) const = default;
 };

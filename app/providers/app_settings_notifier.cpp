@@ -85,73 +85,73 @@ QCoro::Task<> AppSettingsNotifier::resetToDefaults()
 
 void AppSettingsNotifier::setAutoPlay(bool value)
 {
-    _replace(_state.copyWith({.autoPlay = value}));
+    _change([&](AppSettingsState &next) { next.autoPlay = value; });
     _saveBool(u"auto_play"_s, value);
 }
 
 void AppSettingsNotifier::setWifiOnly(bool value)
 {
-    _replace(_state.copyWith({.wifiOnly = value}));
+    _change([&](AppSettingsState &next) { next.wifiOnly = value; });
     _saveBool(u"wifi_only"_s, value);
 }
 
 void AppSettingsNotifier::setNotificationsEnabled(bool value)
 {
-    _replace(_state.copyWith({.notificationsEnabled = value}));
+    _change([&](AppSettingsState &next) { next.notificationsEnabled = value; });
     _saveBool(u"notifications_enabled"_s, value);
     _syncNotificationSettings({{u"notification_enabled"_s, value}});
 }
 
 void AppSettingsNotifier::setNotifyNewSongs(bool value)
 {
-    _replace(_state.copyWith({.notifyNewSongs = value}));
+    _change([&](AppSettingsState &next) { next.notifyNewSongs = value; });
     _saveBool(u"notify_new_songs"_s, value);
     _syncNotificationSettings({{u"content_notification"_s, value}});
 }
 
 void AppSettingsNotifier::setNotifyUpdates(bool value)
 {
-    _replace(_state.copyWith({.notifyUpdates = value}));
+    _change([&](AppSettingsState &next) { next.notifyUpdates = value; });
     _saveBool(u"notify_updates"_s, value);
     _syncNotificationSettings({{u"notice_notification"_s, value}});
 }
 
 void AppSettingsNotifier::setBackgroundPlay(bool value)
 {
-    _replace(_state.copyWith({.backgroundPlay = value}));
+    _change([&](AppSettingsState &next) { next.backgroundPlay = value; });
     _saveBool(u"background_play"_s, value);
 }
 
 void AppSettingsNotifier::setScreenOffPlay(bool value)
 {
-    _replace(_state.copyWith({.screenOffPlay = value}));
+    _change([&](AppSettingsState &next) { next.screenOffPlay = value; });
     _saveBool(u"screen_off_play"_s, value);
 }
 
 void AppSettingsNotifier::setScheduleEnabled(bool value)
 {
-    _replace(_state.copyWith({.scheduleEnabled = value}));
+    _change([&](AppSettingsState &next) { next.scheduleEnabled = value; });
     _saveBool(u"schedule_enabled"_s, value);
     _requestScheduleUpdate();
 }
 
 void AppSettingsNotifier::setPlayStartTime(int minutes)
 {
-    _replace(_state.copyWith({.playStartTimeMinutes = minutes}));
+    _change([&](AppSettingsState &next) { next.playStartTimeMinutes = minutes; });
     _saveInt(u"play_start_time_minutes"_s, minutes);
     _requestScheduleUpdate();
 }
 
 void AppSettingsNotifier::setPlayEndTime(int minutes)
 {
-    _replace(_state.copyWith({.playEndTimeMinutes = minutes}));
+    _change([&](AppSettingsState &next) { next.playEndTimeMinutes = minutes; });
     _saveInt(u"play_end_time_minutes"_s, minutes);
     _requestScheduleUpdate();
 }
 
 void AppSettingsNotifier::setContinuousPlay(bool value)
 {
-    _replace(_state.copyWith({.continuousPlay = value}));
+    _change([&](AppSettingsState &next) { next.continuousPlay = value; });
     _saveBool(u"continuous_play"_s, value);
     _requestScheduleUpdate();
 }
@@ -199,7 +199,11 @@ QCoro::Task<> AppSettingsNotifier::_loadServerNotificationSettings()
         const bool enabled = server.notificationEnabled;
         const bool content = server.contentNotification;
         const bool notice = server.noticeNotification;
-        _replace(_state.copyWith({.notificationsEnabled = enabled, .notifyNewSongs = content, .notifyUpdates = notice}));
+        _change([&](AppSettingsState &next) {
+            next.notificationsEnabled = enabled;
+            next.notifyNewSongs = content;
+            next.notifyUpdates = notice;
+        });
         // One save for the three.
         if (_preferences) {
             _preferences->setValue(AppSettingsState::key(u"notifications_enabled"_s), enabled);

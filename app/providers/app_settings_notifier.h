@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/app_settings_state.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -63,6 +64,11 @@ Q_SIGNALS:
 private:
     QCoro::Task<> _init();
     void _replace(const AppSettingsState &state);
+    template<typename Edit>
+    void _change(Edit &&edit)
+    {
+        _replace(with(_state, std::forward<Edit>(edit)));
+    }
     void _saveBool(const QString &keySuffix, bool value);
     void _saveInt(const QString &keySuffix, int value);
     QCoro::Task<bool> _isLoggedIn();

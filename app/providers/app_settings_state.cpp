@@ -39,36 +39,12 @@ constexpr std::array intFields = {
     IntField{"play_end_time_minutes", &AppSettingsState::playEndTimeMinutes},
 };
 
-template <typename T>
-void apply(T &field, const std::optional<T> &change)
-{
-    if (change)
-        field = *change;
-}
-
 [[noreturn]] void wrongType(const QString &key, const char *expected)
 {
     throw FormatError(u"설정 값의 형식이 다릅니다: "_s + key + u" ("_s + QLatin1String(expected) + u")"_s);
 }
 
 } // namespace
-
-AppSettingsState AppSettingsState::copyWith(const Changes &changes) const
-{
-    AppSettingsState next = *this;
-    apply(next.autoPlay, changes.autoPlay);
-    apply(next.wifiOnly, changes.wifiOnly);
-    apply(next.notificationsEnabled, changes.notificationsEnabled);
-    apply(next.notifyNewSongs, changes.notifyNewSongs);
-    apply(next.notifyUpdates, changes.notifyUpdates);
-    apply(next.backgroundPlay, changes.backgroundPlay);
-    apply(next.screenOffPlay, changes.screenOffPlay);
-    apply(next.scheduleEnabled, changes.scheduleEnabled);
-    apply(next.playStartTimeMinutes, changes.playStartTimeMinutes);
-    apply(next.playEndTimeMinutes, changes.playEndTimeMinutes);
-    apply(next.continuousPlay, changes.continuousPlay);
-    return next;
-}
 
 AppSettingsState AppSettingsState::fromPreferences(const Preferences &preferences)
 {

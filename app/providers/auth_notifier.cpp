@@ -123,7 +123,11 @@ QCoro::Task<> AuthNotifier::checkAuthStatus()
 QCoro::Task<> AuthNotifier::deviceCodeLogin(QString code)
 {
     QPointer<AuthNotifier> self(this);
-    _setState(_state.copyWith({.isLoading = true, .clearError = true, .clearPending = true}));
+    _change([](AuthState &next) {
+        next.isLoading = true;
+        next.clearError();
+        next.pendingDeviceCodeResult.reset();
+    });
 
     if (_service.isReviewerCode(code)) {
         try {
@@ -135,7 +139,10 @@ QCoro::Task<> AuthNotifier::deviceCodeLogin(QString code)
             if (!self)
                 co_return;
             qCWarning(lcAuth).noquote() << u"검수자 로그인 실패: "_s + describeCurrentException();
-            _setState(_state.copyWith({.isLoading = false, .errorMessage = u"검수자 로그인에 실패했습니다."_s}));
+            _change([](AuthState &next) {
+                next.isLoading = false;
+                next.errorMessage = u"검수자 로그인에 실패했습니다."_s;
+            });
         }
         co_return;
     }
@@ -146,19 +153,29 @@ QCoro::Task<> AuthNotifier::deviceCodeLogin(QString code)
             co_return;
         if (result.kind == DeviceCodeLoginResult::Kind::devicePlaying) {
             // The login screen asks whether to take the session over.
-            _setState(_state.copyWith({.isLoading = false, .pendingDeviceCodeResult = result}));
+            _change([&](AuthState &next) {
+                next.isLoading = false;
+                next.pendingDeviceCodeResult = result;
+            });
             co_return;
         }
         co_await _onLoginSuccess(*result.authResponse);
     } catch (const ApiException &error) {
         if (!self)
             co_return;
-        _setState(_state.copyWith({.isLoading = false, .errorMessage = error.message, .errorCode = error.code}));
+        _change([&](AuthState &next) {
+            next.isLoading = false;
+            next.errorMessage = error.message;
+            next.errorCode = error.code;
+        });
     } catch (...) {
         if (!self)
             co_return;
         qCWarning(lcAuth).noquote() << u"로그인 실패: "_s + describeCurrentException();
-        _setState(_state.copyWith({.isLoading = false, .errorMessage = loginFailedText}));
+        _change([](AuthState &next) {
+            next.isLoading = false;
+            next.errorMessage = loginFailedText;
+        });
     }
 }
 
@@ -169,13 +186,18 @@ QCoro::Task<> AuthNotifier::confirmDeviceCodeLogin()
         co_return;
     const std::optional<QString> code = _state.pendingDeviceCodeResult->deviceCode;
     if (!code || code->isEmpty()) {
-        _setState(_state.copyWith({.isLoading = false,
-                                   .errorMessage = u"로그인 정보가 만료되었습니다. 다시 시도해주세요."_s,
-                                   .clearPending = true}));
+        _change([](AuthState &next) {
+            next.isLoading = false;
+            next.errorMessage = u"로그인 정보가 만료되었습니다. 다시 시도해주세요."_s;
+            next.pendingDeviceCodeResult.reset();
+        });
         co_return;
     }
 
-    _setState(_state.copyWith({.isLoading = true, .clearPending = true}));
+    _change([](AuthState &next) {
+        next.isLoading = true;
+        next.pendingDeviceCodeResult.reset();
+    });
     try {
         const AuthResponse response = co_await _service.deviceCodeLoginConfirm(*code);
         if (!self)
@@ -184,24 +206,37 @@ QCoro::Task<> AuthNotifier::confirmDeviceCodeLogin()
     } catch (const ApiException &error) {
         if (!self)
             co_return;
-        _setState(_state.copyWith({.isLoading = false, .errorMessage = error.message, .errorCode = error.code}));
+        _change([&](AuthState &next) {
+            next.isLoading = false;
+            next.errorMessage = error.message;
+            next.errorCode = error.code;
+        });
     } catch (...) {
         if (!self)
             co_return;
         qCWarning(lcAuth).noquote() << u"로그인 확인 실패: "_s + describeCurrentException();
-        _setState(_state.copyWith({.isLoading = false, .errorMessage = loginFailedText}));
+        _change([](AuthState &next) {
+            next.isLoading = false;
+            next.errorMessage = loginFailedText;
+        });
     }
 }
 
 void AuthNotifier::cancelPendingLogin()
 {
-    _setState(_state.copyWith({.isLoading = false, .clearPending = true}));
+    _change([](AuthState &next) {
+        next.isLoading = false;
+        next.pendingDeviceCodeResult.reset();
+    });
 }
 
 QCoro::Task<> AuthNotifier::logout()
 {
     QPointer<AuthNotifier> self(this);
-    _setState(_state.copyWith({.isLoading = true, .clearError = true}));
+    _change([](AuthState &next) {
+        next.isLoading = true;
+        next.clearError();
+    });
     co_await _beginSignOut();
     if (!self)
         co_return;
@@ -223,7 +258,10 @@ QCoro::Task<> AuthNotifier::logout()
 QCoro::Task<> AuthNotifier::deleteAccount()
 {
     QPointer<AuthNotifier> self(this);
-    _setState(_state.copyWith({.isLoading = true, .clearError = true}));
+    _change([](AuthState &next) {
+        next.isLoading = true;
+        next.clearError();
+    });
     co_await _beginSignOut();
     if (!self)
         co_return;
@@ -239,13 +277,18 @@ QCoro::Task<> AuthNotifier::deleteAccount()
     } catch (const ApiException &error) {
         if (!self)
             co_return;
-        _setState(_state.copyWith({.isLoading = false, .errorMessage = error.message}));
+        _change([&](AuthState &next) {
+            next.isLoading = false;
+            next.errorMessage = error.message;
+        });
     } catch (...) {
         if (!self)
             co_return;
         qCWarning(lcAuth).noquote() << u"회원 탈퇴 에러: "_s + describeCurrentException();
-        _setState(_state.copyWith({.isLoading = false,
-                                   .errorMessage = u"회원 탈퇴에 실패했습니다. 다시 시도해주세요."_s}));
+        _change([](AuthState &next) {
+            next.isLoading = false;
+            next.errorMessage = u"회원 탈퇴에 실패했습니다. 다시 시도해주세요."_s;
+        });
     }
     if (!self || !_state.isAuthenticated)
         co_return;
@@ -259,17 +302,17 @@ QCoro::Task<> AuthNotifier::deleteAccount()
 
 void AuthNotifier::clearError()
 {
-    _setState(_state.copyWith({.clearError = true}));
+    _change([](AuthState &next) { next.clearError(); });
 }
 
 void AuthNotifier::clearForceLogoutMessage()
 {
-    _setState(_state.copyWith({.clearForceLogout = true}));
+    _change([](AuthState &next) { next.forceLogoutMessage.reset(); });
 }
 
 void AuthNotifier::clearNewUserFlag()
 {
-    _setState(_state.copyWith({.isNewUser = false}));
+    _change([](AuthState &next) { next.isNewUser = false; });
 }
 
 QCoro::Task<> AuthNotifier::onForceLogout(QString message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/auth_state.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -70,6 +71,11 @@ Q_SIGNALS:
 
 private:
     void _setState(AuthState state);
+    template<typename Edit>
+    void _change(Edit &&edit)
+    {
+        _setState(with(_state, std::forward<Edit>(edit)));
+    }
     QCoro::Task<> _onLoginSuccess(AuthResponse response);
     void _initPush();
     QCoro::Task<> _beginSignOut();

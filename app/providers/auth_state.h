@@ -7,7 +7,9 @@
 
 #include <optional>
 
-// The sign-in state. Immutable: notifiers build a new one or copy it.
+// The sign-in state. Immutable once published: notifiers build a new one,
+// or copy it and change fields (utils/with.h); isAuthenticated and user only
+// change in a state built whole.
 struct AuthState {
     bool isAuthenticated = false;
     bool isLoading = false;
@@ -19,21 +21,10 @@ struct AuthState {
     std::optional<DeviceCodeLoginResult> pendingDeviceCodeResult;
     std::optional<QString> sessionExpiredMessage;
 
-    struct Changes {
-        // Absent means keep. The braces let callers name only what changes
-        // ({.isLoading = true}) without -Wmissing-field-initializers.
-        std::optional<bool> isLoading{};
-        std::optional<std::optional<QString>> errorMessage{};
-        std::optional<bool> isNewUser{};
-        std::optional<std::optional<QString>> errorCode{};
-        std::optional<DeviceCodeLoginResult> pendingDeviceCodeResult{};
-        bool clearError = false;       // also empties errorCode and sessionExpiredMessage
-        bool clearForceLogout = false; // the only way to empty forceLogoutMessage
-        bool clearPending = false;
-    };
-    // isAuthenticated and user always stay: states that change them are
-    // built whole.
-    AuthState copyWith(const Changes &changes) const;
+    // The error's three texts go together: the message, the server's code
+    // and the session-expired notice. The forced-logout message and the
+    // waiting device-code answer stay.
+    void clearError();
 
     bool operator==(const AuthState &) const = default;
 };

@@ -24,10 +24,10 @@ QCoro::Task<> ContentNotifier::_fetchList(List ContentState::*field, bool Conten
     QPointer self(this);
     const bool hadData = !(_state.*field).isEmpty();
     if (!hadData) {
-        ContentState next = _state;
-        next.*loading = true;
-        next.errorMessage.reset();
-        _publish(std::move(next));
+        _change([&](ContentState &next) {
+            next.*loading = true;
+            next.errorMessage.reset();
+        });
     }
 
     std::optional<List> answer;
@@ -44,13 +44,13 @@ QCoro::Task<> ContentNotifier::_fetchList(List ContentState::*field, bool Conten
     if (!self)
         co_return;
 
-    ContentState next = _state;
-    next.*loading = false;
-    if (answer)
-        next.*field = std::move(*answer);
-    else if (!hadData)
-        next.errorMessage = failure;
-    _publish(std::move(next));
+    _change([&](ContentState &next) {
+        next.*loading = false;
+        if (answer)
+            next.*field = std::move(*answer);
+        else if (!hadData)
+            next.errorMessage = failure;
+    });
 }
 
 QCoro::Task<> ContentNotifier::fetchFeatured()
@@ -96,9 +96,9 @@ QCoro::Task<> ContentNotifier::fetchPersonalizedTheme()
     }
     if (!self || !theme)
         co_return;
-    ContentState next = _state;
-    next.personalizedTheme = std::move(theme);
-    _publish(std::move(next));
+    _change([&](ContentState &next) {
+        next.personalizedTheme = std::move(theme);
+    });
 }
 
 bool ContentNotifier::_isValid(const CachedDetail &entry) const
@@ -115,17 +115,17 @@ QCoro::Task<std::optional<PlaylistDetailResponse>> ContentNotifier::getPlaylistD
     _detailCache.removeIf([this](const auto &entry) { return !_isValid(entry.value()); });
     if (const auto cached = _detailCache.constFind(playlistId); cached != _detailCache.cend()) {
         PlaylistDetailResponse detail = cached->detail;
-        ContentState next = _state;
-        next.selectedPlaylistDetail = detail;
-        _publish(std::move(next));
+        _change([&](ContentState &next) {
+            next.selectedPlaylistDetail = detail;
+        });
         co_return detail;
     }
 
     QPointer self(this);
-    ContentState loading = _state;
-    loading.isLoading = true;
-    loading.errorMessage.reset();
-    _publish(std::move(loading));
+    _change([](ContentState &next) {
+        next.isLoading = true;
+        next.errorMessage.reset();
+    });
 
     std::optional<PlaylistDetailResponse> detail;
     QString failure;
@@ -141,23 +141,23 @@ QCoro::Task<std::optional<PlaylistDetailResponse>> ContentNotifier::getPlaylistD
     if (!self)
         co_return std::nullopt;
 
-    ContentState next = _state;
-    next.isLoading = false;
-    if (detail) {
+    if (detail)
         _detailCache.insert(playlistId, CachedDetail{*detail, _clock.steadyMs()});
-        next.selectedPlaylistDetail = detail;
-    } else {
-        next.errorMessage = failure;
-    }
-    _publish(std::move(next));
+    _change([&](ContentState &next) {
+        next.isLoading = false;
+        if (detail)
+            next.selectedPlaylistDetail = detail;
+        else
+            next.errorMessage = failure;
+    });
     co_return detail;
 }
 
 void ContentNotifier::clearError()
 {
-    ContentState next = _state;
-    next.errorMessage.reset();
-    _publish(std::move(next));
+    _change([&](ContentState &next) {
+        next.errorMessage.reset();
+    });
 }
 
 void ContentNotifier::_publish(ContentState &&state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/content_state.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -66,6 +67,11 @@ private:
 
     // Stores the state first, then tells the listeners.
     void _publish(ContentState &&state);
+    template<typename Edit>
+    void _change(Edit &&edit)
+    {
+        _publish(with(_state, std::forward<Edit>(edit)));
+    }
 
     ContentService &_service;
     Clock &_clock;

@@ -10,8 +10,8 @@
 
 #include <optional>
 
-// The home feed. Immutable: the notifier copies it, changes its own fields
-// and publishes the copy.
+// The home feed. Immutable once published: the notifier changes a copy
+// (utils/with.h) and publishes it.
 struct ContentState {
     QList<MoodPlaylistResponse> featuredPlaylists;
     QList<MoodPlaylistResponse> allPlaylists;

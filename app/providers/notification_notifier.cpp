@@ -64,7 +64,10 @@ QCoro::Task<> NotificationNotifier::fetchNotifications(std::optional<QString> no
 {
     QPointer self(this);
     const quint64 generation = ++_generation;
-    _change({.isLoading = true, .clearError = true});
+    _change([](NotificationState &next) {
+        next.isLoading = true;
+        next.errorMessage.reset();
+    });
 
     std::optional<NotificationListResponse> page;
     QString failure;
@@ -80,14 +83,19 @@ QCoro::Task<> NotificationNotifier::fetchNotifications(std::optional<QString> no
     // replaces: its answer is dropped, so its flag goes down here.
     // The filter is the shown list's: a failure leaves both as they were.
     if (page)
-        _change({.notifications = page->notifications,
-                 .pagination = page->pagination,
-                 .currentFilter = notificationType,
-                 .isLoading = false,
-                 .isLoadingMore = false,
-                 .clearFilter = !notificationType.has_value()});
+        _change([&](NotificationState &next) {
+            next.notifications = page->notifications;
+            next.pagination = page->pagination;
+            next.currentFilter = notificationType;
+            next.isLoading = false;
+            next.isLoadingMore = false;
+        });
     else
-        _change({.isLoading = false, .isLoadingMore = false, .errorMessage = failure});
+        _change([&](NotificationState &next) {
+            next.isLoading = false;
+            next.isLoadingMore = false;
+            next.errorMessage = failure;
+        });
 }
 
 QCoro::Task<> NotificationNotifier::loadMore()
@@ -98,7 +106,7 @@ QCoro::Task<> NotificationNotifier::loadMore()
     const quint64 generation = _generation;
     const std::optional<QString> filter = _state.currentFilter;
     const qint64 nextPage = _state.pagination->currentPage + 1;
-    _change({.isLoadingMore = true});
+    _change([](NotificationState &next) { next.isLoadingMore = true; });
 
     std::optional<NotificationListResponse> page;
     try {
@@ -110,12 +118,14 @@ QCoro::Task<> NotificationNotifier::loadMore()
         co_return;
 
     if (!page) {
-        _change({.isLoadingMore = false});
+        _change([](NotificationState &next) { next.isLoadingMore = false; });
         co_return;
     }
-    QList<NotificationItem> items = _state.notifications;
-    items << page->notifications;
-    _change({.notifications = std::move(items), .pagination = page->pagination, .isLoadingMore = false});
+    _change([&](NotificationState &next) {
+        next.notifications << page->notifications;
+        next.pagination = page->pagination;
+        next.isLoadingMore = false;
+    });
 }
 
 QCoro::Task<> NotificationNotifier::fetchUnreadCount()
@@ -130,7 +140,7 @@ QCoro::Task<> NotificationNotifier::fetchUnreadCount()
     }
     if (!answer || !self || self->_accountGeneration != account)
         co_return;
-    _change({.unreadCount = answer->totalUnreadCount});
+    _change([&](NotificationState &next) { next.unreadCount = answer->totalUnreadCount; });
 }
 
 QCoro::Task<> NotificationNotifier::markAsRead(QString notificationId)
@@ -147,16 +157,17 @@ QCoro::Task<> NotificationNotifier::markAsRead(QString notificationId)
         co_return;
 
     const QString now = _nowText();
-    QList<NotificationItem> items = _state.notifications;
-    for (NotificationItem &item : items) {
-        if (item.notificationId == notificationId) {
-            item.isRead = true;
-            item.readAt = now;
+    _change([&](NotificationState &next) {
+        for (NotificationItem &item : next.notifications) {
+            if (item.notificationId == notificationId) {
+                item.isRead = true;
+                item.readAt = now;
+            }
         }
-    }
-    // Lowered whether or not the item was unread: the centre asks only for
-    // unread ones.
-    _change({.notifications = std::move(items), .unreadCount = std::max<qint64>(_state.unreadCount - 1, 0)});
+        // Lowered whether or not the item was unread: the centre asks only
+        // for unread ones.
+        next.unreadCount = std::max<qint64>(next.unreadCount - 1, 0);
+    });
 }
 
 QCoro::Task<> NotificationNotifier::markAllAsRead()
@@ -173,11 +184,11 @@ QCoro::Task<> NotificationNotifier::markAllAsRead()
         co_return;
 
     const QString now = _nowText();
-    QList<NotificationItem> items;
-    items.reserve(_state.notifications.size());
-    for (const NotificationItem &item : _state.notifications)
-        items << item.markedRead(now);
-    _change({.notifications = std::move(items), .unreadCount = 0});
+    _change([&](NotificationState &next) {
+        for (NotificationItem &item : next.notifications)
+            item = item.markedRead(now);
+        next.unreadCount = 0;
+    });
 }
 
 QCoro::Task<> NotificationNotifier::deleteNotification(QString notificationId)
@@ -187,10 +198,11 @@ QCoro::Task<> NotificationNotifier::deleteNotification(QString notificationId)
     };
     const bool wasUnread = std::any_of(_state.notifications.cbegin(), _state.notifications.cend(),
                                        [&hasId](const NotificationItem &item) { return hasId(item) && !item.isRead; });
-    QList<NotificationItem> items = _state.notifications;
-    items.removeIf(hasId);
-    const qint64 count = wasUnread ? std::max<qint64>(_state.unreadCount - 1, 0) : _state.unreadCount;
-    _change({.notifications = std::move(items), .unreadCount = count});
+    _change([&](NotificationState &next) {
+        next.notifications.removeIf(hasId);
+        if (wasUnread)
+            next.unreadCount = std::max<qint64>(next.unreadCount - 1, 0);
+    });
 
     // The item stays gone whatever the server answers; nothing of this
     // object is touched after the wait.
@@ -205,7 +217,10 @@ QCoro::Task<> NotificationNotifier::fetchSettings()
 {
     QPointer self(this);
     const quint64 account = _accountGeneration;
-    _change({.isSettingsLoading = true, .clearError = true});
+    _change([](NotificationState &next) {
+        next.isSettingsLoading = true;
+        next.errorMessage.reset();
+    });
 
     std::optional<NotificationSettings> settings;
     QString failure;
@@ -218,16 +233,25 @@ QCoro::Task<> NotificationNotifier::fetchSettings()
         co_return;
 
     if (settings)
-        _change({.settings = settings, .isSettingsLoading = false});
+        _change([&](NotificationState &next) {
+            next.settings = settings;
+            next.isSettingsLoading = false;
+        });
     else
-        _change({.isSettingsLoading = false, .errorMessage = failure});
+        _change([&](NotificationState &next) {
+            next.isSettingsLoading = false;
+            next.errorMessage = failure;
+        });
 }
 
 QCoro::Task<bool> NotificationNotifier::updateSettings(NotificationSettings settings)
 {
     QPointer self(this);
     const quint64 account = _accountGeneration;
-    _change({.isSettingsLoading = true, .clearError = true});
+    _change([](NotificationState &next) {
+        next.isSettingsLoading = true;
+        next.errorMessage.reset();
+    });
 
     bool sent = false;
     QString failure;
@@ -241,9 +265,15 @@ QCoro::Task<bool> NotificationNotifier::updateSettings(NotificationSettings sett
         co_return sent;
 
     if (sent)
-        _change({.settings = settings, .isSettingsLoading = false});
+        _change([&](NotificationState &next) {
+            next.settings = settings;
+            next.isSettingsLoading = false;
+        });
     else
-        _change({.isSettingsLoading = false, .errorMessage = failure});
+        _change([&](NotificationState &next) {
+            next.isSettingsLoading = false;
+            next.errorMessage = failure;
+        });
     co_return sent;
 }
 

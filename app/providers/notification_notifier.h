@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/notification_state.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -55,7 +56,11 @@ Q_SIGNALS:
 
 private:
     void _publish(NotificationState &&state);
-    void _change(const NotificationState::Changes &changes) { _publish(_state.copyWith(changes)); }
+    template<typename Edit>
+    void _change(Edit &&edit)
+    {
+        _publish(with(_state, std::forward<Edit>(edit)));
+    }
     // The current local time as ISO-8601 text.
     QString _nowText() const;
 

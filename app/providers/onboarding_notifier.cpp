@@ -17,22 +17,11 @@ OnboardingNotifier::OnboardingNotifier(Preferences *preferences, StoreService &s
 {
 }
 
-QVariantList OnboardingNotifier::presetList() const
-{
-    QVariantList list;
-    for (const PresetResponse &preset : _state.presets) {
-        list << QVariantMap{{u"businessType"_s, preset.businessType},
-                            {u"presetName"_s, preset.presetName},
-                            {u"defaultMoods"_s, preset.defaultMoods}};
-    }
-    return list;
-}
-
 QCoro::Task<> OnboardingNotifier::loadWelcomeFlag()
 {
-    OnboardingState next = _state;
-    next.hasSeenWelcome = _preferences && _preferences->get<bool>(welcomeKey).value_or(false);
-    _publish(std::move(next));
+    _change([&](OnboardingState &next) {
+        next.hasSeenWelcome = _preferences && _preferences->get<bool>(welcomeKey).value_or(false);
+    });
     co_return;
 }
 
@@ -43,9 +32,9 @@ QCoro::Task<> OnboardingNotifier::markWelcomeSeen()
         if (!_preferences->flush())
             throw WelcomeFlagWriteError("the preferences could not be written");
     }
-    OnboardingState next = _state;
-    next.hasSeenWelcome = true;
-    _publish(std::move(next));
+    _change([&](OnboardingState &next) {
+        next.hasSeenWelcome = true;
+    });
     co_return;
 }
 
@@ -64,73 +53,73 @@ QCoro::Task<> OnboardingNotifier::fetchPresets()
     }
     if (!self)
         co_return;
-    OnboardingState next = _state;
-    next.presets = presets.isEmpty() ? Onboarding::builtInPresets() : presets;
-    _publish(std::move(next));
+    _change([&](OnboardingState &next) {
+        next.presets = presets.isEmpty() ? Onboarding::builtInPresets() : presets;
+    });
 }
 
 void OnboardingNotifier::selectBusinessType(const QString &businessType, const QString &businessTypeName)
 {
-    OnboardingState next = _state;
-    next.businessType = businessType;
-    next.businessTypeName = businessTypeName;
-    _publish(std::move(next));
+    _change([&](OnboardingState &next) {
+        next.businessType = businessType;
+        next.businessTypeName = businessTypeName;
+    });
 }
 
 void OnboardingNotifier::saveStoreInfo(std::optional<QString> storeName, std::optional<QString> storeAddress,
                                        std::optional<QString> phoneNumber, std::optional<QString> operatingHours,
                                        bool isUnmanned)
 {
-    OnboardingState next = _state;
-    next.storeName = std::move(storeName);
-    next.storeAddress = std::move(storeAddress);
-    next.phoneNumber = std::move(phoneNumber);
-    next.operatingHours = std::move(operatingHours);
-    next.isUnmanned = isUnmanned;
-    _publish(std::move(next));
+    _change([&](OnboardingState &next) {
+        next.storeName = std::move(storeName);
+        next.storeAddress = std::move(storeAddress);
+        next.phoneNumber = std::move(phoneNumber);
+        next.operatingHours = std::move(operatingHours);
+        next.isUnmanned = isUnmanned;
+    });
 }
 
 void OnboardingNotifier::toggleMood(const QString &mood)
 {
-    OnboardingState next = _state;
-    if (next.selectedMoods.contains(mood))
-        next.selectedMoods.removeAll(mood);
-    else if (next.selectedMoods.size() < Onboarding::maxMoods)
-        next.selectedMoods << mood;
-    _publish(std::move(next));
+    _change([&](OnboardingState &next) {
+        if (next.selectedMoods.contains(mood))
+            next.selectedMoods.removeAll(mood);
+        else if (next.selectedMoods.size() < Onboarding::maxMoods)
+            next.selectedMoods << mood;
+    });
 }
 
 void OnboardingNotifier::toggleLanguage(const QString &code)
 {
-    OnboardingState next = _state;
-    if (next.preferredLangs.contains(code))
-        next.preferredLangs.removeAll(code);
-    else
-        next.preferredLangs << code;
-    _publish(std::move(next));
+    _change([&](OnboardingState &next) {
+        if (next.preferredLangs.contains(code))
+            next.preferredLangs.removeAll(code);
+        else
+            next.preferredLangs << code;
+    });
 }
 
 void OnboardingNotifier::setLyricsPref(const QString &lyricsPref)
 {
-    OnboardingState next = _state;
-    next.lyricsPref = lyricsPref;
-    _publish(std::move(next));
+    _change([&](OnboardingState &next) {
+        next.lyricsPref = lyricsPref;
+    });
 }
 
 void OnboardingNotifier::setPreferredVocalType(const QString &vocalType)
 {
-    OnboardingState next = _state;
-    next.preferredVocalType = vocalType;
-    _publish(std::move(next));
+    _change([&](OnboardingState &next) {
+        next.preferredVocalType = vocalType;
+    });
 }
 
 void OnboardingNotifier::initMoodsFromPreset()
 {
     if (!_state.selectedMoods.isEmpty())
         return;
-    OnboardingState next = _state;
-    next.selectedMoods = _state.defaultMoodsForBusinessType();
-    _publish(std::move(next));
+    _change([&](OnboardingState &next) {
+        next.selectedMoods = _state.defaultMoodsForBusinessType();
+    });
 }
 
 QCoro::Task<bool> OnboardingNotifier::submitOnboarding(bool skip)
@@ -142,10 +131,10 @@ QCoro::Task<bool> OnboardingNotifier::submitOnboarding(bool skip)
     // they run.
     const OnboardingState chosen = _state;
     StoreService &stores = _stores;
-    OnboardingState submitting = _state;
-    submitting.isSubmitting = true;
-    submitting.errorMessage.reset();
-    _publish(std::move(submitting));
+    _change([&](OnboardingState &next) {
+        next.isSubmitting = true;
+        next.errorMessage.reset();
+    });
 
     // The bodies are built before each wait: a temporary inside a co_await
     // expression is not safe with every compiler.
@@ -187,23 +176,23 @@ QCoro::Task<bool> OnboardingNotifier::submitOnboarding(bool skip)
     }
     if (!self)
         co_return false;
-    OnboardingState next = _state;
-    next.isSubmitting = false;
-    next.errorMessage = failure;
-    _publish(std::move(next));
+    _change([&](OnboardingState &next) {
+        next.isSubmitting = false;
+        next.errorMessage = failure;
+    });
     co_return !failure;
 }
 
 void OnboardingNotifier::clearError()
 {
-    OnboardingState next = _state;
-    next.errorMessage.reset();
-    _publish(std::move(next));
+    _change([&](OnboardingState &next) {
+        next.errorMessage.reset();
+    });
 }
 
 void OnboardingNotifier::resetChoices()
 {
-    _publish(_state.withoutChoices());
+    _change([](OnboardingState &next) { next.clearChoices(); });
 }
 
 void OnboardingNotifier::_publish(OnboardingState &&state)

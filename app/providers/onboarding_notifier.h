@@ -1,11 +1,11 @@
 #pragma once
 
 #include "providers/onboarding_state.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -37,8 +37,7 @@ class OnboardingNotifier : public QObject {
     Q_PROPERTY(QString lyricsPref READ lyricsPref NOTIFY stateChanged)
     Q_PROPERTY(QString preferredVocalType READ preferredVocalType NOTIFY stateChanged)
     Q_PROPERTY(QStringList preferredLangs READ preferredLangs NOTIFY stateChanged)
-    // The presets as {businessType, presetName, defaultMoods} maps.
-    Q_PROPERTY(QVariantList presets READ presetList NOTIFY stateChanged)
+    Q_PROPERTY(QList<PresetResponse> presets READ presets NOTIFY stateChanged)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY stateChanged)
 
@@ -76,7 +75,7 @@ public:
     // goes into the state.
     QCoro::Task<bool> submitOnboarding(bool skip);
     Q_INVOKABLE void clearError();
-    // The account signed out: its choices are emptied (see withoutChoices).
+    // The account signed out: its choices are emptied (see OnboardingState::clearChoices).
     void resetChoices();
 
     bool hasSeenWelcome() const { return _state.hasSeenWelcome; }
@@ -87,7 +86,7 @@ public:
     QString lyricsPref() const { return _state.lyricsPref; }
     QString preferredVocalType() const { return _state.preferredVocalType; }
     QStringList preferredLangs() const { return _state.preferredLangs; }
-    QVariantList presetList() const;
+    const QList<PresetResponse> &presets() const { return _state.presets; }
     bool isSubmitting() const { return _state.isSubmitting; }
     QString errorMessageText() const { return _state.errorMessage.value_or(QString()); }
 
@@ -101,6 +100,11 @@ private:
     // moved in, not into a by-value parameter first: that extra move of a copy
     // whose optional text was just reset makes GCC warn (maybe-uninitialized).
     void _publish(OnboardingState &&state);
+    template<typename Edit>
+    void _change(Edit &&edit)
+    {
+        _publish(with(_state, std::forward<Edit>(edit)));
+    }
 
     Preferences *_preferences;
     StoreService &_stores;

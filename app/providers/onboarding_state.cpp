@@ -13,12 +13,12 @@ QStringList OnboardingState::defaultMoodsForBusinessType() const
     return {};
 }
 
-OnboardingState OnboardingState::withoutChoices() const
+void OnboardingState::clearChoices()
 {
     OnboardingState initial;
     initial.hasSeenWelcome = hasSeenWelcome;
-    initial.presets = presets;
-    return initial;
+    initial.presets = std::move(presets);
+    *this = std::move(initial);
 }
 
 namespace Onboarding {

@@ -9,8 +9,8 @@
 #include <optional>
 
 // What the first run has chosen so far: the welcome flag, the presets, the
-// three onboarding steps' choices and the submission's progress. Immutable:
-// the notifier copies it, changes fields and publishes the copy.
+// three onboarding steps' choices and the submission's progress. Immutable
+// once published: the notifier changes a copy (utils/with.h) and publishes it.
 struct OnboardingState {
     bool hasSeenWelcome = false;
     std::optional<QString> businessType;
@@ -31,9 +31,9 @@ struct OnboardingState {
     // The chosen type's moods from the first preset of that type; none
     // without a type or a matching preset. May hold more than three.
     QStringList defaultMoodsForBusinessType() const;
-    // The account's choices emptied: only the welcome flag and the presets,
+    // Empties the account's choices: only the welcome flag and the presets,
     // which belong to the computer and the run, stay.
-    OnboardingState withoutChoices() const;
+    void clearChoices();
 
     bool operator==(const OnboardingState &) const = default;
 };

@@ -13,7 +13,6 @@
 #include "providers/playback/queue_navigator.h"
 #include "providers/playback/server_reports.h"
 #include "providers/playback/song_starter.h"
-#include "providers/playback/text_update.h"
 #include "providers/playback/track_switch.h"
 #include "providers/playback_reporter.h"
 #include "providers/playback_state_model.h"
@@ -45,6 +44,16 @@ QString processingName(ProcessingState state)
         return u"completed"_s;
     }
     return {};
+}
+
+// The edit, then the playing flag down: the engine's own pauses and stops.
+EditOf<PlaybackState> paused(const EditOf<PlaybackState> &change)
+{
+    return [change](PlaybackState &next) {
+        if (change)
+            change(next);
+        next.isPlaying = false;
+    };
 }
 } // namespace
 
@@ -85,17 +94,17 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
                                                    environment.wakeLock))
     , _switch(std::make_unique<TrackSwitch>(environment.player))
     , _lyrics(std::make_unique<LyricsFetcher>(_state, environment.music,
-                                              [this](const PlaybackState::Change &change) { _publish(change); }))
+                                              [this](const EditOf<PlaybackState> &edit) { _publish(edit); }))
     , _starter(std::make_unique<SongStarter>(
           _state, environment.music, environment.player, environment.clock, environment.timings, *_preloader, *_switch,
           *_network, std::move(environment.wifiOnly),
           SongStarter::Hooks{
-              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .publish = [this](const EditOf<PlaybackState> &edit) { _publish(edit); },
               .saveQueue = [this] { _cache->keep(_state.playlist, _state.songIndex, _state.currentLumolistName); },
               .writeQueue = [this] { _cache->writeKept(); },
               .playing = [this] { _onSongPlaying(); },
               .started = [this](bool heartbeats) { _onSongStarted(heartbeats); },
-              .endedWithoutSong = [this](PlaybackState::Change change) { _endStartWithoutSong(std::move(change)); },
+              .endedWithoutSong = [this](EditOf<PlaybackState> change) { _endStartWithoutSong(std::move(change)); },
               .errorLog = [this](const QString &type, const QString &message,
                                  int retryCount) { _reports->sendErrorLog(type, message, retryCount); },
               .skip = [this] { _nextSongWithoutWaiting(); },
@@ -103,7 +112,7 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
     , _queue(std::make_unique<QueueEditor>(
           _state, _queueEpoch, environment.music, environment.audioHandler, *_preloader, *_switch, *_starter, *_lyrics,
           QueueEditor::Hooks{
-              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .publish = [this](const EditOf<PlaybackState> &edit) { _publish(edit); },
               .preloadAppended = [this] { _preloadAppended(); },
               .preload = [this] { _preloadWithoutWaiting(); },
               .startSong = [this] { _startSongWithoutWaiting(); },
@@ -111,13 +120,13 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
     , _navigator(std::make_unique<QueueNavigator>(
           _state, *_starter, *_switch, *_queue,
           QueueNavigator::Hooks{
-              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .publish = [this](const EditOf<PlaybackState> &edit) { _publish(edit); },
               .startSong = [this] { _startSongWithoutWaiting(); },
           }))
     , _loader(std::make_unique<QueueLoader>(
           _state, _queueEpoch, _signedIn, environment.music, *_cache, *_lyrics,
           QueueLoader::Hooks{
-              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .publish = [this](const EditOf<PlaybackState> &edit) { _publish(edit); },
               .errorLog = [this](const QString &type,
                                  const QString &message) { _reports->sendErrorLog(type, message, 0, QString()); },
               .saveQueue = [this] { _savePlaylistToLocal(); },
@@ -126,13 +135,13 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
     , _events(std::make_unique<PlayerEvents>(
           _state, _released, environment.player, *_switch, *_preloader, *_network, *_reports, *_media, *_queue,
           PlayerEvents::Hooks{
-              .publish = [this](const PlaybackState::Change &change) { _publish(change); },
+              .publish = [this](const EditOf<PlaybackState> &edit) { _publish(edit); },
               .preload = [this] { _preloadWithoutWaiting(); },
               .queueEnded = [this] { _navigator->queueEnded(); },
               .pausedOutside = [this] { _pauseAndStopHeartbeats({}, false); },
               .resumedOutside =
                   [this] {
-                      _publish({.isPlaying = true});
+                      _publish([](PlaybackState &next) { next.isPlaying = true; });
                       _startHeartbeats();
                   },
               .networkLost = [this] { _enterNetworkLossMode(); },
@@ -162,23 +171,16 @@ PlaybackNotifier::~PlaybackNotifier()
 
 // --- state ---------------------------------------------------------------
 
-void PlaybackNotifier::_publish(const PlaybackState::Change &change)
+void PlaybackNotifier::_publish(const EditOf<PlaybackState> &edit)
 {
-    _setState(_state.copyWith(change));
+    _setState(with(_state, edit));
 }
 
 void PlaybackNotifier::_setState(const PlaybackState &state)
 {
     const bool wasPlaying = _state.isPlaying;
     PlaybackState next = state;
-    // A lyrics error belongs to its song: the next one starts without it,
-    // whether or not its lyrics are fetched.
-    const auto idOf = [](const PlaybackState &of) {
-        const std::optional<Song> song = of.currentSong();
-        return song ? song->id : QString();
-    };
-    if (next.lyricsError && idOf(next) != idOf(_state))
-        next.lyricsError.reset();
+    next.dropLyricsErrorOfAnotherSong(_state);
     _state = std::move(next);
     _model->update(_state);
     Q_EMIT stateChanged();
@@ -267,7 +269,7 @@ QCoro::Task<> PlaybackNotifier::togglePlay()
         }
         _player.play();
         qCInfo(lcPlayback) << "[Playback] 재생 재개";
-        _publish({.isPlaying = true});
+        _publish([](PlaybackState &next) { next.isPlaying = true; });
         _startHeartbeats();
         co_return;
     }
@@ -309,7 +311,7 @@ QCoro::Task<> PlaybackNotifier::prevSong()
 
 void PlaybackNotifier::toggleShuffle()
 {
-    _publish({.shuffleMode = !_state.shuffleMode});
+    _publish([](PlaybackState &next) { next.shuffleMode = !next.shuffleMode; });
 }
 
 void PlaybackNotifier::toggleRepeat()
@@ -326,7 +328,7 @@ void PlaybackNotifier::toggleRepeat()
         next = PlayRepeatMode::none;
         break;
     }
-    _publish({.repeatMode = next});
+    _publish([&](PlaybackState &state) { state.repeatMode = next; });
 }
 
 void PlaybackNotifier::setProgress(double percent)
@@ -346,7 +348,7 @@ void PlaybackNotifier::_seek(qint64 positionMs)
 
 void PlaybackNotifier::clearError()
 {
-    _publish({.errorMessage = clearText()});
+    _publish([](PlaybackState &next) { next.errorMessage.reset(); });
 }
 
 QCoro::Task<> PlaybackNotifier::stopPlayback()
@@ -445,7 +447,7 @@ void PlaybackNotifier::forgetCachedQueue()
 
 QCoro::Task<> PlaybackNotifier::retrySubscriptionCheck()
 {
-    _publish({.subscriptionExpired = false});
+    _publish([](PlaybackState &next) { next.subscriptionExpired = false; });
     co_await _loader->load(true);
 }
 
@@ -471,11 +473,13 @@ QCoro::Task<> PlaybackNotifier::replacePlaylistAndPlay(QList<Song> songs, std::o
     }
     // The chosen list's songs come without the lyrics asked for the old ones.
     _lyrics->forgetAll();
-    _publish({.playlist = songs,
-              .songIndex = 0,
-              .progress = 0.0,
-              .playedSeconds = 0,
-              .currentLumolistName = [listName] { return listName; }});
+    _publish([&](PlaybackState &next) {
+        next.playlist = songs;
+        next.songIndex = 0;
+        next.progress = 0.0;
+        next.playedSeconds = 0;
+        next.currentLumolistName = listName;
+    });
     _savePlaylistToLocal();
     _startSongWithoutWaiting();
 }
@@ -544,7 +548,7 @@ void PlaybackNotifier::_onBecomingNoisy()
 void PlaybackNotifier::_enterNetworkLossMode()
 {
     qCWarning(lcPlayback) << "[Playback] 네트워크 끊김 → 재생 일시정지, 1분마다 재시도";
-    _pauseAndStopHeartbeats({.networkDisconnected = true}, true);
+    _pauseAndStopHeartbeats([](PlaybackState &next) { next.networkDisconnected = true; }, true);
     _network->startRetrying();
 }
 
@@ -559,7 +563,7 @@ void PlaybackNotifier::_onlineAgain()
 void PlaybackNotifier::_leaveNetworkLossMode()
 {
     qCInfo(lcPlayback) << "[Playback] 네트워크 복구 → 재생 재개";
-    _publish({.networkDisconnected = false});
+    _publish([](PlaybackState &next) { next.networkDisconnected = false; });
     _starter->resetFailures();
     _startSongWithoutWaiting();
 }
@@ -574,7 +578,11 @@ void PlaybackNotifier::_onWatchdogTick()
         qCWarning(lcPlayback).noquote()
             << u"[Heartbeat] 재생 상태 불일치 감지 (state=playing, player=%1) → 다음 곡 복구"_s.arg(processingName(processing));
         const int length = int(_state.playlist.size());
-        _publish({.songIndex = (_state.songIndex + 1) % length, .progress = 0.0, .playedSeconds = 0});
+        _publish([&](PlaybackState &next) {
+            next.songIndex = (_state.songIndex + 1) % length;
+            next.progress = 0.0;
+            next.playedSeconds = 0;
+        });
         _startSongWithoutWaiting();
         return;
     }
@@ -590,26 +598,24 @@ void PlaybackNotifier::_startHeartbeats()
     _media->updatePlaying(true);
 }
 
-void PlaybackNotifier::_pauseAndStopHeartbeats(PlaybackState::Change change, bool pausePlayer)
+void PlaybackNotifier::_pauseAndStopHeartbeats(const EditOf<PlaybackState> &change, bool pausePlayer)
 {
     if (pausePlayer)
         _player.pause();
-    change.isPlaying = false;
-    _publish(change);
+    _publish(paused(change));
     _watchdog->stop();
     _reports->stopHeartbeat();
     _media->updatePlaying(false);
 }
 
-void PlaybackNotifier::_endStartWithoutSong(PlaybackState::Change change)
+void PlaybackNotifier::_endStartWithoutSong(const EditOf<PlaybackState> &change)
 {
     // The watchdog runs exactly while the heartbeats do.
     if (_watchdog->isRunning()) {
         _pauseAndStopHeartbeats(change, false);
         return;
     }
-    change.isPlaying = false;
-    const PlaybackState next = _state.copyWith(change);
+    const PlaybackState next = with(_state, paused(change));
     if (next != _state)
         _setState(next);
 }

@@ -8,6 +8,7 @@
 #include "providers/playback/queue_editor.h"
 #include "providers/playback/song_starter.h"
 #include "providers/playback_state_model.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -155,7 +156,7 @@ Q_SIGNALS:
     void playingChanged(bool playing);
 
 private:
-    void _publish(const PlaybackState::Change &change);
+    void _publish(const EditOf<PlaybackState> &edit);
     void _setState(const PlaybackState &state);
 
     void _subscribe();
@@ -188,10 +189,10 @@ private:
     // The music stops for now: the state says so (with the change given),
     // the heartbeats and the wake lock end and the desktop's controls follow.
     // The player is paused unless it paused by itself.
-    void _pauseAndStopHeartbeats(PlaybackState::Change change, bool pausePlayer);
+    void _pauseAndStopHeartbeats(const EditOf<PlaybackState> &change, bool pausePlayer);
     // A start that ends without a song (nothing to play, Wi-Fi refused, every
     // attempt failed): nothing is said to be playing any more.
-    void _endStartWithoutSong(PlaybackState::Change change = {});
+    void _endStartWithoutSong(const EditOf<PlaybackState> &change = {});
     void _seek(qint64 positionMs);
 
     AudioPlayer &_player;

@@ -27,22 +27,14 @@ QString StoreNotifier::storeMood() const
     return _state.store->storePreferences->mood;
 }
 
-QVariantList StoreNotifier::presetList() const
-{
-    QVariantList list;
-    for (const PresetResponse &preset : _state.presets)
-        list << QVariantMap{{u"businessType"_s, preset.businessType}, {u"presetName"_s, preset.presetName}};
-    return list;
-}
-
 QCoro::Task<> StoreNotifier::fetchMyStore()
 {
     QPointer self(this);
     const quint64 generation = _generation;
-    StoreState loading = _state;
-    loading.isLoading = true;
-    loading.errorMessage.reset();
-    _publish(std::move(loading));
+    _change([&](StoreState &next) {
+        next.isLoading = true;
+        next.errorMessage.reset();
+    });
 
     std::optional<StoreResponse> store;
     std::optional<QString> failure;
@@ -59,16 +51,16 @@ QCoro::Task<> StoreNotifier::fetchMyStore()
     if (!self || _generation != generation)
         co_return;
 
-    StoreState next = _state;
-    next.isLoading = false;
-    if (store) {
-        next.store = std::move(store);
-    } else if (notFound) {
-        next.store.reset();
-    } else {
-        next.errorMessage = failure;
-    }
-    _publish(std::move(next));
+    _change([&](StoreState &next) {
+        next.isLoading = false;
+        if (store) {
+            next.store = std::move(store);
+        } else if (notFound) {
+            next.store.reset();
+        } else {
+            next.errorMessage = failure;
+        }
+    });
 }
 
 QCoro::Task<> StoreNotifier::fetchPresets()
@@ -81,9 +73,9 @@ QCoro::Task<> StoreNotifier::fetchPresets()
         QList<PresetResponse> presets = co_await _service.getPresets();
         if (!self || _generation != generation)
             co_return;
-        StoreState next = _state;
-        next.presets = std::move(presets);
-        _publish(std::move(next));
+        _change([&](StoreState &next) {
+            next.presets = std::move(presets);
+        });
     } catch (const ApiException &error) {
         qCWarning(lcStore).noquote() << u"프리셋 조회 에러: "_s + error.message;
     } catch (...) {
@@ -94,18 +86,18 @@ QCoro::Task<> StoreNotifier::fetchPresets()
 QCoro::Task<bool> StoreNotifier::updateStore(UpdateStoreRequest request)
 {
     if (!_state.store) {
-        StoreState next = _state;
-        next.errorMessage = u"매장 정보가 없습니다."_s;
-        _publish(std::move(next));
+        _change([&](StoreState &next) {
+            next.errorMessage = u"매장 정보가 없습니다."_s;
+        });
         co_return false;
     }
     QPointer self(this);
     const quint64 generation = _generation;
     const QString storeId = _state.store->storeId;
-    StoreState saving = _state;
-    saving.isLoading = true;
-    saving.errorMessage.reset();
-    _publish(std::move(saving));
+    _change([&](StoreState &next) {
+        next.isLoading = true;
+        next.errorMessage.reset();
+    });
 
     std::optional<StoreResponse> saved;
     QString failure;
@@ -120,13 +112,13 @@ QCoro::Task<bool> StoreNotifier::updateStore(UpdateStoreRequest request)
     if (!self || _generation != generation)
         co_return false;
 
-    StoreState next = _state;
-    next.isLoading = false;
-    if (saved)
-        next.store = std::move(saved);
-    else
-        next.errorMessage = failure;
-    _publish(std::move(next));
+    _change([&](StoreState &next) {
+        next.isLoading = false;
+        if (saved)
+            next.store = std::move(saved);
+        else
+            next.errorMessage = failure;
+    });
     co_return saved.has_value();
 }
 
@@ -134,18 +126,15 @@ void StoreNotifier::clearError()
 {
     if (!_state.errorMessage)
         return;
-    StoreState next = _state;
-    next.errorMessage.reset();
-    _publish(std::move(next));
+    _change([&](StoreState &next) {
+        next.errorMessage.reset();
+    });
 }
 
 void StoreNotifier::reset()
 {
     ++_generation;
-    // The presets are the server's, not the account's: they stay.
-    StoreState initial;
-    initial.presets = _state.presets;
-    _publish(std::move(initial));
+    _change([](StoreState &next) { next.clearAccount(); });
 }
 
 void StoreNotifier::_publish(StoreState &&state)

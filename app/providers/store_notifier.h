@@ -2,11 +2,11 @@
 
 #include "models/store_requests.h"
 #include "providers/store_state.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class StoreService;
@@ -27,8 +27,8 @@ class StoreNotifier : public QObject {
     Q_PROPERTY(QString storeMood READ storeMood NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY stateChanged)
-    // The presets as {businessType, presetName} maps, in the server's order.
-    Q_PROPERTY(QVariantList presets READ presetList NOTIFY stateChanged)
+    // In the server's order.
+    Q_PROPERTY(QList<PresetResponse> presets READ presets NOTIFY stateChanged)
 
 public:
     explicit StoreNotifier(StoreService &service, QObject *parent = nullptr);
@@ -54,7 +54,7 @@ public:
     QString storeMood() const;
     bool isLoading() const { return _state.isLoading; }
     QString errorMessageText() const { return _state.errorMessage.value_or(QString()); }
-    QVariantList presetList() const;
+    const QList<PresetResponse> &presets() const { return _state.presets; }
 
 Q_SIGNALS:
     void stateChanged(const StoreState &previous, const StoreState &current);
@@ -63,6 +63,11 @@ private:
     // Stores the state first, then tells the listeners, so that a listener
     // that changes the state again is not overwritten.
     void _publish(StoreState &&state);
+    template<typename Edit>
+    void _change(Edit &&edit)
+    {
+        _publish(with(_state, std::forward<Edit>(edit)));
+    }
 
     StoreService &_service;
     StoreState _state;

@@ -21,10 +21,10 @@ QCoro::Task<> SubscriptionNotifier::fetchCurrentSubscription()
 {
     QPointer self(this);
     const quint64 generation = _generation;
-    SubscriptionState loading = _state;
-    loading.isLoading = true;
-    loading.errorMessage.reset();
-    _publish(std::move(loading));
+    _change([](SubscriptionState &next) {
+        next.isLoading = true;
+        next.errorMessage.reset();
+    });
 
     std::optional<Subscription> subscription;
     QString failure;
@@ -41,15 +41,15 @@ QCoro::Task<> SubscriptionNotifier::fetchCurrentSubscription()
     if (!self || _generation != generation)
         co_return;
 
-    SubscriptionState next = _state;
-    next.isLoading = false;
-    if (subscription) {
-        next.subscription = std::move(*subscription);
-        next.loaded = true;
-    } else {
-        next.errorMessage = failure;
-    }
-    _publish(std::move(next));
+    _change([&](SubscriptionState &next) {
+        next.isLoading = false;
+        if (subscription) {
+            next.subscription = std::move(*subscription);
+            next.loaded = true;
+        } else {
+            next.errorMessage = failure;
+        }
+    });
 }
 
 void SubscriptionNotifier::reset()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/subscription_state.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -53,6 +54,11 @@ private:
     // Stores the state first, then tells the listeners, so that a listener
     // that changes the state again is not overwritten.
     void _publish(SubscriptionState &&state);
+    template<typename Edit>
+    void _change(Edit &&edit)
+    {
+        _publish(with(_state, std::forward<Edit>(edit)));
+    }
 
     SubscriptionService &_service;
     SubscriptionState _state;

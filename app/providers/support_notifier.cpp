@@ -28,15 +28,6 @@ QString failureText(const SupportNotifier::FailureTexts &texts)
     }
 }
 
-template<typename Item>
-QVariantList variantList(const QList<Item> &items)
-{
-    QVariantList list;
-    for (const Item &item : items)
-        list << item.toVariantMap();
-    return list;
-}
-
 } // namespace
 
 SupportNotifier::SupportNotifier(SupportService &service, QObject *parent)
@@ -45,16 +36,10 @@ SupportNotifier::SupportNotifier(SupportService &service, QObject *parent)
 {
 }
 
-QVariantList SupportNotifier::noticeList() const { return variantList(_state.notices); }
-QVariantList SupportNotifier::faqList() const { return variantList(_state.faqItems); }
-QVariantList SupportNotifier::inquiryList() const { return variantList(_state.inquiries); }
-
-template<typename Change>
-void SupportNotifier::_mutate(Change change)
+template<typename Edit>
+void SupportNotifier::_change(Edit &&edit)
 {
-    SupportState next = _state;
-    change(next);
-    _publish(std::move(next));
+    _publish(with(_state, std::forward<Edit>(edit)));
 }
 
 bool SupportNotifier::_anyReadWanted() const
@@ -71,7 +56,7 @@ QCoro::Task<std::optional<Result>> SupportNotifier::_read(Read kind, std::functi
     const auto slot = std::size_t(kind);
     const quint64 number = ++_latestRead[slot];
     _readRunning[slot] = true;
-    _mutate([](SupportState &state) {
+    _change([](SupportState &state) {
         state.isLoading = true;
         state.errorMessage.reset();
     });
@@ -90,7 +75,7 @@ QCoro::Task<std::optional<Result>> SupportNotifier::_read(Read kind, std::functi
         co_return result;
 
     _readRunning[slot] = false;
-    _mutate([&](SupportState &state) {
+    _change([&](SupportState &state) {
         state.isLoading = _anyReadWanted();
         if (result)
             apply(state, *result);
@@ -153,7 +138,7 @@ QCoro::Task<bool> SupportNotifier::createInquiry(CreateInquiryRequest request)
     QPointer self(this);
     const quint64 generation = _generation;
     ++_submissions;
-    _mutate([](SupportState &state) {
+    _change([](SupportState &state) {
         state.isSubmitting = true;
         state.errorMessage.reset();
     });
@@ -172,7 +157,7 @@ QCoro::Task<bool> SupportNotifier::createInquiry(CreateInquiryRequest request)
         co_return false;
 
     --_submissions;
-    _mutate([&](SupportState &state) {
+    _change([&](SupportState &state) {
         state.isSubmitting = _submissions > 0;
         if (!created)
             state.errorMessage = failure;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "providers/support_state.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -30,10 +30,10 @@ class SupportNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the state container")
-    // The lists as maps of their records' toVariantMap, in the server's order.
-    Q_PROPERTY(QVariantList notices READ noticeList NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList faqItems READ faqList NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList inquiries READ inquiryList NOTIFY stateChanged)
+    // The lists in the server's order.
+    Q_PROPERTY(QList<NoticeItem> notices READ notices NOTIFY stateChanged)
+    Q_PROPERTY(QList<FaqItemResponse> faqItems READ faqItems NOTIFY stateChanged)
+    Q_PROPERTY(QList<InquiryItem> inquiries READ inquiries NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY stateChanged)
     // Empty without an error.
@@ -57,9 +57,9 @@ public:
     // The account signed out: back to the initial state.
     void reset();
 
-    QVariantList noticeList() const;
-    QVariantList faqList() const;
-    QVariantList inquiryList() const;
+    const QList<NoticeItem> &notices() const { return _state.notices; }
+    const QList<FaqItemResponse> &faqItems() const { return _state.faqItems; }
+    const QList<InquiryItem> &inquiries() const { return _state.inquiries; }
     bool isLoading() const { return _state.isLoading; }
     bool isSubmitting() const { return _state.isSubmitting; }
     QString errorMessageText() const { return _state.errorMessage.value_or(QString()); }
@@ -87,9 +87,9 @@ private:
     QCoro::Task<std::optional<Result>> _read(Read kind, std::function<QCoro::Task<Result>()> call,
                                              FailureTexts texts, Apply apply);
     bool _anyReadWanted() const;
-    // Applies the change to a copy of the current state and publishes it.
-    template<typename Change>
-    void _mutate(Change change);
+    // Applies the edit to a copy of the current state and publishes it.
+    template<typename Edit>
+    void _change(Edit &&edit);
     // Stores the state first, then tells the listeners.
     void _publish(SupportState &&state);
 

@@ -11,7 +11,8 @@
 #include <optional>
 
 // The support area's data for the FAQ, notice and inquiry screens.
-// Immutable: the notifier copies it, changes fields and publishes the copy.
+// Immutable once published: the notifier copies it, changes fields and
+// publishes the copy.
 struct SupportState {
     // The last notice list fetched, with or without a search.
     QList<NoticeItem> notices;

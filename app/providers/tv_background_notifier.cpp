@@ -56,9 +56,7 @@ QCoro::Task<> TvBackgroundNotifier::_restoreSelectionFromLocal()
         }
         // Shown as stored: the catalogue is neither fetched nor compared
         // here, so a start needs no server.
-        _setState(_state.copyWith({.selectedBackgroundId = stored->id,
-                                   .selectedBackgroundUrl = stored->url,
-                                   .selectedMediaType = stored->mediaType}));
+        _change([&](TvBackgroundState &next) { next.select(stored->id, stored->url, stored->mediaType); });
     } catch (...) {
         qCWarning(lcSettings).noquote() << u"TV 배경 로컬 복원 실패: "_s + describeCurrentException();
     }
@@ -72,7 +70,7 @@ QCoro::Task<> TvBackgroundNotifier::_selectDefaultBackground()
         const QList<TvBackground> backgrounds = co_await _api.getBackgrounds();
         if (!self || backgrounds.isEmpty())
             co_return;
-        _setState(_state.copyWith({.backgrounds = backgrounds}));
+        _change([&](TvBackgroundState &next) { next.backgrounds = backgrounds; });
         first = backgrounds.first();
     } catch (...) {
         if (self)
@@ -87,7 +85,10 @@ QCoro::Task<> TvBackgroundNotifier::fetchBackgrounds()
     QPointer<TvBackgroundNotifier> self(this);
     const bool withList = !_state.backgrounds.isEmpty();
     if (!withList)
-        _setState(_state.copyWith({.isLoading = true, .clearError = true}));
+        _change([](TvBackgroundState &next) {
+            next.isLoading = true;
+            next.errorMessage.reset();
+        });
 
     std::optional<QList<TvBackground>> backgrounds;
     std::optional<QString> failure;
@@ -106,12 +107,18 @@ QCoro::Task<> TvBackgroundNotifier::fetchBackgrounds()
     if (!backgrounds) {
         // With a list on screen a failed refresh only ends the loading.
         if (withList)
-            _setState(_state.copyWith({.isLoading = false}));
+            _change([](TvBackgroundState &next) { next.isLoading = false; });
         else
-            _setState(_state.copyWith({.isLoading = false, .errorMessage = failure}));
+            _change([&](TvBackgroundState &next) {
+                next.isLoading = false;
+                next.errorMessage = failure;
+            });
         co_return;
     }
-    _setState(_state.copyWith({.backgrounds = *backgrounds, .isLoading = false}));
+    _change([&](TvBackgroundState &next) {
+        next.backgrounds = *backgrounds;
+        next.isLoading = false;
+    });
     co_await _restoreSelection();
 }
 
@@ -128,9 +135,7 @@ QCoro::Task<> TvBackgroundNotifier::_restoreSelection()
             co_return;
         }
         // The stored address wins over the one the catalogue gives now.
-        _setState(_state.copyWith({.selectedBackgroundId = stored->id,
-                                   .selectedBackgroundUrl = stored->url,
-                                   .selectedMediaType = stored->mediaType}));
+        _change([&](TvBackgroundState &next) { next.select(stored->id, stored->url, stored->mediaType); });
     } catch (...) {
         qCWarning(lcSettings).noquote() << u"TV 배경 설정 복원 실패: "_s + describeCurrentException();
     }
@@ -139,9 +144,9 @@ QCoro::Task<> TvBackgroundNotifier::_restoreSelection()
 QCoro::Task<> TvBackgroundNotifier::selectBackground(TvBackground background)
 {
     _defaultPending = false;
-    _setState(_state.copyWith({.selectedBackgroundId = background.backgroundId,
-                               .selectedBackgroundUrl = background.imageUrl,
-                               .selectedMediaType = background.mediaType}));
+    _change([&](TvBackgroundState &next) {
+        next.select(background.backgroundId, background.imageUrl, background.mediaType);
+    });
     if (!_preferences)
         co_return;
     try {
@@ -159,7 +164,7 @@ QCoro::Task<> TvBackgroundNotifier::selectBackground(TvBackground background)
 QCoro::Task<> TvBackgroundNotifier::clearSelection()
 {
     _defaultPending = false;
-    _setState(_state.copyWith({.clearSelection = true}));
+    _change([](TvBackgroundState &next) { next.clearSelection(); });
     if (!_preferences)
         co_return;
     try {

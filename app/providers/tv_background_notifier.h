@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/tv_background_state.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -74,6 +75,11 @@ private:
     QCoro::Task<> _selectDefaultBackground();
     QCoro::Task<> _restoreSelection();
     void _setState(TvBackgroundState state);
+    template<typename Edit>
+    void _change(Edit &&edit)
+    {
+        _setState(with(_state, std::forward<Edit>(edit)));
+    }
 
     TvBackgroundApi &_api;
     Preferences *_preferences;

@@ -14,27 +14,16 @@ QList<TvBackgroundState::CategoryGroup> TvBackgroundState::groupedByCategory() c
     return groups;
 }
 
-TvBackgroundState TvBackgroundState::copyWith(const Changes &changes) const
+void TvBackgroundState::select(const QString &id, const QString &url, const QString &mediaType)
 {
-    TvBackgroundState next = *this;
-    if (changes.backgrounds)
-        next.backgrounds = *changes.backgrounds;
-    if (changes.selectedBackgroundId)
-        next.selectedBackgroundId = changes.selectedBackgroundId;
-    if (changes.selectedBackgroundUrl)
-        next.selectedBackgroundUrl = changes.selectedBackgroundUrl;
-    if (changes.selectedMediaType)
-        next.selectedMediaType = *changes.selectedMediaType;
-    if (changes.isLoading)
-        next.isLoading = *changes.isLoading;
-    if (changes.errorMessage)
-        next.errorMessage = changes.errorMessage;
-    if (changes.clearSelection) {
-        next.selectedBackgroundId.reset();
-        next.selectedBackgroundUrl.reset();
-        next.selectedMediaType = QStringLiteral("image");
-    }
-    if (changes.clearError)
-        next.errorMessage.reset();
-    return next;
+    selectedBackgroundId = id;
+    selectedBackgroundUrl = url;
+    selectedMediaType = mediaType;
+}
+
+void TvBackgroundState::clearSelection()
+{
+    selectedBackgroundId.reset();
+    selectedBackgroundUrl.reset();
+    selectedMediaType = QStringLiteral("image");
 }

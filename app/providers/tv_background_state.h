@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
-// The background catalogue and the one selected background. Immutable: the
-// notifier copies it, changes fields and publishes the copy.
+// The background catalogue and the one selected background. Immutable once
+// published: the notifier copies it, changes fields and publishes the copy.
 struct TvBackgroundState {
     QList<TvBackground> backgrounds; // in the server's order
     std::optional<QString> selectedBackgroundId;
@@ -26,19 +26,10 @@ struct TvBackgroundState {
     // and the entries in catalogue order; the empty category is "기타".
     QList<CategoryGroup> groupedByCategory() const;
 
-    struct Changes {
-        // Absent means keep.
-        std::optional<QList<TvBackground>> backgrounds{};
-        std::optional<QString> selectedBackgroundId{};
-        std::optional<QString> selectedBackgroundUrl{};
-        std::optional<QString> selectedMediaType{};
-        std::optional<bool> isLoading{};
-        std::optional<QString> errorMessage{};
-        // No id and no address, media type "image", whatever is passed beside it.
-        bool clearSelection = false;
-        bool clearError = false; // empties errorMessage, whatever is passed for it
-    };
-    TvBackgroundState copyWith(const Changes &changes) const;
+    // A selection's three fields go together: set together, and cleared to
+    // no id, no address and the media type "image".
+    void select(const QString &id, const QString &url, const QString &mediaType);
+    void clearSelection();
 
     bool operator==(const TvBackgroundState &) const = default;
 };

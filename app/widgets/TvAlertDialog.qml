@@ -10,7 +10,7 @@ FocusScope {
 
     property string title
     property string message
-    // [{label, isDestructive}]
+    // tvDialogAction values, in order.
     property var actions: []
     property bool tvLayout: false
 
@@ -56,12 +56,12 @@ FocusScope {
             Repeater {
                 model: dialog.actions
                 TvDialogButton {
-                    required property var modelData
+                    required property tvDialogAction modelData
                     required property int index
                     objectName: "tv_dialog_" + modelData.label
                     focus: index === 0
                     label: modelData.label
-                    isDestructive: modelData.isDestructive === true
+                    isDestructive: modelData.isDestructive
                     onPressed: dialog.triggered(index)
                 }
             }

@@ -2,11 +2,19 @@
 
 #include "utils/list_splice.h"
 
-RowListModel::RowListModel(QStringList roles, QString keyRole, QObject *parent)
+#include <QMetaProperty>
+
+namespace {
+constexpr int modelDataRole = Qt::UserRole + 1;
+} // namespace
+
+RowListModel::RowListModel(QMetaType rowType, const QMetaObject &rowObject, const char *key, QObject *parent)
     : QAbstractListModel(parent)
-    , _roles(std::move(roles))
-    , _keyRole(std::move(keyRole))
+    , _rowType(rowType)
+    , _rowObject(&rowObject)
+    , _keyColumn(rowObject.indexOfProperty(key) - rowObject.propertyOffset())
 {
+    Q_ASSERT_X(_keyColumn >= 0, "RowListModel", "the key is not a property of the row");
 }
 
 RowListModel::~RowListModel() = default;
@@ -20,38 +28,53 @@ QVariant RowListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const int column = role - Qt::UserRole - 1;
-    if (column < 0 || column >= _roles.size())
-        return {};
-    return _rows.at(index.row()).value(_roles.at(column));
+    return role == modelDataRole ? _rows.at(index.row()) : QVariant();
 }
 
 QHash<int, QByteArray> RowListModel::roleNames() const
 {
-    QHash<int, QByteArray> names;
-    for (int i = 0; i < _roles.size(); ++i)
-        names.insert(Qt::UserRole + 1 + i, _roles.at(i).toUtf8());
-    return names;
+    return {{modelDataRole, QByteArrayLiteral("modelData")}};
 }
 
-QVariantMap RowListModel::get(int row) const
+QVariant RowListModel::_value(const QVariant &row, int column) const
 {
-    return row >= 0 && row < _rows.size() ? _rows.at(row) : QVariantMap();
+    return _rowObject->property(_rowObject->propertyOffset() + column).readOnGadget(row.constData());
 }
 
-void RowListModel::update(const QList<QVariantMap> &rows)
+bool RowListModel::_sameValues(const QVariant &a, const QVariant &b) const
 {
-    if (rows == _rows)
+    const int columns = _rowObject->propertyCount() - _rowObject->propertyOffset();
+    for (int column = 0; column < columns; ++column) {
+        if (_value(a, column) != _value(b, column))
+            return false;
+    }
+    return true;
+}
+
+void RowListModel::_update(const QList<QVariant> &rows)
+{
+    const auto sameRows = [&] {
+        if (rows.size() != _rows.size())
+            return false;
+        for (int row = 0; row < rows.size(); ++row) {
+            if (!_sameValues(_rows.at(row), rows.at(row)))
+                return false;
+        }
+        return true;
+    };
+    if (sameRows()) {
+        _rows = rows;
         return;
+    }
     const int oldCount = count();
-    const ListSplice splice = spliceOf(_rows, rows, [this](const QVariantMap &a, const QVariantMap &b) {
-        return a.value(_keyRole) == b.value(_keyRole);
+    const ListSplice splice = spliceOf(_rows, rows, [this](const QVariant &a, const QVariant &b) {
+        return _value(a, _keyColumn) == _value(b, _keyColumn);
     });
 
     QList<int> changed;
     for (int row = 0; row < rows.size(); ++row) {
         const int oldRow = splice.oldRowOf(row);
-        if (oldRow >= 0 && _rows.at(oldRow) != rows.at(row))
+        if (oldRow >= 0 && !_sameValues(_rows.at(oldRow), rows.at(row)))
             changed.append(row);
     }
     if (splice.removed > 0) {

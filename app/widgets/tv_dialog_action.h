@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -10,8 +11,9 @@
 // pressing a button only runs it.
 struct TvDialogAction {
     Q_GADGET
-    Q_PROPERTY(QString label MEMBER label)
-    Q_PROPERTY(bool isDestructive MEMBER isDestructive)
+    QML_VALUE_TYPE(tvDialogAction)
+    Q_PROPERTY(QString label MEMBER label CONSTANT)
+    Q_PROPERTY(bool isDestructive MEMBER isDestructive CONSTANT)
 
 public:
     QString label;

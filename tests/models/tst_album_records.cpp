@@ -2,8 +2,10 @@
 #include "models/album_list_item.h"
 #include "models/song.h"
 #include "utils/format_error.h"
+#include "utils/with.h"
 
 #include <QJsonDocument>
+#include <QMetaProperty>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -106,20 +108,20 @@ private Q_SLOTS:
         QFETCH(QString, thumbnail);
         const AlbumListItem item = AlbumListItem::fromJson(parse(album((QByteArray(created) + "," + members).constData())));
         QCOMPARE(item.thumbnailUrl(), thumbnail.isEmpty() ? std::nullopt : std::optional<QString>(thumbnail));
-        QCOMPARE(item.toVariantMap().value(u"thumbnailUrl"_s).toString(), thumbnail);
+        QCOMPARE(item.thumbnailAddress(), thumbnail);
     }
 
-    void copyWithKeepsWhatIsNotGiven()
+    void anEditKeepsWhatItLeaves()
     {
         const AlbumListItem item = AlbumListItem::fromJson(parse(album(
             "'created_at':'2026-03-05','updated_at':'2026-03-06','song_count':4,'first_song_id':'s',"
             "'first_song_cover_url':'https://c/1.jpg','first_song_genre_tags':['Jazz']")));
-        const AlbumListItem renamed = item.copyWith(u"새 이름"_s);
+        const AlbumListItem renamed = with(item, [](AlbumListItem &next) { next.albumName = u"새 이름"_s; });
         QCOMPARE(renamed.albumName, u"새 이름"_s);
         AlbumListItem expected = item;
         expected.albumName = u"새 이름"_s;
         QCOMPARE(renamed, expected);
-        const AlbumListItem counted = item.copyWith(std::nullopt, 5);
+        const AlbumListItem counted = with(item, [](AlbumListItem &next) { next.songCount = 5; });
         QCOMPARE(counted.songCount, 5);
         QCOMPARE(counted.albumName, item.albumName);
         QCOMPARE(counted.thumbnailUrl(), item.thumbnailUrl());
@@ -179,7 +181,10 @@ private Q_SLOTS:
         try {
             const AlbumDetail detail = AlbumDetail::fromJson(parse(json));
             QCOMPARE(detail.songs.size(), songs);
-            QCOMPARE(detail.toVariantMap().value(u"songs"_s).toList().size(), songs);
+            // What the screens read: the property.
+            const QMetaProperty listed = AlbumDetail::staticMetaObject.property(
+                AlbumDetail::staticMetaObject.indexOfProperty("songs"));
+            QCOMPARE(listed.readOnGadget(&detail).value<QList<AlbumSongItem>>().size(), songs);
         } catch (const FormatError &) {
             QCOMPARE(songs, -1);
         }

@@ -2,6 +2,7 @@
 #include "models/notification_settings.h"
 #include "providers/notification_state.h"
 #include "utils/format_error.h"
+#include "utils/with.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -225,42 +226,52 @@ private Q_SLOTS:
 
     void settingsToJsonAndBack()
     {
-        const NotificationSettings changed
-            = NotificationSettings{}.copyWith({.noticeNotification = false, .nightNotificationEnabled = true});
+        const NotificationSettings changed = with(NotificationSettings{}, [](NotificationSettings &next) {
+            next.noticeNotification = false;
+            next.nightNotificationEnabled = true;
+        });
         const QJsonObject json = changed.toJson();
         QCOMPARE(json,
                  parse("{'notification_enabled':true,'notice_notification':false,'content_notification':true,"
                        "'subscription_notification':true,'marketing_notification':true,"
                        "'night_notification_enabled':true}"));
         QCOMPARE(NotificationSettings::fromJson(json), changed);
-        // Absent values keep.
-        QCOMPARE(changed.copyWith({}), changed);
-        QCOMPARE(changed.copyWith({.marketingNotification = false}).noticeNotification, false);
+        // Fields an edit leaves alone keep.
+        QCOMPARE(with(changed, [](NotificationSettings &) {}), changed);
+        QCOMPARE(with(changed, [](NotificationSettings &next) { next.marketingNotification = false; }).noticeNotification,
+                 false);
     }
 
-    void stateCopyWithClearingFlagsWin()
+    void stateEditsKeepWhatTheyLeave()
     {
-        const NotificationState filtered
-            = NotificationState{}.copyWith({.unreadCount = 4, .currentFilter = u"notice"_s, .errorMessage = u"실패"_s});
+        const NotificationState filtered = with(NotificationState{}, [](NotificationState &next) {
+            next.unreadCount = 4;
+            next.currentFilter = u"notice"_s;
+            next.errorMessage = u"실패"_s;
+        });
         QCOMPARE(filtered.currentFilter, u"notice"_s);
         QCOMPARE(filtered.errorMessage, u"실패"_s);
         QCOMPARE(filtered.unreadCount, qint64(4));
 
-        // Absent keeps.
-        const NotificationState kept = filtered.copyWith({.isLoading = true});
+        // Fields the edit leaves alone keep.
+        const NotificationState kept = with(filtered, [](NotificationState &next) { next.isLoading = true; });
         QCOMPARE(kept.currentFilter, u"notice"_s);
         QCOMPARE(kept.errorMessage, u"실패"_s);
         QCOMPARE(kept.unreadCount, qint64(4));
         QVERIFY(kept.isLoading);
 
-        const NotificationState cleared = filtered.copyWith(
-            {.currentFilter = u"marketing"_s, .errorMessage = u"다른 실패"_s, .clearFilter = true, .clearError = true});
+        const NotificationState cleared = with(filtered, [](NotificationState &next) {
+            next.currentFilter = u"marketing"_s;
+            next.errorMessage = u"다른 실패"_s;
+            next.currentFilter.reset();
+            next.errorMessage.reset();
+        });
         QCOMPARE(cleared.currentFilter, std::nullopt);
         QCOMPARE(cleared.errorMessage, std::nullopt);
         QCOMPARE(cleared.unreadCount, qint64(4));
 
-        QCOMPARE(filtered.copyWith({.clearFilter = true}).errorMessage, u"실패"_s);
-        QCOMPARE(filtered.copyWith({.clearError = true}).currentFilter, u"notice"_s);
+        QCOMPARE(with(filtered, [](NotificationState &next) { next.currentFilter.reset(); }).errorMessage, u"실패"_s);
+        QCOMPARE(with(filtered, [](NotificationState &next) { next.errorMessage.reset(); }).currentFilter, u"notice"_s);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "models/playback_models.h"
 #include "utils/duration_format.h"
 #include "utils/format_error.h"
+#include "utils/with.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -21,7 +22,7 @@ Song song(const QString &id)
 }
 
 // Every optional text set and every flag away from its default, so that a
-// field copyWith drops or mixes up shows.
+// field an edit drops or mixes up shows.
 PlaybackState busyState()
 {
     PlaybackState state;
@@ -73,47 +74,92 @@ private slots:
         QTEST(formatDuration(seconds), "text");
     }
 
-    void copyWith_data()
+    // An edit changes exactly the fields it sets: false, zero, an empty
+    // queue and the first enum value are values, and an optional text set to
+    // none is cleared.
+    void edits_data()
     {
-        QTest::addColumn<PlaybackState::Change>("change");
+        QTest::addColumn<EditOf<PlaybackState>>("edit");
         QTest::addColumn<PlaybackState>("expected");
         const PlaybackState base = busyState();
 
-        QTest::newRow("nothing given keeps all") << PlaybackState::Change{} << base;
+        QTest::newRow("nothing set keeps all") << EditOf<PlaybackState>([](PlaybackState &) {}) << base;
 
         PlaybackState stopped = base;
         stopped.isPlaying = false;
         stopped.subscriptionExpired = false;
         stopped.songIndex = 0;
-        QTest::newRow("false and zero are values, not omissions")
-            << PlaybackState::Change{.isPlaying = false, .songIndex = 0, .subscriptionExpired = false} << stopped;
+        QTest::newRow("false and zero are values, not omissions") << EditOf<PlaybackState>([](PlaybackState &next) {
+            next.isPlaying = false;
+            next.songIndex = 0;
+            next.subscriptionExpired = false;
+        }) << stopped;
 
         PlaybackState cleared = base;
         cleared.errorMessage.reset();
-        QTest::newRow("a function yielding none clears the error")
-            << PlaybackState::Change{.errorMessage = none} << cleared;
+        QTest::newRow("none clears the error")
+            << EditOf<PlaybackState>([](PlaybackState &next) { next.errorMessage = none(); }) << cleared;
 
         PlaybackState renamed = base;
         renamed.lyricsError = u"새 오류"_s;
         renamed.currentLumolistName.reset();
-        QTest::newRow("each text follows only its own function")
-            << PlaybackState::Change{.lyricsError = [] { return std::optional<QString>(u"새 오류"_s); },
-                                     .currentLumolistName = none}
-            << renamed;
+        QTest::newRow("each text follows only its own change") << EditOf<PlaybackState>([](PlaybackState &next) {
+            next.lyricsError = u"새 오류"_s;
+            next.currentLumolistName = none();
+        }) << renamed;
 
         PlaybackState emptied = base;
         emptied.playlist.clear();
         emptied.repeatMode = PlayRepeatMode::none;
         emptied.progress = 0.0;
         QTest::newRow("an empty queue and the first enum value are values")
-            << PlaybackState::Change{.playlist = QList<Song>(), .progress = 0.0, .repeatMode = PlayRepeatMode::none}
+            << EditOf<PlaybackState>([](PlaybackState &next) {
+                   next.playlist = QList<Song>();
+                   next.progress = 0.0;
+                   next.repeatMode = PlayRepeatMode::none;
+               })
             << emptied;
     }
 
-    void copyWith()
+    void edits()
     {
-        QFETCH(PlaybackState::Change, change);
-        QTEST(busyState().copyWith(change), "expected");
+        QFETCH(EditOf<PlaybackState>, edit);
+        const PlaybackState base = busyState();
+        QTEST(with(base, edit), "expected");
+        QCOMPARE(base, busyState());
+    }
+
+    // A lyrics error belongs to its song: it goes when another song is
+    // current, and stays with the same song wherever it stands.
+    void lyricsErrorStaysWithItsSong_data()
+    {
+        QTest::addColumn<int>("songIndex");
+        QTest::addColumn<QString>("firstSong");
+        QTest::addColumn<bool>("kept");
+
+        QTest::newRow("same song") << 1 << u"a"_s << true;
+        QTest::newRow("the next song") << 0 << u"a"_s << false;
+        QTest::newRow("same song, moved up") << 0 << u"b"_s << true;
+        QTest::newRow("past the queue") << 2 << u"a"_s << false;
+    }
+
+    void lyricsErrorStaysWithItsSong()
+    {
+        QFETCH(int, songIndex);
+        QFETCH(QString, firstSong);
+        QFETCH(bool, kept);
+        const PlaybackState before = busyState(); // song b current, with a lyrics error
+        PlaybackState next = with(before, [&](PlaybackState &state) {
+            state.playlist = {song(firstSong), song(u"b"_s)};
+            state.songIndex = songIndex;
+        });
+        next.dropLyricsErrorOfAnotherSong(before);
+        QCOMPARE(next.lyricsError, kept ? before.lyricsError : std::nullopt);
+
+        PlaybackState quiet = next;
+        quiet.lyricsError.reset();
+        quiet.dropLyricsErrorOfAnotherSong(before);
+        QCOMPARE(quiet.lyricsError, std::nullopt);
     }
 
     void currentSongPastTheEnd()
@@ -121,10 +167,10 @@ private slots:
         PlaybackState state;
         QCOMPARE(state.currentSong(), std::nullopt);
         QCOMPARE(state.remainingSongs(), 0);
-        state = state.copyWith({.playlist = QList<Song>{song(u"a"_s), song(u"b"_s), song(u"c"_s)}});
+        state = with(state, [](PlaybackState &next) { next.playlist = {song(u"a"_s), song(u"b"_s), song(u"c"_s)}; });
         QCOMPARE(state.currentSong()->id, u"a"_s);
         QCOMPARE(state.remainingSongs(), 2);
-        state = state.copyWith({.songIndex = 3});
+        state = with(state, [](PlaybackState &next) { next.songIndex = 3; });
         QCOMPARE(state.currentSong(), std::nullopt);
         QCOMPARE(state.remainingSongs(), -1);
     }

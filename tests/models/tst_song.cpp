@@ -1,6 +1,7 @@
 #include "dev_server.h"
 #include "models/song.h"
 #include "utils/format_error.h"
+#include "utils/with.h"
 
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -191,12 +192,12 @@ private slots:
         QVERIFY(!cached.contains(u"genreTags"_s));
     }
 
-    void copyWithReplacesOnlyLyrics()
+    void anEditReplacesOnlyLyrics()
     {
         const Song song = Song::fromJson(parse(R"({"id":"s","title":"t","lyrics":"old","has_lyrics":true})"));
-        const Song updated = song.copyWith([] { return std::optional<QString>(u"new"_s); });
+        const Song updated = with(song, [](Song &next) { next.lyrics = u"new"_s; });
         QCOMPARE(updated.lyrics, std::optional<QString>(u"new"_s));
-        QCOMPARE(updated.copyWith([] { return std::optional<QString>(); }).lyrics, std::nullopt);
+        QCOMPARE(with(updated, [](Song &next) { next.lyrics.reset(); }).lyrics, std::nullopt);
         Song expected = song;
         expected.lyrics = u"new"_s;
         QCOMPARE(updated, expected);

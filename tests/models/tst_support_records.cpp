@@ -115,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(detail.content, u"<p>본문</p>"_s);
         QVERIFY(detail.isPinned);
         QCOMPARE(detail.category, std::nullopt);
-        QCOMPARE(detail.toVariantMap().value(u"createdAt"_s).toString(), u"2026-12-01"_s);
+        QCOMPARE(detail.createdAt, u"2026-12-01"_s);
         const NoticeDetailResponse bare = NoticeDetailResponse::fromJson(parse("{'notice_id':'n','title':'t'}"));
         QCOMPARE(bare.content, QString());
         QVERIFY(!bare.isPinned);
@@ -129,12 +129,12 @@ private Q_SLOTS:
             parse("{'inquiry_id':'i','content':'질문','inquiry_status':'replied','reply_content':'답변','replied_at':'2026-03-06'}"));
         QVERIFY(replied.isReplied());
         QCOMPARE(replied.replyContent, u"답변"_s);
-        QCOMPARE(replied.toVariantMap().value(u"replyContent"_s).toString(), u"답변"_s);
+        QCOMPARE(replied.replyContent.value_or(QString()), u"답변"_s);
 
         const InquiryDetailResponse waiting = InquiryDetailResponse::fromJson(parse("{'inquiry_id':'i','reply_content':null}"));
         QCOMPARE(waiting.inquiryStatus, u"pending"_s);
         QCOMPARE(waiting.replyContent, std::nullopt);
-        QVERIFY(!waiting.toVariantMap().value(u"replyContent"_s).isValid());
+        QVERIFY(!waiting.replyContent.has_value());
         QVERIFY(!waiting.isReplied());
         QVERIFY_THROWS_EXCEPTION(FormatError, InquiryDetailResponse::fromJson(parse("{'inquiry_id':'i','reply_email':5}")));
         QVERIFY_THROWS_EXCEPTION(FormatError, InquiryDetailResponse::fromJson(parse("{'title':'t'}")));

@@ -1,6 +1,7 @@
 #include "virtual_clock.h"
 
 #include "providers/app_notifier.h"
+#include "utils/with.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -85,9 +86,14 @@ private Q_SLOTS:
         QVERIFY(AppNotifier(timings(60s), clock).isDark());
     }
 
-    void copyWithClearToastWins()
+    // An edit's changes apply in its order: the toast cleared last is gone.
+    void editsApplyInOrder()
     {
-        const AppState state = AppState().copyWith(AppState::ThemeMode::Light, QStringLiteral("a"), true);
+        const AppState state = with(AppState(), [](AppState &next) {
+            next.themeMode = AppState::ThemeMode::Light;
+            next.toastMessage = QStringLiteral("a");
+            next.toastMessage.reset();
+        });
         QCOMPARE(state.themeMode, AppState::ThemeMode::Light);
         QVERIFY(!state.toastMessage);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "router_view_fixture.h"
+#include "row_property.h"
 #include "task_wait.h"
 
 #include "providers/content_notifier.h"
@@ -38,13 +39,12 @@ struct ContentScreenFixture : RouterViewFixture {
 
     qsizetype requests(const QString &path) const { return server.requestsTo("GET", DevServer::api(path)).size(); }
 
-    // One role of every row, as text.
-    static QStringList column(const QAbstractItemModel &model, const QByteArray &role)
+    // One property of every row of a RowListModel, as text.
+    static QStringList column(const QAbstractItemModel &model, const QByteArray &property)
     {
-        const int key = model.roleNames().key(role, -1);
         QStringList values;
         for (int row = 0; row < model.rowCount(); ++row)
-            values << model.data(model.index(row, 0), key).toString();
+            values << rowProperty(model, row, property).toString();
         return values;
     }
 

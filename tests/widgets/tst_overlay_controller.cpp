@@ -210,7 +210,7 @@ private Q_SLOTS:
         awaitTvAlert(&controller, actions, backIndex, done);
         OverlayRequest *request = controller.topRequest();
         QVERIFY(request);
-        QCOMPARE(request->actionList().at(1).toMap().value(QStringLiteral("isDestructive")).toBool(), true);
+        QCOMPARE(request->actions().at(1).isDestructive, true);
 
         if (input == u"back")
             request->back();

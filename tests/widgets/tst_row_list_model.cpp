@@ -5,17 +5,34 @@
 #include <QAbstractItemModelTester>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// "a b:2 c" -> rows {id a, title a}, {id b, title 2}, {id c, title c}.
-QList<QVariantMap> rowsOf(const QString &spec)
+struct TestRow {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+
+public:
+    QString id;
+    QString title;
+    // Not a property: a row that differs only here shows the same values.
+    int hidden = 0;
+
+    bool operator==(const TestRow &) const = default;
+};
+
+// "a b:2 c" -> rows {id a, title a}, {id b, title 2}, {id c, title c}; a
+// third part sets the hidden field.
+QList<TestRow> rowsOf(const QString &spec)
 {
-    QList<QVariantMap> rows;
+    QList<TestRow> rows;
     for (const QString &word : spec.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = word.split(u':');
-        rows.append({{u"id"_s, parts.at(0)}, {u"title"_s, parts.value(1, parts.at(0))}});
+        rows.append({parts.at(0), parts.value(1, parts.at(0)), parts.value(2).toInt()});
     }
     return rows;
 }
@@ -41,6 +58,7 @@ private Q_SLOTS:
                                         << QStringList{u"removed 0-1"_s, u"inserted 0-2"_s};
         QTest::newRow("a key twice stays two rows") << u"a b"_s << u"a b b"_s << QStringList{u"inserted 2-2"_s};
         QTest::newRow("emptied") << u"a b"_s << u""_s << QStringList{u"removed 0-1"_s};
+        QTest::newRow("a field no role shows") << u"a b c"_s << u"a b:b:7 c"_s << QStringList();
     }
 
     void replacementsBecomeRowChanges()
@@ -49,16 +67,29 @@ private Q_SLOTS:
         QFETCH(QString, after);
         QFETCH(QStringList, events);
 
-        RowListModel model({u"id"_s, u"title"_s}, u"id"_s);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.update(rowsOf(before));
-        ModelLog log(model);
-        model.update(rowsOf(after));
+        std::unique_ptr<RowListModel> model(RowListModel::of<TestRow>("id"));
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model->update(rowsOf(before));
+        ModelLog log(*model);
+        model->update(rowsOf(after));
 
         QCOMPARE(log.events, events);
-        QCOMPARE(model.rows(), rowsOf(after));
-        for (int row = 0; row < model.count(); ++row)
-            QCOMPARE(model.data(model.index(row), Qt::UserRole + 2), rowsOf(after).at(row).value(u"title"_s));
+        QCOMPARE(model->rowsOf<TestRow>(), rowsOf(after));
+        for (int row = 0; row < model->count(); ++row)
+            QCOMPARE(model->data(model->index(row), Qt::UserRole + 1).value<TestRow>(), rowsOf(after).at(row));
+    }
+
+    // One role, the whole row, which a delegate reads by its properties.
+    void theRowIsTheOneRole()
+    {
+        std::unique_ptr<RowListModel> model(RowListModel::of<TestRow>("id"));
+        const QHash<int, QByteArray> roles = model->roleNames();
+        QCOMPARE(roles.size(), 1);
+        QCOMPARE(roles.value(Qt::UserRole + 1), "modelData");
+        QCOMPARE(model->row<TestRow>(0), TestRow());
+        model->update(rowsOf(u"a b:2"_s));
+        QCOMPARE(model->data(model->index(1), Qt::UserRole + 1).value<TestRow>().title, u"2"_s);
+        QVERIFY(!model->data(model->index(1), Qt::UserRole + 2).isValid());
     }
 };
 

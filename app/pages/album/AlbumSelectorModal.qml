@@ -135,7 +135,7 @@ Item {
         id: row
 
         required property int index
-        required property var modelData
+        required property albumListItem modelData
 
         objectName: "albumRow" + index
         width: ListView.view.width

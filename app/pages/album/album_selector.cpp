@@ -2,7 +2,6 @@
 
 #include "widgets/overlay/overlay_request.h"
 
-#include <QVariantMap>
 
 #include <utility>
 
@@ -26,19 +25,6 @@ AlbumSelector::~AlbumSelector()
 void AlbumSelector::setRequest(OverlayRequest *request)
 {
     _request = request;
-}
-
-QVariantList AlbumSelector::albumRows() const
-{
-    QVariantList rows;
-    rows.reserve(_albums.size());
-    for (const AlbumListItem &album : _albums) {
-        rows.append(QVariantMap{
-            {u"albumName"_s, album.albumName},
-            {u"countText"_s, u"%1곡"_s.arg(album.songCount)},
-        });
-    }
-    return rows;
 }
 
 bool AlbumSelector::_open() const

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -25,8 +24,8 @@ class AlbumSelector : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Opened by AddToAlbumFlow")
     Q_PROPERTY(bool isEmpty READ isEmpty CONSTANT)
-    // One map per album, in list order: albumName and countText ("3곡").
-    Q_PROPERTY(QVariantList albums READ albumRows CONSTANT)
+    // In list order.
+    Q_PROPERTY(QList<AlbumListItem> albums READ albumList CONSTANT)
 
 public:
     using OnSelect = std::function<void(const AlbumListItem &album)>;
@@ -43,7 +42,6 @@ public:
 
     const QList<AlbumListItem> &albumList() const { return _albums; }
     bool isEmpty() const { return _albums.isEmpty(); }
-    QVariantList albumRows() const;
 
     // A row's tap. Only the first choice counts: a second tap on a closing
     // sheet calls nothing.

@@ -100,10 +100,7 @@ AppScaffold {
 
         delegate: Item {
             id: row
-            required property string songId
-            required property string title
-            required property string duration
-            required property string coverUrl
+            required property albumSongItem modelData
 
             objectName: "albumSongRow"
             width: ListView.view.width
@@ -115,7 +112,7 @@ AppScaffold {
                 width: 48
                 height: 48
                 radius: 8
-                imageUrl: row.coverUrl
+                imageUrl: row.modelData.coverUrl
                 iconSize: 20
                 iconColor: Theme.muted
             }
@@ -131,14 +128,14 @@ AppScaffold {
                 AppText {
                     objectName: "albumSongTitle"
                     width: parent.width
-                    text: row.title
+                    text: row.modelData.songTitle
                     color: Theme.onSurface
                     font: Theme.withWeight(Theme.bodyMedium, Font.DemiBold)
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
                 AppText {
-                    text: row.duration
+                    text: row.modelData.duration
                     color: Theme.muted
                     font: Theme.bodySmall
                 }
@@ -152,7 +149,7 @@ AppScaffold {
                 iconSize: 18
                 color: Theme.muted
                 toolTip: "앨범에서 제거"
-                onClicked: page.controller.removeSong(row.songId)
+                onClicked: page.controller.removeSong(row.modelData.songId)
             }
         }
     }

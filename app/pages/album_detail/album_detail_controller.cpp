@@ -1,7 +1,6 @@
 #include "pages/album_detail/album_detail_controller.h"
 
 #include "config/app_router.h"
-#include "models/song.h"
 #include "providers/album_notifier.h"
 #include "providers/app_notifier.h"
 #include "utils/async.h"
@@ -14,22 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList rowRoles{u"songId"_s, u"title"_s, u"duration"_s, u"coverUrl"_s};
-
-QList<QVariantMap> rowsOf(const std::optional<AlbumDetail> &album)
-{
-    QList<QVariantMap> rows;
-    if (!album)
-        return rows;
-    for (const AlbumSongItem &song : album->songs) {
-        rows << QVariantMap{{u"songId"_s, song.songId},
-                            {u"title"_s, song.songTitle},
-                            {u"duration"_s, song.formattedDuration()},
-                            {u"coverUrl"_s, song.coverImageUrl.value_or(Song::_coverUrlFromGenre(song.genreTags))}};
-    }
-    return rows;
-}
-
 QString encodedSegment(const QString &id)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
@@ -39,7 +22,7 @@ QString encodedSegment(const QString &id)
 
 AlbumDetailController::AlbumDetailController(QObject *parent)
     : QObject(parent)
-    , _rows(new RowListModel(rowRoles, u"songId"_s, this))
+    , _rows(RowListModel::of<AlbumSongItem>("songId", this))
 {
 }
 
@@ -90,7 +73,7 @@ void AlbumDetailController::_take(const AlbumState &state)
 {
     if (state.selectedAlbum && state.selectedAlbum->albumId == _albumId && !_albumId.isEmpty())
         _held = state.selectedAlbum;
-    _rows->update(rowsOf(_held));
+    _rows->update(_held ? _held->songs : QList<AlbumSongItem>());
     _refresh();
 }
 

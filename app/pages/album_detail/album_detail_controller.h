@@ -43,7 +43,7 @@ class AlbumDetailController : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY viewChanged)
     // While a pull waits for the album.
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
-    // The rows: songId, title, duration, coverUrl.
+    // The rows: the album's songs (AlbumSongItem), a role per property.
     Q_PROPERTY(RowListModel *songs READ songs CONSTANT)
 
 public:

@@ -277,7 +277,7 @@ AppScaffold {
 
                 delegate: Column {
                     id: release
-                    required property var modelData
+                    required property appUpdateHistory modelData
                     required property int index
                     width: content.width
 
@@ -443,7 +443,7 @@ AppScaffold {
 
                             delegate: Item {
                                 id: licenseRow
-                                required property var modelData
+                                required property openSourceLicense modelData
                                 width: parent.width
                                 height: Math.max(libraryName.implicitHeight, tag.height)
 

@@ -111,22 +111,6 @@ QString AppInfoController::updateMessage(const std::optional<QString> &newerVers
     return u"새 버전 %1이(가) 있습니다"_s.arg(*newerVersion);
 }
 
-QVariantList AppInfoController::releaseList() const
-{
-    QVariantList list;
-    for (const AppUpdateHistory &release : releaseHistory())
-        list << QVariantMap{{u"version"_s, release.version}, {u"date"_s, release.date}, {u"changes"_s, release.changes}};
-    return list;
-}
-
-QVariantList AppInfoController::licenseList() const
-{
-    QVariantList list;
-    for (const OpenSourceLicense &library : openSourceLicenses())
-        list << QVariantMap{{u"name"_s, library.name}, {u"license"_s, library.license}};
-    return list;
-}
-
 void AppInfoController::checkForUpdate()
 {
     if (_checking)

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -18,6 +17,13 @@ class Updater;
 
 // One released version of the application.
 struct AppUpdateHistory {
+    Q_GADGET
+    QML_VALUE_TYPE(appUpdateHistory)
+    Q_PROPERTY(QString version MEMBER version CONSTANT)
+    Q_PROPERTY(QString date MEMBER date CONSTANT)
+    Q_PROPERTY(QStringList changes MEMBER changes CONSTANT)
+
+public:
     QString version;
     QString date; // already in the display form
     QStringList changes;
@@ -27,6 +33,12 @@ struct AppUpdateHistory {
 
 // One library the application is built on, with its licence in SPDX form.
 struct OpenSourceLicense {
+    Q_GADGET
+    QML_VALUE_TYPE(openSourceLicense)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString license MEMBER license CONSTANT)
+
+public:
     QString name;
     QString license;
     QString url; // held, not shown
@@ -46,10 +58,9 @@ class AppInfoController : public QObject {
     Q_PROPERTY(QString buildNumber READ buildNumber CONSTANT)
     Q_PROPERTY(QString companyName READ companyName CONSTANT)
     Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
-    // {version, date, changes} maps, newest first.
-    Q_PROPERTY(QVariantList releases READ releaseList CONSTANT)
-    // {name, license} maps.
-    Q_PROPERTY(QVariantList licenses READ licenseList CONSTANT)
+    // Newest first.
+    Q_PROPERTY(QList<AppUpdateHistory> releases READ releases CONSTANT)
+    Q_PROPERTY(QList<OpenSourceLicense> licenses READ licenses CONSTANT)
     // "6개의 라이브러리 사용", counted from the list.
     Q_PROPERTY(QString licenseCountText READ licenseCountText CONSTANT)
     Q_PROPERTY(QString copyrightLine READ copyrightLine CONSTANT)
@@ -81,8 +92,8 @@ public:
     AppContainer *container() const { return _container; }
     void setContainer(AppContainer *container);
 
-    QVariantList releaseList() const;
-    QVariantList licenseList() const;
+    QList<AppUpdateHistory> releases() const { return releaseHistory(); }
+    QList<OpenSourceLicense> licenses() const { return openSourceLicenses(); }
     bool checking() const { return _checking; }
 
     // "업데이트 확인"; a press while a check runs adds nothing.

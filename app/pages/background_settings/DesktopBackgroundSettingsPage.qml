@@ -365,9 +365,7 @@ AppScaffold {
                     id: group
                     objectName: "backgroundCategory"
 
-                    required property string category
-                    required property int count
-                    required property var cards
+                    required property backgroundCategory modelData
 
                     x: 16
                     width: content.width - 32
@@ -388,14 +386,14 @@ AppScaffold {
                         }
                         AppText {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: group.category
+                            text: group.modelData.category
                             color: Theme.onSurface
                             font: Theme.withWeight(Theme.titleSmall, Font.Bold)
                         }
                         AppText {
                             objectName: "backgroundCategoryCount"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: group.count
+                            text: group.modelData.count
                             color: Theme.muted
                             font: Theme.bodySmall
                         }
@@ -412,18 +410,18 @@ AppScaffold {
                         readonly property real cardWidth: (group.width - columnSpacing) / 2
 
                         Repeater {
-                            model: group.cards
+                            model: group.modelData.cards
 
                             BackgroundCard {
-                                required property var model
+                                required property backgroundChoice modelData
                                 objectName: "backgroundCard"
                                 width: grid.cardWidth
                                 height: grid.cardWidth / 1.6
-                                backgroundId: model.id
-                                title: model.title
-                                imageUrl: model.imageUrl
-                                selected: model.selected
-                                onTapped: page.controller.select(model.id)
+                                backgroundId: modelData.id
+                                title: modelData.title
+                                imageUrl: modelData.imageUrl
+                                selected: modelData.selected
+                                onTapped: page.controller.select(modelData.id)
                             }
                         }
                     }

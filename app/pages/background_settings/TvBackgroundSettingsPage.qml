@@ -162,15 +162,14 @@ FocusScope {
     component CategoryRow: Column {
         id: row
 
-        required property string category
-        required property var cards
+        required property backgroundCategory modelData
         property bool firstRow: false
 
         Item { width: 1; height: 16 }
 
         AppText {
             x: 48
-            text: row.category
+            text: row.modelData.category
             color: Qt.rgba(1, 1, 1, 0.8)
             font.family: Theme.fontFamily
             font.pixelSize: 20
@@ -190,12 +189,12 @@ FocusScope {
             rightMargin: 48
             keyNavigationEnabled: false
             boundsBehavior: Flickable.StopAtBounds
-            model: row.cards
+            model: row.modelData.cards
 
             delegate: Item {
                 id: slot
                 required property int index
-                required property var model
+                required property backgroundChoice modelData
                 readonly property Item card: focusable
 
                 width: focusable.width
@@ -203,19 +202,19 @@ FocusScope {
 
                 TvFocusable {
                     id: focusable
-                    objectName: row.category + "_bg_" + slot.index
+                    objectName: row.modelData.category + "_bg_" + slot.index
                     y: 10
                     autofocus: row.firstRow && slot.index === 0
                     focusScale: 1.05
                     borderRadius: 12
                     keyFilter: (event, kind) => row.handleCardKey(slot.index, event, kind)
-                    onSelect: page.controller.select(slot.model.id)
+                    onSelect: page.controller.select(slot.modelData.id)
                     onActiveFocusChanged: if (activeFocus) row.rowFocused()
 
                     TvCard {
-                        title: slot.model.title
-                        imageUrl: slot.model.imageUrl
-                        selected: slot.model.selected
+                        title: slot.modelData.title
+                        imageUrl: slot.modelData.imageUrl
+                        selected: slot.modelData.selected
                     }
                 }
             }

@@ -9,16 +9,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList cardRoles{u"id"_s, u"title"_s, u"imageUrl"_s, u"selected"_s};
-
-QList<QVariantMap> cardRowsOf(const QList<TvBackground> &backgrounds, const std::optional<QString> &selectedId)
+QList<BackgroundChoice> cardRowsOf(const QList<TvBackground> &backgrounds, const std::optional<QString> &selectedId)
 {
-    QList<QVariantMap> rows;
+    QList<BackgroundChoice> rows;
     for (const TvBackground &background : backgrounds) {
-        rows << QVariantMap{{u"id"_s, background.backgroundId},
-                            {u"title"_s, background.title},
-                            {u"imageUrl"_s, background.cardImageUrl()},
-                            {u"selected"_s, selectedId == background.backgroundId}};
+        rows << BackgroundChoice{background.backgroundId, background.title, background.cardImageUrl(),
+                               selectedId == background.backgroundId};
     }
     return rows;
 }
@@ -27,7 +23,7 @@ QList<QVariantMap> cardRowsOf(const QList<TvBackground> &backgrounds, const std:
 
 BackgroundPickerController::BackgroundPickerController(QObject *parent)
     : QObject(parent)
-    , _groups(new RowListModel({u"category"_s, u"count"_s, u"cards"_s}, u"category"_s, this))
+    , _groups(RowListModel::of<BackgroundCategory>("category", this))
 {
 }
 
@@ -75,18 +71,16 @@ void BackgroundPickerController::_refresh()
 {
     const TvBackgroundState state = _state();
     QHash<QString, RowListModel *> kept;
-    QList<QVariantMap> groupRows;
+    QList<BackgroundCategory> groupRows;
     for (const auto &[category, backgrounds] : state.groupedByCategory()) {
         RowListModel *cards = _cards.take(category);
         if (!cards)
-            cards = new RowListModel(cardRoles, u"id"_s, this);
+            cards = RowListModel::of<BackgroundChoice>("id", this);
         // Matched by id: a new selection changes two rows' flags and keeps
         // every card (its hover, its focus) where it is.
         cards->update(cardRowsOf(backgrounds, state.selectedBackgroundId));
         kept.insert(category, cards);
-        groupRows << QVariantMap{{u"category"_s, category},
-                                 {u"count"_s, int(backgrounds.size())},
-                                 {u"cards"_s, QVariant::fromValue(cards)}};
+        groupRows << BackgroundCategory{category, int(backgrounds.size()), cards};
     }
     const QHash<QString, RowListModel *> gone = std::exchange(_cards, kept);
     _groups->update(groupRows);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/background_settings/background_category.h"
+#include "pages/background_settings/background_choice.h"
 #include "providers/app_container.h"
 #include "providers/tv_background_state.h"
 #include "widgets/row_list_model.h"
@@ -27,9 +29,9 @@ class BackgroundPickerController : public QObject {
     Q_PROPERTY(AppContainer *container READ container WRITE setContainer NOTIFY attached)
     // The TV picker's texts end in a full stop.
     Q_PROPERTY(bool tv READ tv WRITE setTv NOTIFY viewChanged)
-    // One row per category, in the order the catalogue first names it:
-    // category, count, and cards, a list of its own (id, title, imageUrl,
-    // selected) that keeps its rows across a new selection.
+    // One row per category (BackgroundCategory), in the order the catalogue
+    // first names it; each has a card list of its own that keeps its rows
+    // across a new selection.
     Q_PROPERTY(RowListModel *groups READ groups CONSTANT)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY viewChanged)
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY viewChanged)

@@ -132,7 +132,7 @@ AppScaffold {
                         model: tabPage.entries
 
                         delegate: Item {
-                            required property var modelData
+                            required property faqItemResponse modelData
                             width: ListView.view.width
                             height: tile.height + 4
 

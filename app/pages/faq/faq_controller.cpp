@@ -5,8 +5,6 @@
 #include "utils/async.h"
 #include "utils/log.h"
 
-#include <QVariantMap>
-
 using namespace Qt::StringLiterals;
 
 const QList<FaqController::Tab> &FaqController::tabs()
@@ -77,9 +75,9 @@ FaqController::View FaqController::view() const
     return View::Pages;
 }
 
-QVariantList FaqController::entries(int tab) const
+QList<FaqItemResponse> FaqController::entries(int tab) const
 {
-    QVariantList shown;
+    QList<FaqItemResponse> shown;
     if (!_support || tab < 0 || tab >= tabs().size())
         return shown;
     const QString &category = tabs().at(tab).category;
@@ -89,7 +87,7 @@ QVariantList FaqController::entries(int tab) const
         if (!_query.isEmpty() && !item.question.contains(_query, Qt::CaseSensitive)
             && !item.answer.contains(_query, Qt::CaseSensitive))
             continue;
-        shown << QVariantMap{{u"faqId"_s, item.faqId}, {u"question"_s, item.question}, {u"answer"_s, item.answer}};
+        shown << item;
     }
     return shown;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "models/support_faq.h"
 #include "providers/app_container.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class AppRouter;
@@ -51,10 +51,10 @@ public:
     View view() const;
     int revision() const { return _revision; }
 
-    // The tab's entries (faqId, question, answer) in the state's order: its
+    // The tab's entries in the state's order: its
     // category exactly, and with a query only those whose question or
     // answer holds it as it was typed (letter case and spaces count).
-    Q_INVOKABLE QVariantList entries(int tab) const;
+    Q_INVOKABLE QList<FaqItemResponse> entries(int tab) const;
     // What the tab's empty view says.
     Q_INVOKABLE QString emptyText() const;
 

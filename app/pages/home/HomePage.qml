@@ -130,7 +130,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
 
         delegate: LumolistHorizontalCard {
-            required property var modelData
+            required property lumolistCard modelData
             width: 140
             title: modelData.title
             imageUrl: modelData.coverUrl
@@ -414,9 +414,7 @@ Item {
 
                     Column {
                         id: themeRow
-                        required property string themeId
-                        required property string name
-                        required property var lumolists
+                        required property lumolistThemeRow modelData
                         required property int index
                         objectName: "themeRow" + index
                         width: themesArea.width
@@ -425,11 +423,11 @@ Item {
                         SectionHeader {
                             x: 20
                             width: themeRow.width - 40
-                            title: themeRow.name
-                            onMoreClicked: page.controller.openTheme(themeRow.themeId)
+                            title: themeRow.modelData.name
+                            onMoreClicked: page.controller.openTheme(themeRow.modelData.themeId)
                         }
                         LumolistRow {
-                            model: themeRow.lumolists
+                            model: themeRow.modelData.lumolists
                         }
                     }
                 }
@@ -462,15 +460,6 @@ Item {
                     }
                     LumolistRow {
                         model: page.controller.personalizedLumolists
-                        // A list model's rows reach the delegate as its roles.
-                        delegate: LumolistHorizontalCard {
-                            required property var model
-                            width: 140
-                            title: model.title
-                            imageUrl: model.coverUrl
-                            songCount: model.songCount
-                            onTapped: page.controller.openLumolist(model.id)
-                        }
                     }
                 }
 
@@ -508,17 +497,17 @@ Item {
                             model: page.controller.featured
                             Item {
                                 id: featuredSlot
-                                required property var model
+                                required property lumolistCard modelData
                                 width: featuredGrid.cellWidth
                                 height: featuredGrid.cellWidth / 0.75
 
                                 MoodPlaylistCard {
                                     width: parent.width
-                                    title: featuredSlot.model.title
-                                    description: featuredSlot.model.description
-                                    coverUrl: featuredSlot.model.coverUrl
-                                    songCount: featuredSlot.model.songCount
-                                    onTapped: page.controller.openLumolist(featuredSlot.model.id)
+                                    title: featuredSlot.modelData.title
+                                    description: featuredSlot.modelData.description
+                                    coverUrl: featuredSlot.modelData.coverUrl
+                                    songCount: featuredSlot.modelData.songCount
+                                    onTapped: page.controller.openLumolist(featuredSlot.modelData.id)
                                 }
                             }
                         }

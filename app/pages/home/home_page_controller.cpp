@@ -1,6 +1,7 @@
 #include "pages/home/home_page_controller.h"
 
 #include "config/app_router.h"
+#include "models/lumolist_theme_row.h"
 #include "models/mood_playlist.h"
 #include "pages/playlist_detail/playlist_detail_flow.h"
 #include "providers/content_notifier.h"
@@ -8,34 +9,18 @@
 #include "providers/store_notifier.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "utils/markup.h"
 #include "widgets/overlay/overlay_controller.h"
 #include "widgets/row_list_model.h"
 
 #include <QUrl>
-#include <QVariantList>
-#include <QVariantMap>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QStringList lumolistRoles{u"id"_s, u"title"_s, u"coverUrl"_s, u"songCount"_s};
-
-QVariantMap lumolistRow(const QString &id, const QString &title, const std::optional<QString> &coverUrl,
-                        qint64 songCount)
-{
-    return {{u"id"_s, id}, {u"title"_s, title}, {u"coverUrl"_s, coverUrl.value_or(QString())},
-            {u"songCount"_s, songCount}};
-}
-
-} // namespace
-
 HomePageController::HomePageController(QObject *parent)
     : QObject(parent)
-    , _themeRows(new RowListModel({u"themeId"_s, u"name"_s, u"lumolists"_s}, u"themeId"_s, this))
-    , _personalized(new RowListModel(lumolistRoles, u"id"_s, this))
-    , _featured(new RowListModel(lumolistRoles + QStringList{u"description"_s}, u"id"_s, this))
+    , _themeRows(RowListModel::of<LumolistThemeRow>("themeId", this))
+    , _personalized(RowListModel::of<LumolistCard>("id", this))
+    , _featured(RowListModel::of<LumolistCard>("id", this))
     , _random(QRandomGenerator::global()->generate())
 {
 }
@@ -187,32 +172,28 @@ void HomePageController::_rebuild()
         return;
     const ContentState &state = _content->state();
 
-    QList<QVariantMap> themes;
+    QList<LumolistThemeRow> themes;
     for (const HomeThemeResponse &theme : state.homeThemes) {
         if (theme.lumolists.isEmpty())
             continue;
-        QVariantList lumolists;
+        LumolistThemeRow row{theme.themeId, theme.themeName, {}};
         for (const ThemeLumolistResponse &entry : _shuffledFor(theme))
-            lumolists << lumolistRow(entry.playlistId, entry.playlistName, entry.coverImageUrl, entry.songCount);
-        themes << QVariantMap{{u"themeId"_s, theme.themeId}, {u"name"_s, theme.themeName}, {u"lumolists"_s, lumolists}};
+            row.lumolists << LumolistCard::fromTheme(entry);
+        themes << row;
     }
     _themeRows->update(themes);
 
-    QList<QVariantMap> personalized;
+    QList<LumolistCard> personalized;
     if (state.personalizedTheme) {
         for (const PersonalizedLumolistResponse &entry : state.personalizedTheme->lumolists)
-            personalized << lumolistRow(entry.playlistId, entry.playlistName, entry.coverImageUrl, entry.songCount);
+            personalized << LumolistCard::fromPersonalized(entry);
     }
     _personalized->update(personalized);
 
-    QList<QVariantMap> featured;
+    QList<LumolistCard> featured;
     for (const MoodPlaylistResponse &response : state.featuredPlaylists.first(
-             qMin<qsizetype>(featuredShown, state.featuredPlaylists.size()))) {
-        const MoodPlaylist playlist = MoodPlaylist::fromResponse(response);
-        QVariantMap row = lumolistRow(playlist.id, playlist.title, playlist.coverUrl, playlist.songCount);
-        row.insert(u"description"_s, withoutMarkup(playlist.description));
-        featured << row;
-    }
+             qMin<qsizetype>(featuredShown, state.featuredPlaylists.size())))
+        featured << LumolistCard::fromPlaylist(MoodPlaylist::fromResponse(response));
     _featured->update(featured);
 
     Q_EMIT contentChanged();

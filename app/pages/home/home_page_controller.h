@@ -54,15 +54,13 @@ class HomePageController : public QObject {
     Q_PROPERTY(QString bannerBadge READ bannerBadge NOTIFY contentChanged)
     Q_PROPERTY(QString bannerImageUrl READ bannerImageUrl NOTIFY contentChanged)
     Q_PROPERTY(int bannerCount READ bannerCount NOTIFY contentChanged)
-    // themeId, name, lumolists ([{id, title, coverUrl, songCount}], shuffled).
+    // LumolistThemeRow rows, each theme's cards shuffled.
     Q_PROPERTY(RowListModel *themeRows READ themeRows CONSTANT)
-    // The personalised theme's lumolists in the server's order: id, title,
-    // coverUrl, songCount.
+    // The personalised theme's lumolists (LumolistCard) in the server's order.
     Q_PROPERTY(RowListModel *personalizedLumolists READ personalizedLumolists CONSTANT)
     Q_PROPERTY(QString personalizedName READ personalizedName NOTIFY contentChanged)
     Q_PROPERTY(bool showsPersonalized READ showsPersonalized NOTIFY contentChanged)
-    // The first four featured lumolists: id, title, description (without
-    // markup), coverUrl, songCount.
+    // The first four featured lumolists (LumolistCard).
     Q_PROPERTY(RowListModel *featured READ featured CONSTANT)
     Q_PROPERTY(bool hasFeatured READ hasFeatured NOTIFY contentChanged)
 

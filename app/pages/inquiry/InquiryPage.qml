@@ -311,11 +311,7 @@ AppScaffold {
                 delegate: Rectangle {
                     id: card
 
-                    required property string inquiryId
-                    required property string category
-                    required property string title
-                    required property bool isReplied
-                    required property string dateText
+                    required property inquiryItem modelData
 
                     objectName: "inquiryCard"
                     width: ListView.view.width
@@ -327,7 +323,7 @@ AppScaffold {
 
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: page.controller.open(card.inquiryId)
+                        onClicked: page.controller.open(card.modelData.inquiryId)
                     }
 
                     Column {
@@ -342,13 +338,13 @@ AppScaffold {
 
                             InquiryStatusBadge {
                                 anchors.verticalCenter: parent.verticalCenter
-                                replied: card.isReplied
+                                replied: card.modelData.isReplied
                             }
 
                             AppText {
                                 objectName: "inquiryCardCategory"
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: card.category
+                                text: card.modelData.category
                                 color: Theme.onSurfaceVariant
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 10
@@ -358,7 +354,7 @@ AppScaffold {
 
                         AppText {
                             width: parent.width
-                            text: card.title
+                            text: card.modelData.title
                             color: Theme.onSurface
                             font: Theme.withWeight(Theme.bodyMedium, Font.Bold)
                             elide: Text.ElideRight
@@ -377,7 +373,7 @@ AppScaffold {
 
                             AppText {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: card.dateText
+                                text: card.modelData.dateText
                                 color: Theme.onSurfaceVariant
                                 font: Theme.bodySmall
                             }

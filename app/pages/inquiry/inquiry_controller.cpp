@@ -18,8 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList rowRoles{u"inquiryId"_s, u"category"_s, u"title"_s, u"isReplied"_s, u"dateText"_s};
-
 const QUrl sheetView(u"qrc:/Lumo/pages/inquiry/InquiryDetailSheet.qml"_s);
 
 const QString otherCode = u"etc"_s;
@@ -40,7 +38,7 @@ const QList<InquiryController::Category> &InquiryController::categories()
 
 InquiryController::InquiryController(QObject *parent)
     : QObject(parent)
-    , _rows(new RowListModel(rowRoles, u"inquiryId"_s, this))
+    , _rows(RowListModel::of<InquiryItem>("inquiryId", this))
     , _selectedCategory(categories().first().label)
 {
 }
@@ -97,17 +95,7 @@ void InquiryController::_updateRows()
 {
     if (!_support)
         return;
-    QList<QVariantMap> rows;
-    for (const InquiryItem &item : _support->state().inquiries) {
-        rows << QVariantMap{
-            {u"inquiryId"_s, item.inquiryId},
-            {u"category"_s, item.category},
-            {u"title"_s, item.title},
-            {u"isReplied"_s, item.isReplied()},
-            {u"dateText"_s, displayDate(item.createdAt)},
-        };
-    }
-    _rows->update(rows);
+    _rows->update(_support->state().inquiries);
 }
 
 QStringList InquiryController::categoryLabels() const

@@ -55,7 +55,7 @@ AppScaffold {
 
         delegate: Item {
             id: slot
-            required property var model
+            required property lumolistCard modelData
             required property int index
             width: grid.cellWidth
             height: grid.cellHeight
@@ -64,11 +64,11 @@ AppScaffold {
                 objectName: "moodPlaylistCard"
                 x: grid.cardX(slot.index)
                 width: grid.cardWidth
-                title: slot.model.title
-                description: slot.model.description
-                coverUrl: slot.model.coverUrl
-                songCount: slot.model.songCount
-                onTapped: page.controller.openLumolist(slot.model.id)
+                title: slot.modelData.title
+                description: slot.modelData.description
+                coverUrl: slot.modelData.coverUrl
+                songCount: slot.modelData.songCount
+                onTapped: page.controller.openLumolist(slot.modelData.id)
             }
         }
     }

@@ -1,29 +1,23 @@
 #include "pages/mood_recommendations/mood_recommendations_controller.h"
 
+#include "models/lumolist_card.h"
 #include "models/mood_playlist.h"
 #include "pages/playlist_detail/playlist_detail_flow.h"
 #include "providers/content_notifier.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "utils/markup.h"
 #include "widgets/icons.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<QVariantMap> rowsOf(const QList<MoodPlaylistResponse> &responses)
+QList<LumolistCard> rowsOf(const QList<MoodPlaylistResponse> &responses)
 {
-    QList<QVariantMap> rows;
+    QList<LumolistCard> rows;
     rows.reserve(responses.size());
-    for (const MoodPlaylistResponse &response : responses) {
-        const MoodPlaylist playlist = MoodPlaylist::fromResponse(response);
-        rows << QVariantMap{{u"id"_s, playlist.id},
-                            {u"title"_s, playlist.title},
-                            {u"description"_s, withoutMarkup(playlist.description)},
-                            {u"coverUrl"_s, playlist.coverUrl},
-                            {u"songCount"_s, playlist.songCount}};
-    }
+    for (const MoodPlaylistResponse &response : responses)
+        rows << LumolistCard::fromPlaylist(MoodPlaylist::fromResponse(response));
     return rows;
 }
 
@@ -31,7 +25,7 @@ QList<QVariantMap> rowsOf(const QList<MoodPlaylistResponse> &responses)
 
 MoodRecommendationsController::MoodRecommendationsController(QObject *parent)
     : QObject(parent)
-    , _rows(new RowListModel({u"id"_s, u"title"_s, u"description"_s, u"coverUrl"_s, u"songCount"_s}, u"id"_s, this))
+    , _rows(RowListModel::of<LumolistCard>("id", this))
 {
 }
 

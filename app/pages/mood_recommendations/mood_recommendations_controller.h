@@ -36,8 +36,7 @@ class MoodRecommendationsController : public QObject {
     Q_PROPERTY(QString emptyActionLabel READ emptyActionLabel NOTIFY viewChanged)
     // While a pull or "다시 시도" waits for the list.
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
-    // The grid's cells: id, title, description (without markup), coverUrl,
-    // songCount.
+    // The grid's cells (LumolistCard).
     Q_PROPERTY(RowListModel *lumolists READ lumolists CONSTANT)
 
 public:

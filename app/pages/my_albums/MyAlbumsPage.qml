@@ -175,10 +175,7 @@ Item {
 
             delegate: Rectangle {
                 id: card
-                required property string albumId
-                required property string albumName
-                required property int songCount
-                required property string thumbnailUrl
+                required property albumListItem modelData
 
                 objectName: "albumCard"
                 x: 16
@@ -196,7 +193,7 @@ Item {
                     width: 64
                     height: 64
                     radius: 12
-                    imageUrl: card.thumbnailUrl
+                    imageUrl: card.modelData.thumbnailUrl
                     gradient: true
                     iconSize: 28
                     iconColor: Qt.rgba(1, 1, 1, 0.6)
@@ -213,7 +210,7 @@ Item {
                     AppText {
                         objectName: "albumCardName"
                         width: parent.width
-                        text: card.albumName
+                        text: card.modelData.albumName
                         color: Theme.onSurface
                         font: Theme.withWeight(Theme.bodyLarge, Font.Bold)
                         elide: Text.ElideRight
@@ -221,7 +218,7 @@ Item {
                     }
                     AppText {
                         objectName: "albumCardCount"
-                        text: card.songCount + "곡"
+                        text: card.modelData.countText
                         color: Theme.muted
                         font: Theme.bodyMedium
                     }
@@ -238,7 +235,7 @@ Item {
 
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: page.controller.openAlbum(card.albumId)
+                    onClicked: page.controller.openAlbum(card.modelData.albumId)
                 }
             }
         }

@@ -11,22 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList cardRoles{u"albumId"_s, u"albumName"_s, u"songCount"_s, u"thumbnailUrl"_s};
-
-QList<QVariantMap> rowsOf(const QList<AlbumListItem> &albums)
-{
-    QList<QVariantMap> rows;
-    rows.reserve(albums.size());
-    for (const AlbumListItem &album : albums)
-        rows << album.toVariantMap();
-    return rows;
-}
-
 } // namespace
 
 MyAlbumsController::MyAlbumsController(QObject *parent)
     : QObject(parent)
-    , _rows(new RowListModel(cardRoles, u"albumId"_s, this))
+    , _rows(RowListModel::of<AlbumListItem>("albumId", this))
 {
 }
 
@@ -54,13 +43,13 @@ void MyAlbumsController::_attach(AlbumNotifier &albums, AppRouter *router)
             [this](const AlbumState &previous, const AlbumState &current) {
                 if (previous.albums != current.albums) {
                     const int before = _rows->count();
-                    _rows->update(rowsOf(current.albums));
+                    _rows->update(current.albums);
                     if (_rows->count() != before)
                         Q_EMIT countChanged();
                 }
                 _refresh();
             });
-    _rows->update(rowsOf(albums.state().albums));
+    _rows->update(albums.state().albums);
     _refresh();
     Q_EMIT attached();
     Q_EMIT countChanged();

@@ -28,8 +28,7 @@ class MyAlbumsController : public QObject {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY viewChanged)
     // While a pull or "다시 시도" waits for the list.
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
-    // The cards: albumId, albumName, songCount, thumbnailUrl (empty without a
-    // picture).
+    // The cards: the albums (AlbumListItem), a role per property.
     Q_PROPERTY(RowListModel *albums READ albums CONSTANT)
 
 public:

@@ -59,11 +59,7 @@ AppScaffold {
             delegate: Item {
                 id: row
 
-                required property string noticeId
-                required property string title
-                required property string category
-                required property bool isPinned
-                required property string dateText
+                required property noticeItem modelData
 
                 objectName: "noticeRow"
                 width: ListView.view.width
@@ -71,7 +67,7 @@ AppScaffold {
 
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: page.controller.open(row.noticeId)
+                    onClicked: page.controller.open(row.modelData.noticeId)
                 }
 
                 Column {
@@ -81,12 +77,12 @@ AppScaffold {
 
                     Row {
                         width: parent.width
-                        spacing: row.isPinned ? 6 : 0
+                        spacing: row.modelData.isPinned ? 6 : 0
 
                         Icon {
                             objectName: "noticePin"
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: row.isPinned
+                            visible: row.modelData.isPinned
                             code: Icons.pin
                             size: 14
                             color: Theme.primary
@@ -94,8 +90,8 @@ AppScaffold {
 
                         AppText {
                             objectName: "noticeTitle"
-                            width: parent.width - (row.isPinned ? 20 : 0)
-                            text: row.title
+                            width: parent.width - (row.modelData.isPinned ? 20 : 0)
+                            text: row.modelData.title
                             color: Theme.onSurface
                             font: Theme.withWeight(Theme.bodyLarge, Font.DemiBold)
                             elide: Text.ElideRight
@@ -117,7 +113,7 @@ AppScaffold {
                             AppText {
                                 id: categoryText
                                 anchors.centerIn: parent
-                                text: row.category
+                                text: row.modelData.category
                                 color: Theme.primary
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 10
@@ -127,7 +123,7 @@ AppScaffold {
                         AppText {
                             objectName: "noticeDate"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: row.dateText
+                            text: row.modelData.dateText
                             color: Theme.onSurfaceVariant
                             font: Theme.bodySmall
                         }

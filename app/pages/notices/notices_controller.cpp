@@ -19,15 +19,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList rowRoles{u"noticeId"_s, u"title"_s, u"category"_s, u"isPinned"_s, u"dateText"_s};
-
 const QUrl sheetView(u"qrc:/Lumo/pages/notices/NoticeDetailSheet.qml"_s);
 
 } // namespace
 
 NoticesController::NoticesController(QObject *parent)
     : QObject(parent)
-    , _rows(new RowListModel(rowRoles, u"noticeId"_s, this))
+    , _rows(RowListModel::of<NoticeItem>("noticeId", this))
 {
 }
 
@@ -66,17 +64,7 @@ void NoticesController::_updateRows()
 {
     if (!_support)
         return;
-    QList<QVariantMap> rows;
-    for (const NoticeItem &notice : _support->state().notices) {
-        rows << QVariantMap{
-            {u"noticeId"_s, notice.noticeId},
-            {u"title"_s, notice.title},
-            {u"category"_s, notice.category},
-            {u"isPinned"_s, notice.isPinned},
-            {u"dateText"_s, displayDate(notice.createdAt)},
-        };
-    }
-    _rows->update(rows);
+    _rows->update(_support->state().notices);
 }
 
 NoticesController::View NoticesController::view() const

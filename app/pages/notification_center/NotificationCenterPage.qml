@@ -114,21 +114,15 @@ AppScaffold {
             delegate: SwipeDelegate {
                 id: row
 
-                required property string notificationId
-                required property string typeLabel
-                required property string title
-                required property string message
-                required property bool isRead
-                required property string timeText
-                required property bool hasLink
+                required property notificationRow modelData
 
                 objectName: "notificationRow"
                 width: ListView.view.width
                 height: texts.implicitHeight + 32
                 padding: 0
 
-                onClicked: page.controller.tap(notificationId)
-                swipe.onCompleted: page.controller.deleteRow(notificationId)
+                onClicked: page.controller.tap(row.modelData.notificationId)
+                swipe.onCompleted: page.controller.deleteRow(row.modelData.notificationId)
 
                 background: Rectangle {
                     objectName: "notificationRowBackground"
@@ -137,7 +131,7 @@ AppScaffold {
                     Rectangle {
                         objectName: "unreadTint"
                         anchors.fill: parent
-                        visible: !row.isRead
+                        visible: !row.modelData.isRead
                         color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.04)
                     }
 
@@ -174,7 +168,7 @@ AppScaffold {
                         height: 8
                         radius: 4
                         color: Theme.primary
-                        visible: !row.isRead
+                        visible: !row.modelData.isRead
                     }
 
                     Column {
@@ -204,7 +198,7 @@ AppScaffold {
                                 AppText {
                                     id: badgeText
                                     anchors.centerIn: parent
-                                    text: row.typeLabel
+                                    text: row.modelData.typeLabel
                                     color: Theme.primary
                                     font: Theme.withWeight(Theme.labelSmall, Font.Bold)
                                 }
@@ -218,9 +212,9 @@ AppScaffold {
                                     right: parent.right
                                     verticalCenter: parent.verticalCenter
                                 }
-                                text: row.title
+                                text: row.modelData.title
                                 color: Theme.onSurface
-                                font: Theme.withWeight(Theme.bodyLarge, row.isRead ? Font.Normal : Font.DemiBold)
+                                font: Theme.withWeight(Theme.bodyLarge, row.modelData.isRead ? Font.Normal : Font.DemiBold)
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                             }
@@ -229,7 +223,7 @@ AppScaffold {
                         AppText {
                             objectName: "notificationMessage"
                             width: parent.width
-                            text: row.message
+                            text: row.modelData.message
                             color: Theme.muted
                             font: Theme.bodyMedium
                             wrapMode: Text.Wrap
@@ -240,7 +234,7 @@ AppScaffold {
                         AppText {
                             objectName: "notificationTime"
                             width: parent.width
-                            text: row.timeText
+                            text: row.modelData.timeText
                             color: Theme.muted
                             opacity: 0.7
                             font: Theme.bodySmall
@@ -251,7 +245,7 @@ AppScaffold {
                         id: forward
                         objectName: "notificationForward"
                         anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-                        visible: row.hasLink
+                        visible: row.modelData.hasLink
                         code: Icons.chevronRight
                         size: 20
                         color: Theme.muted

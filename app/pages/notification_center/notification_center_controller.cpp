@@ -16,8 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList rowRoles{u"notificationId"_s, u"typeLabel"_s, u"title"_s,  u"message"_s,
-                           u"isRead"_s,         u"timeText"_s,  u"hasLink"_s};
 
 const QString allLabel = u"전체"_s;
 
@@ -49,7 +47,7 @@ const QList<NotificationCenterController::Filter> &NotificationCenterController:
 
 NotificationCenterController::NotificationCenterController(QObject *parent)
     : QObject(parent)
-    , _rows(new RowListModel(rowRoles, u"notificationId"_s, this))
+    , _rows(RowListModel::of<NotificationRow>("notificationId", this))
     , _selectedFilter(allLabel)
 {
 }
@@ -103,18 +101,11 @@ void NotificationCenterController::_updateRows()
         return;
     const QDateTime now = _clock->now();
     const QList<NotificationItem> &items = _notifications->state().notifications;
-    QList<QVariantMap> rows;
+    QList<NotificationRow> rows;
     rows.reserve(items.size());
     for (const NotificationItem &item : items) {
-        rows << QVariantMap{
-            {u"notificationId"_s, item.notificationId},
-            {u"typeLabel"_s, item.typeLabel()},
-            {u"title"_s, item.title},
-            {u"message"_s, item.message},
-            {u"isRead"_s, item.isRead},
-            {u"timeText"_s, formatTimeAgo(item.createdAt, now)},
-            {u"hasLink"_s, item.deepLinkType != u"none"},
-        };
+        rows << NotificationRow{item.notificationId, item.typeLabel(), item.title, item.message, item.isRead,
+                                formatTimeAgo(item.createdAt, now), item.deepLinkType != u"none"};
     }
     _rows->update(rows);
 }

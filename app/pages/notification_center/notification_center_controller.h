@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/notification_center/notification_row.h"
 #include "providers/app_container.h"
 #include "providers/notification_state.h"
 #include "widgets/row_list_model.h"
@@ -37,8 +38,7 @@ class NotificationCenterController : public QObject {
     Q_PROPERTY(bool canMarkAllRead READ canMarkAllRead NOTIFY stateChanged)
     // While a pull waits for the first page and the count.
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
-    // The rows: notificationId, typeLabel, title, message, isRead, timeText,
-    // hasLink.
+    // The rows (NotificationRow), in the state's order.
     Q_PROPERTY(RowListModel *notifications READ notifications CONSTANT)
 
 public:

@@ -11,8 +11,8 @@ AppScaffold {
     property AppContainer container: null
     // The controller comes from the container; a test may hand in its own.
     property NotificationSettingsController controller: ownController
-    readonly property var shown: controller.shown
-    readonly property var enabledRows: controller.enabledRows
+    readonly property notificationSettings shown: controller.shown
+    readonly property notificationSettings enabledRows: controller.enabledRows
 
     title: "알림 설정"
 
@@ -24,13 +24,12 @@ AppScaffold {
     // The settings are fetched once the page is on screen.
     Component.onCompleted: Qt.callLater(() => page.controller.open()) // qmllint disable type
 
-    // A switch row of the screen, bound to one field of the shown settings.
+    // A switch row of the screen, bound to one field of the shown settings
+    // (its value and enabled flag name the field, so the linter checks it).
     component FieldTile: SettingSwitchTile {
         property string field
         width: parent ? parent.width : 0
         objectName: field + "Tile"
-        value: page.shown[field] === true
-        enabled: page.enabledRows[field] === true
         opacity: enabled ? 1 : 0.4
         onToggled: (value) => page.controller.setSwitch(field, value)
     }
@@ -118,6 +117,8 @@ AppScaffold {
 
                 FieldTile {
                     field: "notificationEnabled"
+                    value: page.shown.notificationEnabled
+                    enabled: page.enabledRows.notificationEnabled
                     title: "알림 수신"
                     subtitle: "모든 푸시 알림의 마스터 스위치"
                     icon: Icons.bell
@@ -130,6 +131,8 @@ AppScaffold {
 
                 FieldTile {
                     field: "noticeNotification"
+                    value: page.shown.noticeNotification
+                    enabled: page.enabledRows.noticeNotification
                     title: "공지/서비스 알림"
                     subtitle: "서비스 점검, 약관 변경, 중요 공지"
                     icon: Icons.megaphone
@@ -137,6 +140,8 @@ AppScaffold {
                 SettingsDivider {}
                 FieldTile {
                     field: "contentNotification"
+                    value: page.shown.contentNotification
+                    enabled: page.enabledRows.contentNotification
                     title: "콘텐츠 업데이트"
                     subtitle: "새 루모리스트, 신규 음원 추가"
                     icon: Icons.music
@@ -144,6 +149,8 @@ AppScaffold {
                 SettingsDivider {}
                 FieldTile {
                     field: "subscriptionNotification"
+                    value: page.shown.subscriptionNotification
+                    enabled: page.enabledRows.subscriptionNotification
                     title: "구독/결제 알림"
                     subtitle: "만료 임박, 결제 실패, 플랜 변경"
                     icon: Icons.creditCard
@@ -151,6 +158,8 @@ AppScaffold {
                 SettingsDivider {}
                 FieldTile {
                     field: "marketingNotification"
+                    value: page.shown.marketingNotification
+                    enabled: page.enabledRows.marketingNotification
                     title: "마케팅/프로모션"
                     subtitle: "이벤트, 할인, 신기능 안내"
                     icon: Icons.tag
@@ -163,6 +172,8 @@ AppScaffold {
 
                 FieldTile {
                     field: "nightNotificationEnabled"
+                    value: page.shown.nightNotificationEnabled
+                    enabled: page.enabledRows.nightNotificationEnabled
                     title: "야간 알림 허용 (21시~08시)"
                     subtitle: "마케팅/프로모션 알림만 해당"
                     icon: Icons.moon

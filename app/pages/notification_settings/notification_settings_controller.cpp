@@ -4,6 +4,7 @@
 #include "providers/notification_notifier.h"
 #include "utils/async.h"
 #include "utils/log.h"
+#include "utils/with.h"
 
 #include <QMetaEnum>
 
@@ -71,50 +72,34 @@ void NotificationSettingsController::_attach(NotificationNotifier &notifications
     Q_EMIT settingsChanged();
 }
 
-bool NotificationSettingsController::fieldValue(const NotificationSettings &settings, Field field)
+bool NotificationSettings::*NotificationSettingsController::memberOf(Field field)
 {
     switch (field) {
     case Field::NotificationEnabled:
-        return settings.notificationEnabled;
+        return &NotificationSettings::notificationEnabled;
     case Field::NoticeNotification:
-        return settings.noticeNotification;
+        return &NotificationSettings::noticeNotification;
     case Field::ContentNotification:
-        return settings.contentNotification;
+        return &NotificationSettings::contentNotification;
     case Field::SubscriptionNotification:
-        return settings.subscriptionNotification;
+        return &NotificationSettings::subscriptionNotification;
     case Field::MarketingNotification:
-        return settings.marketingNotification;
+        return &NotificationSettings::marketingNotification;
     case Field::NightNotificationEnabled:
-        return settings.nightNotificationEnabled;
+        return &NotificationSettings::nightNotificationEnabled;
     }
-    return false;
+    Q_UNREACHABLE();
+}
+
+bool NotificationSettingsController::fieldValue(const NotificationSettings &settings, Field field)
+{
+    return settings.*memberOf(field);
 }
 
 NotificationSettings NotificationSettingsController::withField(const NotificationSettings &settings, Field field,
                                                                bool value)
 {
-    NotificationSettings::Changes changes;
-    switch (field) {
-    case Field::NotificationEnabled:
-        changes.notificationEnabled = value;
-        break;
-    case Field::NoticeNotification:
-        changes.noticeNotification = value;
-        break;
-    case Field::ContentNotification:
-        changes.contentNotification = value;
-        break;
-    case Field::SubscriptionNotification:
-        changes.subscriptionNotification = value;
-        break;
-    case Field::MarketingNotification:
-        changes.marketingNotification = value;
-        break;
-    case Field::NightNotificationEnabled:
-        changes.nightNotificationEnabled = value;
-        break;
-    }
-    return settings.copyWith(changes);
+    return with(settings, [&](NotificationSettings &next) { next.*memberOf(field) = value; });
 }
 
 bool NotificationSettingsController::isEnabled(const NotificationSettings &settings, Field field)
@@ -143,21 +128,21 @@ NotificationSettings NotificationSettingsController::shownSettings() const
     return NotificationSettings{};
 }
 
-QVariantMap NotificationSettingsController::shownMap() const
+NotificationSettings NotificationSettingsController::shownSwitches() const
 {
     const NotificationSettings settings = shownSettings();
-    QVariantMap shown;
+    NotificationSettings shown;
     for (Field field : allFields)
-        shown.insert(fieldName(field), shownValue(settings, field));
+        shown.*memberOf(field) = shownValue(settings, field);
     return shown;
 }
 
-QVariantMap NotificationSettingsController::enabledMap() const
+NotificationSettings NotificationSettingsController::enabledSwitches() const
 {
     const NotificationSettings settings = shownSettings();
-    QVariantMap enabled;
+    NotificationSettings enabled;
     for (Field field : allFields)
-        enabled.insert(fieldName(field), isEnabled(settings, field));
+        enabled.*memberOf(field) = isEnabled(settings, field);
     return enabled;
 }
 

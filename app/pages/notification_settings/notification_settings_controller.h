@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -33,10 +32,10 @@ class NotificationSettingsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppContainer *container READ container WRITE setContainer NOTIFY attached)
-    // By field name (notificationEnabled, noticeNotification, ...): the
-    // switch's shown value, and whether it can be changed.
-    Q_PROPERTY(QVariantMap shown READ shownMap NOTIFY settingsChanged)
-    Q_PROPERTY(QVariantMap enabledRows READ enabledMap NOTIFY settingsChanged)
+    // Each switch's shown value, and, by the same field, whether it can be
+    // changed.
+    Q_PROPERTY(NotificationSettings shown READ shownSwitches NOTIFY settingsChanged)
+    Q_PROPERTY(NotificationSettings enabledRows READ enabledSwitches NOTIFY settingsChanged)
     // The spinner in place of the sections: loading with nothing to show
     // but the defaults.
     Q_PROPERTY(bool showSpinner READ showSpinner NOTIFY settingsChanged)
@@ -60,6 +59,7 @@ public:
                                    QObject *parent = nullptr);
     ~NotificationSettingsController() override;
 
+    static bool NotificationSettings::*memberOf(Field field);
     static bool fieldValue(const NotificationSettings &settings, Field field);
     static NotificationSettings withField(const NotificationSettings &settings, Field field, bool value);
     // Whether the row can be changed, and what its switch shows.
@@ -72,8 +72,8 @@ public:
     // The copy, else the state's settings, else the defaults.
     NotificationSettings shownSettings() const;
     const std::optional<NotificationSettings> &localCopy() const { return _local; }
-    QVariantMap shownMap() const;
-    QVariantMap enabledMap() const;
+    NotificationSettings shownSwitches() const;
+    NotificationSettings enabledSwitches() const;
     bool showSpinner() const;
     bool busy() const;
 

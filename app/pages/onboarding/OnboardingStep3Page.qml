@@ -81,12 +81,10 @@ Rectangle {
             SectionLabel { text: "가사 선호" }
             Item { width: 1; height: 12 }
             Repeater {
-                model: [{ label: "보컬 있는 곡", value: "vocal" },
-                        { label: "연주곡만", value: "instrumental" },
-                        { label: "상관없음", value: "mixed" }]
+                model: controller.lyricsOptions
 
                 Item {
-                    required property var modelData
+                    required property choiceOption modelData
                     width: content.width
                     height: tile.height + 8
 
@@ -109,10 +107,10 @@ Rectangle {
                 spacing: 10
 
                 Repeater {
-                    model: [{ label: "한국어", value: "ko" }, { label: "영어", value: "en" }, { label: "일본어", value: "jp" }]
+                    model: controller.languageOptions
 
                     OnboardingCheckChip {
-                        required property var modelData
+                        required property choiceOption modelData
                         objectName: "language_" + modelData.value
                         text: modelData.label
                         selected: page.onboarding !== null && page.onboarding.preferredLangs.indexOf(modelData.value) >= 0
@@ -130,13 +128,10 @@ Rectangle {
                 SectionLabel { text: "보컬 성별" }
                 Item { width: 1; height: 12 }
                 Repeater {
-                    model: [{ label: "상관없음", value: "" },
-                            { label: "남성 보컬", value: "male" },
-                            { label: "여성 보컬", value: "female" },
-                            { label: "혼성 보컬", value: "mixed" }]
+                    model: controller.vocalTypeOptions
 
                     Item {
-                        required property var modelData
+                        required property choiceOption modelData
                         width: content.width
                         height: vocalTile.height + 8
 

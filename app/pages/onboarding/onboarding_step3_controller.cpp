@@ -38,6 +38,24 @@ void OnboardingStep3Controller::_attach(OnboardingNotifier &onboarding, AppRoute
     Q_EMIT stateChanged();
 }
 
+QList<ChoiceOption> OnboardingStep3Controller::lyricsOptions() const
+{
+    return {{u"보컬 있는 곡"_s, u"vocal"_s}, {u"연주곡만"_s, u"instrumental"_s}, {u"상관없음"_s, u"mixed"_s}};
+}
+
+QList<ChoiceOption> OnboardingStep3Controller::languageOptions() const
+{
+    return {{u"한국어"_s, u"ko"_s}, {u"영어"_s, u"en"_s}, {u"일본어"_s, u"jp"_s}};
+}
+
+QList<ChoiceOption> OnboardingStep3Controller::vocalTypeOptions() const
+{
+    return {{u"상관없음"_s, QString()},
+            {u"남성 보컬"_s, u"male"_s},
+            {u"여성 보컬"_s, u"female"_s},
+            {u"혼성 보컬"_s, u"mixed"_s}};
+}
+
 void OnboardingStep3Controller::start()
 {
     if (_started || !_onboarding)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "config/app_router.h"
+#include "pages/onboarding/choice_option.h"
 #include "providers/app_container.h"
 #include "providers/onboarding_notifier.h"
 #include "widgets/overlay/overlay_controller.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -23,6 +25,10 @@ class OnboardingStep3Controller : public QObject {
     Q_PROPERTY(AppContainer *container READ container WRITE setContainer NOTIFY attached)
     Q_PROPERTY(OnboardingNotifier *onboarding READ onboarding NOTIFY attached)
     Q_PROPERTY(QStringList moods READ moods CONSTANT)
+    // The lyrics, language and vocal choices, in display order.
+    Q_PROPERTY(QList<ChoiceOption> lyricsOptions READ lyricsOptions CONSTANT)
+    Q_PROPERTY(QList<ChoiceOption> languageOptions READ languageOptions CONSTANT)
+    Q_PROPERTY(QList<ChoiceOption> vocalTypeOptions READ vocalTypeOptions CONSTANT)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY stateChanged)
     // The vocal section is hidden for instrumental music; its choice stays.
     Q_PROPERTY(bool vocalTypeShown READ vocalTypeShown NOTIFY stateChanged)
@@ -37,6 +43,9 @@ public:
     OnboardingNotifier *onboarding() const { return _onboarding; }
 
     QStringList moods() const { return Onboarding::moods(); }
+    QList<ChoiceOption> lyricsOptions() const;
+    QList<ChoiceOption> languageOptions() const;
+    QList<ChoiceOption> vocalTypeOptions() const;
     bool isSubmitting() const { return _onboarding && _onboarding->isSubmitting(); }
     bool vocalTypeShown() const { return !_onboarding || _onboarding->lyricsPref() != u"instrumental"; }
 

@@ -224,7 +224,7 @@ Item {
         id: row
 
         required property int index
-        required property var modelData
+        required property song modelData
 
         objectName: "songRow" + index
         width: ListView.view.width

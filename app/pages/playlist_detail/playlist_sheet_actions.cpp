@@ -8,7 +8,6 @@
 #include "utils/markup.h"
 #include "widgets/overlay/overlay_request.h"
 
-#include <QVariantMap>
 
 #include <optional>
 
@@ -47,20 +46,6 @@ QString PlaylistSheetActions::description() const
 QString PlaylistSheetActions::countText() const
 {
     return u"루모뮤직 AI 큐레이션 • %1곡"_s.arg(_songs.size());
-}
-
-QVariantList PlaylistSheetActions::songRows() const
-{
-    QVariantList rows;
-    rows.reserve(_songs.size());
-    for (const Song &song : _songs) {
-        rows.append(QVariantMap{
-            {u"title"_s, song.title},
-            {u"artist"_s, song.artist},
-            {u"coverUrl"_s, song.coverUrl},
-        });
-    }
-    return rows;
 }
 
 bool PlaylistSheetActions::playAll()

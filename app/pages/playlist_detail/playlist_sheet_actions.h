@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class AddToAlbumFlow;
@@ -35,8 +34,7 @@ class PlaylistSheetActions : public QObject {
     Q_PROPERTY(QString coverUrl READ coverUrl CONSTANT)
     // "루모뮤직 AI 큐레이션 • 3곡", counting the songs the sheet shows.
     Q_PROPERTY(QString countText READ countText CONSTANT)
-    // One map per row: title, artist, coverUrl.
-    Q_PROPERTY(QVariantList songs READ songRows CONSTANT)
+    Q_PROPERTY(QList<Song> songs READ songList CONSTANT)
 
 public:
     PlaylistSheetActions(MoodPlaylist playlist, QList<Song> songs, PlaylistActionSet set,
@@ -56,7 +54,6 @@ public:
     QString description() const;
     QString coverUrl() const { return _playlist.coverUrl; }
     QString countText() const;
-    QVariantList songRows() const;
 
     // Each returns whether the sheet closed with it.
     Q_INVOKABLE bool playAll();

@@ -50,7 +50,7 @@ AppScaffold {
 
         delegate: Item {
             id: slot
-            required property var model
+            required property lumolistCard modelData
             required property int index
             width: grid.cellWidth
             height: grid.cellHeight
@@ -59,10 +59,10 @@ AppScaffold {
                 objectName: "themeLumolistCard"
                 x: grid.cardX(slot.index)
                 width: grid.cardWidth
-                title: slot.model.title
-                imageUrl: slot.model.coverUrl
-                songCount: slot.model.songCount
-                onTapped: page.controller.openLumolist(slot.model.id)
+                title: slot.modelData.title
+                imageUrl: slot.modelData.coverUrl
+                songCount: slot.modelData.songCount
+                onTapped: page.controller.openLumolist(slot.modelData.id)
             }
         }
     }

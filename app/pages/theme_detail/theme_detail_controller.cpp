@@ -1,5 +1,6 @@
 #include "pages/theme_detail/theme_detail_controller.h"
 
+#include "models/lumolist_card.h"
 #include "pages/playlist_detail/playlist_detail_flow.h"
 #include "providers/content_notifier.h"
 #include "utils/async.h"
@@ -10,17 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<QVariantMap> rowsOf(const HomeThemeResponse *theme)
+QList<LumolistCard> rowsOf(const HomeThemeResponse *theme)
 {
-    QList<QVariantMap> rows;
+    QList<LumolistCard> rows;
     if (!theme)
         return rows;
-    for (const ThemeLumolistResponse &lumolist : theme->lumolists) {
-        rows << QVariantMap{{u"id"_s, lumolist.playlistId},
-                            {u"title"_s, lumolist.playlistName},
-                            {u"coverUrl"_s, lumolist.coverImageUrl.value_or(QString())},
-                            {u"songCount"_s, lumolist.songCount}};
-    }
+    for (const ThemeLumolistResponse &lumolist : theme->lumolists)
+        rows << LumolistCard::fromTheme(lumolist);
     return rows;
 }
 
@@ -28,7 +25,7 @@ QList<QVariantMap> rowsOf(const HomeThemeResponse *theme)
 
 ThemeDetailController::ThemeDetailController(QObject *parent)
     : QObject(parent)
-    , _rows(new RowListModel({u"id"_s, u"title"_s, u"coverUrl"_s, u"songCount"_s}, u"id"_s, this))
+    , _rows(RowListModel::of<LumolistCard>("id", this))
 {
 }
 

@@ -34,7 +34,7 @@ class ThemeDetailController : public QObject {
     Q_PROPERTY(int emptyIcon READ emptyIcon NOTIFY viewChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY viewChanged)
     Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY viewChanged)
-    // The grid's cells: id, title, coverUrl, songCount.
+    // The grid's cells (LumolistCard).
     Q_PROPERTY(RowListModel *lumolists READ lumolists CONSTANT)
 
 public:

@@ -4,8 +4,7 @@ import Lumo
 // The TV home, driven by the remote: the server's themes as rows of lumolist
 // cards (or, without themes, one row of lumolists), a spinner while the first
 // load runs, and the empty view with its retry. Selecting a card emits
-// playlistTapped with the lumolist (MoodPlaylist's JSON keys); the shell
-// plays it. Which view shows, the move between rows and where a focus
+// playlistTapped with the lumolist (a MoodPlaylist); the shell plays it. Which view shows, the move between rows and where a focus
 // request goes are the controller's; this page owns the items and scrolls.
 //
 // The shell sets requestNavFocus (called on arrow left from a row's first
@@ -19,7 +18,7 @@ Item {
     property TvHomeController controller: ownController
     property var requestNavFocus: null
 
-    signal playlistTapped(var playlist)
+    signal playlistTapped(moodPlaylist playlist)
 
     readonly property int view: controller ? controller.view : TvHomeController.Spinner
     // How the focused row and card are placed: 30 % into the room the viewport
@@ -61,10 +60,9 @@ Item {
 
     function _verticalMove(row, card, direction) {
         const target = page.controller.verticalMove(row, card, direction)
-        // A map's keys are known to nobody but the controller.
-        if (target.row === undefined) // qmllint disable type
+        if (!target.valid)
             return
-        const item = themeList.itemAtIndex(target.row) // qmllint disable type
+        const item = themeList.itemAtIndex(target.row)
         if (item)
             item.requestFocusCard(target.card) // qmllint disable type
     }
@@ -191,8 +189,7 @@ Item {
             id: row
 
             required property int index
-            required property string title
-            required property var cards
+            required property lumolistThemeRow modelData
 
             objectName: "tvThemeRow" + index
             width: ListView.view.width
@@ -286,7 +283,7 @@ Item {
                 objectName: "tvThemeTitle"
                 x: 48
                 width: parent.width - 96
-                text: row.title
+                text: row.modelData.name
                 color: "white"
                 font.family: Theme.fontFamily
                 font.pixelSize: 18
@@ -309,7 +306,7 @@ Item {
                 highlightFollowsCurrentItem: false
                 currentIndex: -1
                 boundsBehavior: Flickable.StopAtBounds
-                model: row.cards
+                model: row.modelData.lumolists
 
                 NumberAnimation {
                     id: cardScroll
@@ -321,12 +318,12 @@ Item {
 
                 delegate: TvThemeCard {
                     required property int index
-                    required property var modelData
+                    required property lumolistCard modelData
 
                     objectName: "tvThemeCard" + index
                     // Room above for the growth while focused.
                     y: 8
-                    name: modelData.name
+                    name: modelData.title
                     coverUrl: modelData.coverUrl
                     songCount: modelData.songCount
                     autofocus: row.index === 0 && index === 0
@@ -385,17 +382,17 @@ Item {
                 id: playlistCard
 
                 required property int index
-                required property var model
+                required property lumolistCard modelData
 
                 objectName: "tvPlaylistCard" + index
                 y: 16
-                title: model.title
-                emoji: model.emoji
-                description: model.description
-                coverUrl: model.coverUrl
-                songCount: model.songCount
+                title: modelData.title
+                emoji: modelData.emoji
+                description: modelData.description
+                coverUrl: modelData.coverUrl
+                songCount: modelData.songCount
                 autofocus: index === 0
-                onSelect: page.playlistTapped(model.playlist)
+                onSelect: page.playlistTapped(modelData.playlist)
                 // A card the arrows reached is brought fully into view.
                 onFocusedChanged: {
                     if (!focused)

@@ -105,7 +105,7 @@ FocusScope {
 
                     Item {
                         id: navSlot
-                        required property var modelData
+                        required property navEntry modelData
                         required property int index
                         readonly property alias button: navButton
                         width: 80

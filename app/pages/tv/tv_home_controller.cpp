@@ -1,13 +1,12 @@
 #include "pages/tv/tv_home_controller.h"
 
 #include "models/home_theme.h"
+#include "models/lumolist_theme_row.h"
 #include "models/mood_playlist.h"
 #include "providers/content_notifier.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "utils/markup.h"
 
-#include <QVariantList>
 
 using namespace Qt::StringLiterals;
 
@@ -15,35 +14,27 @@ namespace {
 
 const QString noLumolists = u"루모리스트가 없습니다."_s;
 
-QVariantMap themeCard(const ThemeLumolistResponse &lumolist)
+LumolistCard themeCard(const ThemeLumolistResponse &lumolist)
 {
-    return {{u"id"_s, lumolist.playlistId},
-            {u"name"_s, lumolist.playlistName},
-            {u"coverUrl"_s, lumolist.coverImageUrl.value_or(QString())},
-            {u"songCount"_s, lumolist.songCount},
-            {u"playlist"_s, TvHomeController::playlistOf(lumolist).toJson().toVariantMap()}};
+    LumolistCard card = LumolistCard::fromTheme(lumolist);
+    card.playlist = TvHomeController::playlistOf(lumolist);
+    return card;
 }
 
-QVariantMap fallbackCard(const MoodPlaylistResponse &response)
+LumolistCard fallbackCard(const MoodPlaylistResponse &response)
 {
     const MoodPlaylist playlist = MoodPlaylist::fromResponse(response);
-    return {{u"id"_s, playlist.id},
-            {u"title"_s, playlist.title},
-            {u"emoji"_s, playlist.emoji},
-            {u"description"_s, withoutMarkup(playlist.description)},
-            {u"coverUrl"_s, playlist.coverUrl},
-            {u"songCount"_s, playlist.songCount},
-            {u"playlist"_s, playlist.toJson().toVariantMap()}};
+    LumolistCard card = LumolistCard::fromPlaylist(playlist);
+    card.playlist = playlist;
+    return card;
 }
 
 } // namespace
 
 TvHomeController::TvHomeController(QObject *parent)
     : QObject(parent)
-    , _rows(new RowListModel({u"themeId"_s, u"title"_s, u"cards"_s}, u"themeId"_s, this))
-    , _fallback(new RowListModel({u"id"_s, u"title"_s, u"emoji"_s, u"description"_s, u"coverUrl"_s,
-                                  u"songCount"_s, u"playlist"_s},
-                                 u"id"_s, this))
+    , _rows(RowListModel::of<LumolistThemeRow>("themeId", this))
+    , _fallback(RowListModel::of<LumolistCard>("id", this))
 {
 }
 
@@ -135,16 +126,16 @@ void TvHomeController::_rebuild()
     const QList<MoodPlaylistResponse> &lumolists =
         state.allPlaylists.isEmpty() ? state.featuredPlaylists : state.allPlaylists;
 
-    QList<QVariantMap> rows;
+    QList<LumolistThemeRow> rows;
     for (const HomeThemeResponse &theme : state.homeThemes) {
         if (theme.lumolists.isEmpty())
             continue;
-        QVariantList cards;
+        LumolistThemeRow row{theme.themeId, theme.themeName, {}};
         for (const ThemeLumolistResponse &lumolist : theme.lumolists)
-            cards << themeCard(lumolist);
-        rows << QVariantMap{{u"themeId"_s, theme.themeId}, {u"title"_s, theme.themeName}, {u"cards"_s, cards}};
+            row.lumolists << themeCard(lumolist);
+        rows << row;
     }
-    QList<QVariantMap> fallback;
+    QList<LumolistCard> fallback;
     if (state.homeThemes.isEmpty()) {
         for (const MoodPlaylistResponse &response : lumolists)
             fallback << fallbackCard(response);
@@ -172,15 +163,15 @@ void TvHomeController::_rebuild()
     }
 }
 
-QVariantMap TvHomeController::verticalMove(int row, int card, int direction) const
+TvCardPosition TvHomeController::verticalMove(int row, int card, int direction) const
 {
     const int target = row + (direction < 0 ? -1 : 1);
     if (direction == 0 || target < 0 || target >= _rows->count())
         return {};
-    const int cards = int(_rows->get(target).value(u"cards"_s).toList().size());
+    const int cards = int(_rows->row<LumolistThemeRow>(target).lumolists.size());
     if (cards == 0)
         return {};
-    return {{u"row"_s, target}, {u"card"_s, qBound(0, card, cards - 1)}};
+    return {target, qBound(0, card, cards - 1)};
 }
 
 void TvHomeController::rowFocused(int row)

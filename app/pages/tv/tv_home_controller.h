@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/tv/tv_card_position.h"
 #include "providers/app_container.h"
 #include "widgets/row_list_model.h"
 
@@ -7,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class ContentNotifier;
@@ -31,12 +31,10 @@ class TvHomeController : public QObject {
     Q_PROPERTY(View view READ view NOTIFY viewChanged)
     // What the empty view says: the content's error, else "루모리스트가 없습니다.".
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY viewChanged)
-    // One row per theme with lumolists, in the server's order: themeId,
-    // title, cards ([{id, name, coverUrl, songCount, playlist}], where
-    // playlist is the lumolist a select hands on).
+    // One row per theme with lumolists, in the server's order
+    // (LumolistThemeRow; each card's playlist is what a select hands on).
     Q_PROPERTY(RowListModel *rows READ rows CONSTANT)
-    // The fallback row: id, title, emoji, description (without markup),
-    // coverUrl, songCount, playlist.
+    // The fallback row (LumolistCard, with the playlist a select hands on).
     Q_PROPERTY(RowListModel *fallbackCards READ fallbackCards CONSTANT)
     Q_PROPERTY(int lastFocusedRow READ lastFocusedRow NOTIFY lastFocusedRowChanged)
     Q_PROPERTY(bool pendingFocus READ pendingFocus NOTIFY pendingFocusChanged)
@@ -74,9 +72,9 @@ public:
     // Right after the page is built, and the empty view's retry.
     Q_INVOKABLE void start();
     // The row and card an arrow up (-1) or down (+1) goes to from card `card`
-    // of row `row`: {row, card} with the card clamped to that row's cards;
-    // empty at the first and the last row.
-    Q_INVOKABLE QVariantMap verticalMove(int row, int card, int direction) const;
+    // of row `row`, the card clamped to that row's cards; none at the first
+    // and the last row.
+    Q_INVOKABLE TvCardPosition verticalMove(int row, int card, int direction) const;
     // The focus entered a theme row.
     Q_INVOKABLE void rowFocused(int row);
     // The rail hands the focus to the content: to the row that last held it

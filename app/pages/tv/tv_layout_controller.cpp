@@ -70,16 +70,13 @@ void TvLayoutController::_attach(AppRouter &router, PlaybackNotifier &playback, 
     _onSubscriptionChanged();
 }
 
-QVariantList TvLayoutController::navItems() const
+QList<NavEntry> TvLayoutController::navItems() const
 {
-    const auto item = [](const QString &label, int icon) {
-        return QVariantMap{{u"label"_s, label}, {u"icon"_s, icon}};
-    };
     return {
-        item(u"플레이어"_s, Icons::musicCode),
-        item(u"홈"_s, Icons::homeCode),
-        item(u"계정 정보"_s, Icons::userCode),
-        item(u"종료"_s, Icons::powerCode),
+        {u"플레이어"_s, Icons::musicCode},
+        {u"홈"_s, Icons::homeCode},
+        {u"계정 정보"_s, Icons::userCode},
+        {u"종료"_s, Icons::powerCode},
     };
 }
 

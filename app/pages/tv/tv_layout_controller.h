@@ -1,13 +1,14 @@
 #pragma once
 
 #include "models/user.h"
+#include "pages/nav_entry.h"
 #include "providers/app_container.h"
 #include "services/window/keyboard_hub.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -38,7 +39,7 @@ class TvLayoutController : public QObject {
     Q_PROPERTY(AppContainer *container READ container WRITE setContainer NOTIFY attached)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(int selectedNavIndex READ selectedNavIndex NOTIFY currentIndexChanged)
-    Q_PROPERTY(QVariantList navItems READ navItems CONSTANT)
+    Q_PROPERTY(QList<NavEntry> navItems READ navItems CONSTANT)
 
 public:
     enum NavItem { PlayerItem = 0, HomeItem = 1, AccountItem = 2, ExitItem = 3 };
@@ -64,7 +65,7 @@ public:
     int currentIndex() const { return _currentIndex; }
     int selectedNavIndex() const { return _currentIndex == accountContent ? AccountItem : HomeItem; }
     // label and icon (code point) of each rail item, top first.
-    QVariantList navItems() const;
+    QList<NavEntry> navItems() const;
     bool subscriptionDialogShown() const { return _subscriptionDialog != nullptr; }
     bool exitDialogShown() const { return _exitDialog != nullptr; }
     AutoPlayNotifier *autoPlay() const { return _autoPlay.get(); }

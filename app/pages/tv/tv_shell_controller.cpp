@@ -33,15 +33,13 @@ void TvShellController::setContainer(AppContainer *container)
     Q_EMIT attached();
 }
 
-void TvShellController::playPlaylist(const QVariantMap &playlist)
+void TvShellController::playPlaylist(const MoodPlaylist &playlist)
 {
-    const QString id = playlist.value(u"id"_s).toString();
-    const QString title = playlist.value(u"title"_s).toString();
     // The player's extra is an optional text: nothing without a picture.
-    const QString background = playlist.value(u"backgroundImageUrl"_s).toString();
+    const QString background = playlist.backgroundImageAddress();
     const QVariant extra = background.isEmpty() ? QVariant() : QVariant(background);
-    qCInfo(lcContent).noquote() << u"[TvShell] 루모리스트 선택: "_s + title;
-    fireAndLog(lcContent, _play(id, title, extra), u"[TvShell] 루모리스트 재생 실패: "_s);
+    qCInfo(lcContent).noquote() << u"[TvShell] 루모리스트 선택: "_s + playlist.title;
+    fireAndLog(lcContent, _play(playlist.id, playlist.title, extra), u"[TvShell] 루모리스트 재생 실패: "_s);
 }
 
 QCoro::Task<> TvShellController::_play(QString playlistId, QString title, QVariant backgroundUrl)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "models/mood_playlist.h"
 #include "providers/app_container.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 class AppRouter;
@@ -32,9 +33,9 @@ public:
     AppContainer *container() const { return _container; }
     void setContainer(AppContainer *container);
 
-    // The picked lumolist as MoodPlaylist::toJson writes it ("id", "title",
-    // "backgroundImageUrl" when it has one, ...).
-    Q_INVOKABLE void playPlaylist(const QVariantMap &playlist);
+    // The picked lumolist; its background picture, when it has one, goes
+    // to the player.
+    Q_INVOKABLE void playPlaylist(const MoodPlaylist &playlist);
 
 Q_SIGNALS:
     void attached();

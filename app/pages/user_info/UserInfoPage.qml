@@ -293,7 +293,7 @@ AppScaffold {
                 Repeater {
                     model: page.controller.subscriptionRows
                     delegate: InfoRow {
-                        required property var modelData
+                        required property subscriptionInfoRow modelData
                         required property int index
                         objectName: "subscriptionRow" + index
                         icon: modelData.icon

@@ -149,14 +149,6 @@ QString UserInfoController::subscriptionNote() const
 }
 
 
-QVariantList UserInfoController::subscriptionRowList() const
-{
-    QVariantList list;
-    for (const InfoRow &row : currentSubscriptionRows())
-        list << QVariantMap{{u"icon"_s, row.icon}, {u"label"_s, row.label}, {u"value"_s, row.value}};
-    return list;
-}
-
 void UserInfoController::open()
 {
     if (_subscription)

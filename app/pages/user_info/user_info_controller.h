@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -23,6 +22,22 @@ class AuthNotifier;
 class OverlayController;
 class PlaybackNotifier;
 class SubscriptionNotifier;
+
+// One row of the subscription card: its icon's code, its label and value.
+struct SubscriptionInfoRow {
+    Q_GADGET
+    QML_VALUE_TYPE(subscriptionInfoRow)
+    Q_PROPERTY(int icon MEMBER icon CONSTANT)
+    Q_PROPERTY(QString label MEMBER label CONSTANT)
+    Q_PROPERTY(QString value MEMBER value CONSTANT)
+
+public:
+    int icon = 0;
+    QString label;
+    QString value;
+
+    bool operator==(const SubscriptionInfoRow &) const = default;
+};
 
 // The user information screen's logic: the signed-in account's profile, how
 // it signs in and its subscription, as the sign-in and subscription states
@@ -44,8 +59,8 @@ class UserInfoController : public QObject {
     Q_PROPERTY(QString badgeLetter READ badgeLetter NOTIFY profileChanged)
     Q_PROPERTY(QColor badgeLetterColor READ badgeLetterColor NOTIFY profileChanged)
     Q_PROPERTY(QColor badgeColor READ badgeColor NOTIFY profileChanged)
-    // The subscription card's rows in order: {icon, label, value}.
-    Q_PROPERTY(QVariantList subscriptionRows READ subscriptionRowList NOTIFY subscriptionChanged)
+    // The subscription card's rows in order.
+    Q_PROPERTY(QList<SubscriptionInfoRow> subscriptionRows READ currentSubscriptionRows NOTIFY subscriptionChanged)
     // In place of the rows while no subscription is known: "구독 정보를
     // 불러오는 중..." or the failure's message; empty once one is.
     Q_PROPERTY(QString subscriptionNote READ subscriptionNote NOTIFY subscriptionChanged)
@@ -73,13 +88,7 @@ public:
         bool operator==(const ProviderBadge &) const = default;
     };
 
-    struct InfoRow {
-        int icon = 0;
-        QString label;
-        QString value;
-
-        bool operator==(const InfoRow &) const = default;
-    };
+    using InfoRow = SubscriptionInfoRow;
 
     // For QML: everything comes from the container once it is set.
     explicit UserInfoController(QObject *parent = nullptr);
@@ -110,7 +119,6 @@ public:
     QColor badgeColor() const { return providerBadge(profile().providerCode).circleColor; }
     // None while no subscription is known.
     QList<InfoRow> currentSubscriptionRows() const;
-    QVariantList subscriptionRowList() const;
     QString subscriptionNote() const;
     bool refreshing() const { return _refreshing; }
 

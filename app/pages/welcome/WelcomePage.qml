@@ -100,7 +100,7 @@ Rectangle {
             id: slide
             objectName: "welcomeSlide" + index
 
-            required property var modelData
+            required property welcomeSlide modelData
             required property int index
 
             width: pager.width

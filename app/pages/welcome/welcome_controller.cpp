@@ -46,18 +46,6 @@ void WelcomeController::setContainer(AppContainer *container)
     Q_EMIT containerChanged();
 }
 
-QVariantList WelcomeController::slides() const
-{
-    QVariantList list;
-    for (const Slide &slide : slideData()) {
-        list.append(QVariantMap{{u"animation"_s, slide.animation},
-                                {u"fullScreen"_s, slide.fullScreen},
-                                {u"title"_s, slide.title},
-                                {u"subtitle"_s, slide.subtitle}});
-    }
-    return list;
-}
-
 void WelcomeController::setCurrentIndex(int index)
 {
     index = std::clamp(index, 0, int(slideData().size()) - 1);

@@ -3,14 +3,31 @@
 #include "providers/app_container.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class AppRouter;
 class OnboardingNotifier;
+
+// One slide: its animation (a resource URL), whether the animation fills the
+// whole slide, and its texts ("\n" breaks a line).
+struct WelcomeSlide {
+    Q_GADGET
+    QML_VALUE_TYPE(welcomeSlide)
+    Q_PROPERTY(QString animation MEMBER animation CONSTANT)
+    Q_PROPERTY(bool fullScreen MEMBER fullScreen CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
+
+public:
+    QString animation;
+    bool fullScreen = false;
+    QString title;
+    QString subtitle;
+};
 
 // The welcome slides' logic: the slides, the shown one (the pager writes
 // every change, by a swipe or by the button), the bottom button's text and
@@ -20,21 +37,14 @@ class WelcomeController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppContainer *container READ container WRITE setContainer NOTIFY containerChanged)
-    Q_PROPERTY(QVariantList slides READ slides CONSTANT)
+    Q_PROPERTY(QList<WelcomeSlide> slides READ slides CONSTANT)
     Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(bool lastSlide READ lastSlide NOTIFY currentIndexChanged)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY currentIndexChanged)
     Q_PROPERTY(bool leaving READ leaving NOTIFY leavingChanged)
 
 public:
-    // One slide: its animation (a resource URL), whether the animation
-    // fills the whole slide, and its texts ("\n" breaks a line).
-    struct Slide {
-        QString animation;
-        bool fullScreen = false;
-        QString title;
-        QString subtitle;
-    };
+    using Slide = WelcomeSlide;
 
     // For QML: the notifiers come from the container once it is set.
     explicit WelcomeController(QObject *parent = nullptr);
@@ -46,7 +56,7 @@ public:
     AppContainer *container() const { return _container; }
     void setContainer(AppContainer *container);
 
-    QVariantList slides() const;
+    QList<WelcomeSlide> slides() const { return slideData(); }
     int currentIndex() const { return _currentIndex; }
     // Out-of-range indexes are clamped to the slides.
     void setCurrentIndex(int index);

@@ -1,6 +1,5 @@
 #include "providers/playback/lyrics_fetcher.h"
 
-#include "providers/playback/text_update.h"
 #include "services/music/music_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
@@ -23,7 +22,10 @@ QCoro::Task<> LyricsFetcher::fetch()
     if (!song || song->lyrics || _fetchedIds.contains(song->id) || song->hasLyrics == false)
         co_return;
     QPointer<LyricsFetcher> self(this);
-    _publish({.isLoadingLyrics = true, .lyricsError = clearText()});
+    _publish([](PlaybackState &next) {
+        next.isLoadingLyrics = true;
+        next.lyricsError.reset();
+    });
 
     std::optional<Song> detail;
     try {
@@ -39,19 +41,23 @@ QCoro::Task<> LyricsFetcher::fetch()
     if (!detail) {
         // A failure for a song no longer current is not the current song's.
         if (stillCurrent)
-            _publish({.isLoadingLyrics = false, .lyricsError = setText(u"가사를 불러올 수 없습니다."_s)});
+            _publish([](PlaybackState &next) {
+                next.isLoadingLyrics = false;
+                next.lyricsError = u"가사를 불러올 수 없습니다."_s;
+            });
         else
-            _publish({.isLoadingLyrics = false});
+            _publish([](PlaybackState &next) { next.isLoadingLyrics = false; });
         co_return;
     }
     if (!stillCurrent) {
         // Nothing is stored: back on the song, they are asked for again.
-        _publish({.isLoadingLyrics = false});
+        _publish([](PlaybackState &next) { next.isLoadingLyrics = false; });
         co_return;
     }
     _fetchedIds.insert(song->id);
-    QList<Song> playlist = _state.playlist;
     const std::optional<QString> lyrics = detail->lyrics;
-    playlist[_state.songIndex] = song->copyWith([lyrics] { return lyrics; });
-    _publish({.playlist = playlist, .isLoadingLyrics = false});
+    _publish([&](PlaybackState &next) {
+        next.playlist[next.songIndex] = with(*song, [&](Song &fetched) { fetched.lyrics = lyrics; });
+        next.isLoadingLyrics = false;
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/playback_models.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -16,7 +17,7 @@ class MusicService;
 class LyricsFetcher : public QObject {
     Q_OBJECT
 public:
-    using Publish = std::function<void(const PlaybackState::Change &)>;
+    using Publish = std::function<void(const EditOf<PlaybackState> &)>;
 
     // The state is the engine's, read anew after the wait; publish changes it.
     LyricsFetcher(const PlaybackState &state, MusicService &music, Publish publish, QObject *parent = nullptr);

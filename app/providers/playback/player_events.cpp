@@ -51,13 +51,16 @@ void PlayerEvents::_onPosition(qint64 positionMs)
     const int seconds = int(positionMs / 1000);
     if (seconds == _state.playedSeconds && std::abs(percent - _state.progress) < 0.5)
         return;
-    _hooks.publish({.progress = percent, .playedSeconds = seconds});
+    _hooks.publish([&](PlaybackState &next) {
+        next.progress = percent;
+        next.playedSeconds = seconds;
+    });
 }
 
 void PlayerEvents::_onDuration(std::optional<qint64> durationMs)
 {
     if (durationMs)
-        _hooks.publish({.totalSeconds = int(*durationMs / 1000)});
+        _hooks.publish([&](PlaybackState &next) { next.totalSeconds = int(*durationMs / 1000); });
 }
 
 void PlayerEvents::_onCurrentIndex(std::optional<int> index)
@@ -71,7 +74,13 @@ void PlayerEvents::_onCurrentIndex(std::optional<int> index)
     qCInfo(lcPlayback).noquote() << u"[Playback] 곡 완료 (자동 넘김) index=%1"_s.arg(position);
     const auto finished = _state.currentSong();
     _reports.sendPlayLog(u"complete"_s);
-    _hooks.publish({.isPlaying = true, .songIndex = position, .progress = 0.0, .isLoadingStream = false, .playedSeconds = 0});
+    _hooks.publish([&](PlaybackState &next) {
+        next.isPlaying = true;
+        next.songIndex = position;
+        next.progress = 0.0;
+        next.isLoadingStream = false;
+        next.playedSeconds = 0;
+    });
     const auto current = _state.currentSong();
     // The guard names the song that ended. The same song queued again right
     // behind it is a new child whose own end must count.

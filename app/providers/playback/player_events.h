@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/playback_models.h"
+#include "utils/with.h"
 #include "platform/audio_player.h"
 
 #include <QCoroTask>
@@ -26,7 +27,7 @@ class PlayerEvents : public QObject {
 public:
     // What an event asks of the engine.
     struct Hooks {
-        std::function<void(const PlaybackState::Change &)> publish;
+        std::function<void(const EditOf<PlaybackState> &)> publish;
         // The next songs are preloaded behind the one now playing.
         std::function<void()> preload;
         // The player's list ended: what plays next is the engine's call.

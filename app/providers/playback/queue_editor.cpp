@@ -56,7 +56,7 @@ void QueueEditor::add(const QList<Song> &songs)
         added = true;
     }
     if (added) {
-        _hooks.publish({.playlist = playlist});
+        _hooks.publish([&](PlaybackState &next) { next.playlist = playlist; });
         _hooks.preloadAppended();
     }
 }
@@ -91,9 +91,12 @@ QCoro::Task<> QueueEditor::remove(int index)
         QList<Song> playlist = _state.playlist;
         playlist.removeAt(index);
         if (index < current)
-            _hooks.publish({.playlist = playlist, .songIndex = current - 1});
+            _hooks.publish([&](PlaybackState &next) {
+                next.playlist = playlist;
+                next.songIndex = current - 1;
+            });
         else
-            _hooks.publish({.playlist = playlist});
+            _hooks.publish([&](PlaybackState &next) { next.playlist = playlist; });
         _forgetLyricsOfUnqueuedSongs();
         if (preloaded)
             _hooks.preload();
@@ -117,12 +120,23 @@ QCoro::Task<> QueueEditor::remove(int index)
     playlist.removeAt(_state.songIndex);
     if (playlist.isEmpty()) {
         fireAndLog(lcPlayback, _audioHandler.stop(), u"[Playback] 미디어 세션 정지 실패 (무시): "_s);
-        _hooks.publish({.isPlaying = false, .playlist = playlist, .songIndex = 0, .progress = 0.0, .playedSeconds = 0});
+        _hooks.publish([&](PlaybackState &next) {
+            next.isPlaying = false;
+            next.playlist = playlist;
+            next.songIndex = 0;
+            next.progress = 0.0;
+            next.playedSeconds = 0;
+        });
         _forgetLyricsOfUnqueuedSongs();
         co_return;
     }
     const int songIndex = std::min(_state.songIndex, int(playlist.size()) - 1);
-    _hooks.publish({.playlist = playlist, .songIndex = songIndex, .progress = 0.0, .playedSeconds = 0});
+    _hooks.publish([&](PlaybackState &next) {
+        next.playlist = playlist;
+        next.songIndex = songIndex;
+        next.progress = 0.0;
+        next.playedSeconds = 0;
+    });
     _forgetLyricsOfUnqueuedSongs();
     _hooks.startSong();
 }
@@ -132,7 +146,10 @@ void QueueEditor::trimPlayed()
     if (_state.songIndex < trimAtIndex)
         return;
     const int firstKept = _state.songIndex - keptBeforeCurrent;
-    _hooks.publish({.playlist = _state.playlist.mid(firstKept), .songIndex = keptBeforeCurrent});
+    _hooks.publish([&](PlaybackState &next) {
+        next.playlist = _state.playlist.mid(firstKept);
+        next.songIndex = keptBeforeCurrent;
+    });
     _forgetLyricsOfUnqueuedSongs();
 }
 
@@ -170,7 +187,7 @@ QCoro::Task<> QueueEditor::extendWithSimilar()
             }
             if (added > 0) {
                 qCInfo(lcPlayback).noquote() << u"[Playback] 유사곡 %1곡 추가"_s.arg(added);
-                _hooks.publish({.playlist = playlist});
+                _hooks.publish([&](PlaybackState &next) { next.playlist = playlist; });
                 _hooks.preloadAppended();
             }
         }

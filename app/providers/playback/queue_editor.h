@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/playback_models.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -26,7 +27,7 @@ class QueueEditor : public QObject {
 public:
     // What an edit asks of the engine.
     struct Hooks {
-        std::function<void(const PlaybackState::Change &)> publish;
+        std::function<void(const EditOf<PlaybackState> &)> publish;
         // Songs were appended: preload them if the player's list reaches them.
         std::function<void()> preloadAppended;
         // The children behind the current one were dropped: preload anew.

@@ -2,7 +2,6 @@
 
 #include "providers/playback/lyrics_fetcher.h"
 #include "providers/playback/queue_cache.h"
-#include "providers/playback/text_update.h"
 #include "services/api/api_exception.h"
 #include "services/music/music_service.h"
 #include "utils/async.h"
@@ -33,10 +32,12 @@ QCoro::Task<> QueueLoader::restore()
 {
     try {
         if (const std::optional<QueueCache::Entry> cached = _cache.load()) {
-            _hooks.publish({.playlist = cached->songs,
-                            .songIndex = cached->songIndex,
-                            .errorMessage = clearText(),
-                            .currentLumolistName = [name = cached->listName] { return name; }});
+            _hooks.publish([&](PlaybackState &next) {
+                next.playlist = cached->songs;
+                next.songIndex = cached->songIndex;
+                next.errorMessage.reset();
+                next.currentLumolistName = cached->listName;
+            });
             qCInfo(lcPlayback).noquote()
                 << u"[Playback] 로컬 캐시 복원: %1곡, index=%2"_s.arg(cached->songs.size()).arg(cached->songIndex);
             _hooks.startSong();
@@ -78,16 +79,26 @@ QCoro::Task<> QueueLoader::load(bool autoPlay)
         qCWarning(lcPlayback).noquote() << u"[Playback] 플레이리스트 로드 실패: "_s + failure;
         _hooks.errorLog(u"playlist_load"_s, failure);
         if (failureCode == subscriptionRequired)
-            _hooks.publish({.errorMessage = clearText(), .subscriptionExpired = true});
+            _hooks.publish([](PlaybackState &next) {
+                next.errorMessage.reset();
+                next.subscriptionExpired = true;
+            });
         else
-            _hooks.publish({.errorMessage = setText(u"플레이리스트를 불러올 수 없습니다. 네트워크를 확인해주세요."_s)});
+            _hooks.publish([](PlaybackState &next) {
+                next.errorMessage = u"플레이리스트를 불러올 수 없습니다. 네트워크를 확인해주세요."_s;
+            });
         co_return;
     }
     if (answer->songs.isEmpty()) {
-        _hooks.publish({.errorMessage = setText(u"재생할 곡이 아직 없습니다. 관리자에게 문의해주세요."_s)});
+        _hooks.publish([](PlaybackState &next) {
+            next.errorMessage = u"재생할 곡이 아직 없습니다. 관리자에게 문의해주세요."_s;
+        });
         co_return;
     }
-    _hooks.publish({.playlist = answer->songs, .errorMessage = clearText()});
+    _hooks.publish([&](PlaybackState &next) {
+        next.playlist = answer->songs;
+        next.errorMessage.reset();
+    });
     // The new queue's songs come without the lyrics asked for the old ones.
     _lyrics.forgetAll();
     _hooks.saveQueue();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/playback_models.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -19,7 +20,7 @@ class QueueLoader : public QObject {
 public:
     // What a load asks of the engine.
     struct Hooks {
-        std::function<void(const PlaybackState::Change &)> publish;
+        std::function<void(const EditOf<PlaybackState> &)> publish;
         // A failure for the error log, about no song.
         std::function<void(const QString &type, const QString &message)> errorLog;
         std::function<void()> saveQueue;

@@ -41,7 +41,11 @@ QCoro::Task<bool> QueueNavigator::_beginSwitch(const char *logLine)
 // with trim, the songs played long ago leave the queue first.
 void QueueNavigator::_startFromTheTop(int index, bool trim)
 {
-    _hooks.publish({.songIndex = index, .progress = 0.0, .playedSeconds = 0});
+    _hooks.publish([&](PlaybackState &next) {
+        next.songIndex = index;
+        next.progress = 0.0;
+        next.playedSeconds = 0;
+    });
     if (trim)
         _queue.trimPlayed();
     _hooks.startSong();
@@ -87,7 +91,11 @@ void QueueNavigator::queueEnded()
         _startFromTheTop(_state.songIndex, false);
         return;
     }
-    _hooks.publish({.songIndex = (_state.songIndex + 1) % length, .progress = 0.0, .playedSeconds = 0});
+    _hooks.publish([&](PlaybackState &next) {
+        next.songIndex = (_state.songIndex + 1) % length;
+        next.progress = 0.0;
+        next.playedSeconds = 0;
+    });
     fireAndLog(lcPlayback, _queue.extendWithSimilar(), u"[Playback] 유사곡 추가 실패 (무시): "_s);
     _hooks.startSong();
 }

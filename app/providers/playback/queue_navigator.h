@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/playback_models.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -19,7 +20,7 @@ class QueueNavigator : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void(const PlaybackState::Change &)> publish;
+        std::function<void(const EditOf<PlaybackState> &)> publish;
         std::function<void()> startSong;
     };
 

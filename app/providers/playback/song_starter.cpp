@@ -3,7 +3,6 @@
 #include "platform/audio_player.h"
 #include "providers/playback/gapless_preloader.h"
 #include "providers/playback/network_loss_mode.h"
-#include "providers/playback/text_update.h"
 #include "providers/playback/track_switch.h"
 #include "services/music/music_service.h"
 #include "utils/async.h"
@@ -40,7 +39,7 @@ void SongStarter::overtake()
     ++_serial;
     _heartbeatsAtNextStart = false;
     if (_state.isLoadingStream)
-        _hooks.publish({.isLoadingStream = false});
+        _hooks.publish([](PlaybackState &next) { next.isLoadingStream = false; });
 }
 
 QCoro::Task<bool> SongStarter::wifiAllows()
@@ -49,11 +48,13 @@ QCoro::Task<bool> SongStarter::wifiAllows()
         co_return true;
     if (_network.kinds().contains(ConnectionKind::wifi))
         co_return true;
-    _hooks.publish({.errorMessage = setText(u"Wi-Fi 전용 모드입니다. Wi-Fi에 연결해주세요."_s)});
+    _hooks.publish([](PlaybackState &next) {
+        next.errorMessage = u"Wi-Fi 전용 모드입니다. Wi-Fi에 연결해주세요."_s;
+    });
     co_return false;
 }
 
-void SongStarter::_endWithoutSong(PlaybackState::Change change)
+void SongStarter::_endWithoutSong(EditOf<PlaybackState> change)
 {
     _heartbeatsAtNextStart = false;
     _hooks.endedWithoutSong(std::move(change));
@@ -83,11 +84,14 @@ QCoro::Task<> SongStarter::start(int retryCount)
         // This start overtook any still waiting for its address, which will
         // leave without a word: its loading flag ends here.
         if (_state.isLoadingStream)
-            _hooks.publish({.isLoadingStream = false});
+            _hooks.publish([](PlaybackState &next) { next.isLoadingStream = false; });
         _endWithoutSong();
         co_return;
     }
-    _hooks.publish({.isLoadingStream = true, .errorMessage = clearText()});
+    _hooks.publish([](PlaybackState &next) {
+        next.isLoadingStream = true;
+        next.errorMessage.reset();
+    });
 
     QString failure;
     bool failed = false;
@@ -111,7 +115,10 @@ QCoro::Task<> SongStarter::start(int retryCount)
         _hooks.playing();
         _player.play();
         _consecutiveFailures = 0;
-        _hooks.publish({.isPlaying = true, .isLoadingStream = false});
+        _hooks.publish([](PlaybackState &next) {
+            next.isPlaying = true;
+            next.isLoadingStream = false;
+        });
         qCInfo(lcPlayback).noquote() << u"[Playback] 재생 시작: "_s + song->title;
     } catch (...) {
         failed = true;
@@ -131,7 +138,7 @@ QCoro::Task<> SongStarter::start(int retryCount)
         co_return;
     }
     if (retryCount + 1 < streamAttempts) {
-        _hooks.publish({.isLoadingStream = false});
+        _hooks.publish([](PlaybackState &next) { next.isLoadingStream = false; });
         _hooks.writeQueue();
         co_await _retryAfterDelay(serial, song->id, retryCount + 1);
         co_return;
@@ -139,7 +146,10 @@ QCoro::Task<> SongStarter::start(int retryCount)
 
     ++_consecutiveFailures;
     _hooks.errorLog(u"stream_load"_s, failure, streamAttempts);
-    _endWithoutSong({.isLoadingStream = false, .errorMessage = clearText()});
+    _endWithoutSong([](PlaybackState &next) {
+        next.isLoadingStream = false;
+        next.errorMessage.reset();
+    });
     if (_consecutiveFailures < _timings.streamFailuresBeforeBackoff) {
         _hooks.skip();
         co_return;

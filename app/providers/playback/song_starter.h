@@ -2,6 +2,7 @@
 
 #include "config/timings.h"
 #include "models/playback_models.h"
+#include "utils/with.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -31,7 +32,7 @@ class SongStarter : public QObject {
 public:
     // What the start tells the engine.
     struct Hooks {
-        std::function<void(const PlaybackState::Change &)> publish;
+        std::function<void(const EditOf<PlaybackState> &)> publish;
         // A start begins: the queue as it stands is kept for the next run
         // (written by writeQueue).
         std::function<void()> saveQueue;
@@ -44,7 +45,7 @@ public:
         std::function<void(bool heartbeats)> started;
         // The start ends without a song (nothing to play, Wi-Fi refused,
         // every attempt failed): nothing is playing any more.
-        std::function<void(PlaybackState::Change change)> endedWithoutSong;
+        std::function<void(EditOf<PlaybackState> change)> endedWithoutSong;
         std::function<void(const QString &type, const QString &message, int retryCount)> errorLog;
         // A song failed every attempt: the next one is tried.
         std::function<void()> skip;
@@ -75,7 +76,7 @@ public:
     static constexpr int streamAttempts = 3;
 
 private:
-    void _endWithoutSong(PlaybackState::Change change = {});
+    void _endWithoutSong(EditOf<PlaybackState> change = {});
     QCoro::Task<> _retryAfterDelay(quint64 serial, QString songId, int retryCount);
     QCoro::Task<> _backOffAndRetry(quint64 serial, QString songId);
 

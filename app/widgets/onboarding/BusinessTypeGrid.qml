@@ -7,11 +7,11 @@ import Lumo
 Grid {
     id: grid
 
-    // {businessType, presetName, defaultMoods} maps.
+    // The presets (presetResponse values).
     property var presets: []
     property string selectedType: ""
 
-    signal tapped(var preset)
+    signal tapped(presetResponse preset)
 
     readonly property real cell: Math.floor((width - 2 * spacing) / 3)
 
@@ -43,7 +43,7 @@ Grid {
 
         Rectangle {
             id: card
-            required property var modelData
+            required property presetResponse modelData
             readonly property bool selected: modelData.businessType === grid.selectedType
 
             objectName: "businessType_" + modelData.businessType

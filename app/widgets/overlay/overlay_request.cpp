@@ -62,15 +62,6 @@ OverlayRequest *OverlayRequest::draggableSheet(QVariant source, QVariantMap prop
     return request;
 }
 
-QVariantList OverlayRequest::actionList() const
-{
-    QVariantList list;
-    for (const auto &action : _actions)
-        list.append(QVariantMap{{QStringLiteral("label"), action.label},
-                                {QStringLiteral("isDestructive"), action.isDestructive}});
-    return list;
-}
-
 void OverlayRequest::_hide(int step)
 {
     const bool wasHidden = isHidden();

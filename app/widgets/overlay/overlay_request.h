@@ -26,7 +26,7 @@ class OverlayRequest : public QObject {
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(QString confirmLabel READ confirmLabel CONSTANT)
     Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
-    Q_PROPERTY(QVariantList actions READ actionList CONSTANT)
+    Q_PROPERTY(QList<TvDialogAction> actions READ actions CONSTANT)
     Q_PROPERTY(QVariant source READ source CONSTANT)
     Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
     Q_PROPERTY(SheetHeight sheetHeight READ sheetHeight CONSTANT)
@@ -80,7 +80,6 @@ public:
     QString message() const { return _message; }
     QString confirmLabel() const { return _confirmLabel; }
     QString cancelLabel() const { return QStringLiteral("취소"); }
-    QVariantList actionList() const;
     const QList<TvDialogAction> &actions() const { return _actions; }
     std::optional<int> backActionIndex() const { return _backActionIndex; }
     QVariant source() const { return _source; }

@@ -115,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(f.overlay.openCount(), 1);
         QCOMPARE(f.overlay.topRequest()->maxHeightRatio(), 0.6);
         QCOMPARE(f.albumNames(picker), (QStringList{u"새 앨범"_s, u"오래된 앨범"_s}));
-        QCOMPARE(picker->albumRows().at(1).toMap().value(u"countText"_s), u"0곡"_s);
+        QCOMPARE(picker->albumList().at(1).countText(), u"0곡"_s);
 
         f.album(u"나중 앨범"_s);
         wait(f.albums.fetchAlbums());

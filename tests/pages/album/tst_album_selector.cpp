@@ -91,17 +91,17 @@ private Q_SLOTS:
         OverlayController overlay;
         OpenPicker some(overlay, albums(2));
         QVERIFY(!some.selector->isEmpty());
-        const QVariantList rows = some.selector->albumRows();
+        const QList<AlbumListItem> &rows = some.selector->albumList();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.at(0).toMap().value(u"albumName"_s), u"앨범 0"_s);
-        QCOMPARE(rows.at(1).toMap().value(u"countText"_s), u"3곡"_s);
+        QCOMPARE(rows.at(0).albumName, u"앨범 0"_s);
+        QCOMPARE(rows.at(1).countText(), u"3곡"_s);
         some.selector->createNew();
         QCOMPARE(some.calls->created, 0);
         QVERIFY(!some.request->isClosed());
 
         OpenPicker none(overlay, {});
         QVERIFY(none.selector->isEmpty());
-        QVERIFY(none.selector->albumRows().isEmpty());
+        QVERIFY(none.selector->albumList().isEmpty());
         none.selector->select(0);
         QVERIFY(none.calls->selected.isEmpty());
         QVERIFY(!none.request->isClosed());

@@ -2,6 +2,7 @@
 
 #include "idle_wait.h"
 #include "router_view_fixture.h"
+#include "row_property.h"
 #include "task_wait.h"
 
 #include "pages/background_settings/background_picker_controller.h"
@@ -107,19 +108,18 @@ struct BackgroundPickerFixture : RouterViewFixture {
     static QStringList groupsOf(const BackgroundPickerController &screen)
     {
         QStringList groups;
-        for (const QVariantMap &row : screen.groups()->rows())
-            groups << row.value("category").toString() + u' ' + row.value("count").toString();
+        for (const BackgroundCategory &row : screen.groups()->rowsOf<BackgroundCategory>())
+            groups << row.category + u' ' + QString::number(row.count);
         return groups;
     }
 
-    // One role of every card of every category, in the order shown.
-    static QStringList cardsOf(const BackgroundPickerController &screen, const QString &role)
+    // One property of every card of every category, in the order shown.
+    static QStringList cardsOf(const BackgroundPickerController &screen, const QString &property)
     {
         QStringList values;
-        for (const QVariantMap &group : screen.groups()->rows()) {
-            const auto *cards = group.value("cards").value<RowListModel *>();
-            for (const QVariantMap &card : cards->rows())
-                values << card.value(role).toString();
+        for (const BackgroundCategory &group : screen.groups()->rowsOf<BackgroundCategory>()) {
+            for (int row = 0; row < group.cards->count(); ++row)
+                values << rowProperty(*group.cards, row, property.toUtf8()).toString();
         }
         return values;
     }
@@ -128,11 +128,10 @@ struct BackgroundPickerFixture : RouterViewFixture {
     static QStringList markedOf(const BackgroundPickerController &screen)
     {
         QStringList marked;
-        for (const QVariantMap &group : screen.groups()->rows()) {
-            const auto *cards = group.value("cards").value<RowListModel *>();
-            for (const QVariantMap &card : cards->rows()) {
-                if (card.value("selected").toBool())
-                    marked << card.value("id").toString();
+        for (const BackgroundCategory &group : screen.groups()->rowsOf<BackgroundCategory>()) {
+            for (const BackgroundChoice &card : group.cards->rowsOf<BackgroundChoice>()) {
+                if (card.selected)
+                    marked << card.id;
             }
         }
         return marked;

@@ -42,11 +42,11 @@ void installFaq(SupportScreenFixture &f)
     });
 }
 
-QStringList ids(const QVariantList &entries)
+QStringList ids(const QList<FaqItemResponse> &entries)
 {
     QStringList found;
-    for (const QVariant &entry : entries)
-        found << entry.toMap().value(u"faqId"_s).toString();
+    for (const FaqItemResponse &entry : entries)
+        found << entry.faqId;
     return found;
 }
 

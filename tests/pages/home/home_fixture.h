@@ -1,8 +1,10 @@
 #pragma once
 
 #include "router_view_fixture.h"
+#include "row_property.h"
 #include "task_wait.h"
 
+#include "models/lumolist_card.h"
 #include "pages/home/home_page_controller.h"
 #include "providers/content_notifier.h"
 #include "providers/store_notifier.h"
@@ -33,18 +35,18 @@ inline QJsonObject theme(const QString &id, const QStringList &lumolists)
                        {QStringLiteral("lumolists"), entries}};
 }
 
-// The cell of a row by its role's name.
-inline QVariant cell(const QAbstractItemModel *model, int row, const QString &role)
+// One property of a row, by its name.
+inline QVariant cell(const QAbstractItemModel *model, int row, const QString &property)
 {
-    return model->data(model->index(row, 0), model->roleNames().key(role.toUtf8(), -1));
+    return rowProperty(*model, row, property.toUtf8());
 }
 
 // The ids of a row's lumolists, in the order shown.
 inline QStringList lumolistIds(const QVariant &lumolists)
 {
     QStringList ids;
-    for (const QVariant &entry : lumolists.toList())
-        ids << entry.toMap().value(QStringLiteral("id")).toString();
+    for (const LumolistCard &card : lumolists.value<QList<LumolistCard>>())
+        ids << card.id;
     return ids;
 }
 

@@ -162,11 +162,11 @@ private Q_SLOTS:
         QCOMPARE(cell(rows, 0, u"themeId"_s).toString(), u"t1"_s);
         QCOMPARE(cell(rows, 0, u"name"_s).toString(), u"Theme t1"_s);
         QCOMPARE(cell(rows, 1, u"themeId"_s).toString(), u"t3"_s);
-        const QVariantMap entry = cell(rows, 1, u"lumolists"_s).toList().value(0).toMap();
-        QCOMPARE(entry.value(u"id"_s).toString(), u"c"_s);
-        QCOMPARE(entry.value(u"title"_s).toString(), u"List c"_s);
-        QCOMPARE(entry.value(u"songCount"_s).toInt(), 3);
-        QCOMPARE(entry.value(u"coverUrl"_s).toString(), QString());
+        const LumolistCard entry = cell(rows, 1, u"lumolists"_s).value<QList<LumolistCard>>().value(0);
+        QCOMPARE(entry.id, u"c"_s);
+        QCOMPARE(entry.title, u"List c"_s);
+        QCOMPARE(entry.songCount, qint64(3));
+        QCOMPARE(entry.coverUrl, QString());
 
         // The demo's personalised theme, in its order.
         QVERIFY(home.showsPersonalized());

@@ -69,10 +69,10 @@ private Q_SLOTS:
         f.clock.advance(delays.tabSwitch);
         idle(f, f.api);
         QCOMPARE(listFetches(f), 3);
-        const QVariantMap first = screen->inquiries()->get(0);
-        QCOMPARE(first.value(u"category"_s).toString(), u"support"_s);
-        QCOMPARE(first.value(u"isReplied"_s).toBool(), false);
-        QCOMPARE(first.value(u"dateText"_s).toString(), u"2026.12.08"_s);
+        const InquiryItem first = screen->inquiries()->row<InquiryItem>(0);
+        QCOMPARE(first.category, u"support"_s);
+        QCOMPARE(first.isReplied(), false);
+        QCOMPARE(first.dateText(), u"2026.12.08"_s);
     }
 
     // The history's error view shows only while no inquiry is held; its
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QTRY_VERIFY(listFetches(f) >= 1);
         QVERIFY(f.settled());
         QCOMPARE(screen->inquiries()->count(), 3);
-        QCOMPARE(screen->inquiries()->get(0).value(u"title"_s).toString(), u"소리가 작아요"_s);
+        QCOMPARE(screen->inquiries()->row<InquiryItem>(0).title, u"소리가 작아요"_s);
     }
 
     // The screen went within that second: no tab, no fetch.
@@ -232,8 +232,8 @@ private Q_SLOTS:
         screen->swipeTo(1);
         QVERIFY(f.settled());
         QTRY_COMPARE(screen->inquiries()->count(), 2);
-        const QString answered = screen->inquiries()->get(1).value(u"inquiryId"_s).toString();
-        const QString waiting = screen->inquiries()->get(0).value(u"inquiryId"_s).toString();
+        const QString answered = screen->inquiries()->row<InquiryItem>(1).inquiryId;
+        const QString waiting = screen->inquiries()->row<InquiryItem>(0).inquiryId;
 
         wait(screen->showDetail(answered));
         QCOMPARE(f.overlay.openCount(), 1);

@@ -40,7 +40,7 @@ private Q_SLOTS:
         QCOMPARE(f.queries(u"/notices"_s), QStringList{u"page=1&limit=20"_s});
         QCOMPARE(screen.notices()->count(), 9);
         QCOMPARE(screen.view(), NoticesController::View::List);
-        QCOMPARE(screen.notices()->get(0).value(u"dateText"_s).toString(), u"2026.12.10"_s);
+        QCOMPARE(screen.notices()->row<NoticeItem>(0).dateText(), u"2026.12.10"_s);
 
         screen.search(u"점"_s);
         screen.search(u"점검"_s);

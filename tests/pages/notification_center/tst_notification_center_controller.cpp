@@ -1,5 +1,6 @@
 #include "notification_center_fixture.h"
 #include "idle_wait.h"
+#include "row_property.h"
 
 #include "widgets/row_list_model.h"
 
@@ -13,11 +14,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QStringList column(const RowListModel &model, const QString &role)
+QStringList column(const RowListModel &model, const QString &property)
 {
     QStringList values;
-    for (const QVariantMap &row : model.rows())
-        values << row.value(role).toString();
+    for (int row = 0; row < model.count(); ++row)
+        values << rowProperty(model, row, property.toUtf8()).toString();
     return values;
 }
 
@@ -217,7 +218,7 @@ private Q_SLOTS:
             QTRY_VERIFY(f.notifications.state().notifications.first().isRead);
             QCOMPARE(f.readRequests(u"t1"_s), 1);
             QCOMPARE(screen.unreadCount(), 1);
-            QCOMPARE(screen.notifications()->get(0).value(u"isRead"_s), QVariant(true));
+            QCOMPARE(screen.notifications()->row<NotificationRow>(0).isRead, true);
         }
         QCOMPARE(f.readRequests(u"other"_s), 0);
     }

@@ -80,8 +80,8 @@ private Q_SLOTS:
         QVERIFY(screen.busy());
         QVERIFY(f.settled());
         QVERIFY(!screen.showSpinner());
-        QCOMPARE(screen.shownMap().value(u"marketingNotification"_s), QVariant(false));
-        QCOMPARE(screen.enabledMap().value(u"nightNotificationEnabled"_s), QVariant(false));
+        QCOMPARE(screen.shownSwitches().marketingNotification, false);
+        QCOMPARE(screen.enabledSwitches().nightNotificationEnabled, false);
 
         screen.setSwitch(u"contentNotification"_s, false);
         wait(screen.handleSave());
@@ -101,11 +101,11 @@ private Q_SLOTS:
         NotificationSettingsController &screen = f.openScreen();
         QVERIFY(f.settled());
         screen.setSwitch(Field::NotificationEnabled, false);
-        const QVariantMap shown = screen.shownMap();
-        for (const QString &name : {u"noticeNotification"_s, u"contentNotification"_s, u"subscriptionNotification"_s,
-                                    u"marketingNotification"_s, u"nightNotificationEnabled"_s}) {
-            QCOMPARE(shown.value(name), QVariant(false));
-            QCOMPARE(screen.enabledMap().value(name), QVariant(false));
+        const NotificationSettings shown = screen.shownSwitches();
+        for (Field field : {Field::NoticeNotification, Field::ContentNotification, Field::SubscriptionNotification,
+                            Field::MarketingNotification, Field::NightNotificationEnabled}) {
+            QCOMPARE(NotificationSettingsController::fieldValue(shown, field), false);
+            QCOMPARE(NotificationSettingsController::fieldValue(screen.enabledSwitches(), field), false);
         }
         // An inactive row changes nothing.
         screen.setSwitch(Field::NoticeNotification, false);
@@ -115,8 +115,8 @@ private Q_SLOTS:
         QCOMPARE(f.lastPut(), switches(false, true, false, true, true, false));
 
         screen.setSwitch(Field::NotificationEnabled, true);
-        QCOMPARE(screen.shownMap().value(u"noticeNotification"_s), QVariant(true));
-        QCOMPARE(screen.shownMap().value(u"contentNotification"_s), QVariant(false));
+        QCOMPARE(screen.shownSwitches().noticeNotification, true);
+        QCOMPARE(screen.shownSwitches().contentNotification, false);
     }
 
     // A later visit starts from its own answer: the earlier visit's values
@@ -135,10 +135,10 @@ private Q_SLOTS:
         NotificationSettingsController &screen = f.openScreen();
         QTRY_VERIFY(hold->hasArrived());
         QVERIFY(!screen.showSpinner());
-        QCOMPARE(screen.shownMap().value(u"notificationEnabled"_s), QVariant(true));
+        QCOMPARE(screen.shownSwitches().notificationEnabled, true);
         hold->release(DevAnswer::data(switches(false, true, true, true, false, false)));
         QVERIFY(f.settled());
-        QCOMPARE(screen.shownMap().value(u"notificationEnabled"_s), QVariant(false));
+        QCOMPARE(screen.shownSwitches().notificationEnabled, false);
 
         screen.setSwitch(Field::NotificationEnabled, true);
         wait(screen.handleSave());

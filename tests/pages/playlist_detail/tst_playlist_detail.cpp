@@ -146,8 +146,9 @@ private Q_SLOTS:
         QCOMPARE(sheet->songList().size(), 3);
         QCOMPARE(sheet->playlist().songIds, idsOf(sheet->songList()));
         QCOMPARE(sheet->countText(), u"루모뮤직 AI 큐레이션 • 3곡"_s);
-        QCOMPARE(sheet->songRows().size(), 3);
-        QCOMPARE(sheet->songRows().first().toMap().value(u"title"_s).toString(), sheet->songList().first().title);
+        const QList<Song> rows = sheet->property("songs").value<QList<Song>>();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.first().title, sheet->songList().first().title);
     }
 
     // What each action does to the queue, what it toasts, and whether the
@@ -364,7 +365,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         // The songs handed over, not the count the server names.
         QCOMPARE(sheet->countText(), u"루모뮤직 AI 큐레이션 • 0곡"_s);
-        QVERIFY(sheet->songRows().isEmpty());
+        QVERIFY(sheet->property("songs").value<QList<Song>>().isEmpty());
         QCOMPARE(sheet->description(), QString());
         QPointer<OverlayRequest> request = sheet->request();
         QVERIFY(sheet->playAll());

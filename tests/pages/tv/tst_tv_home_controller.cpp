@@ -1,6 +1,7 @@
 #include "idle_wait.h"
 #include "tv_home_fixture.h"
 
+#include "models/lumolist_theme_row.h"
 #include "models/mood_playlist.h"
 #include "pages/tv/tv_home_controller.h"
 
@@ -24,11 +25,11 @@ QStringList shownIds(const TvHomeController &home)
 {
     QStringList ids;
     if (home.view() == View::Themes) {
-        for (const QVariantMap &row : home.rows()->rows())
-            ids << row.value(u"themeId"_s).toString();
+        for (const LumolistThemeRow &row : home.rows()->rowsOf<LumolistThemeRow>())
+            ids << row.themeId;
     } else {
-        for (const QVariantMap &card : home.fallbackCards()->rows())
-            ids << card.value(u"id"_s).toString();
+        for (const LumolistCard &card : home.fallbackCards()->rowsOf<LumolistCard>())
+            ids << card.id;
     }
     return ids;
 }
@@ -174,14 +175,14 @@ private Q_SLOTS:
         wait(home.loadData());
 
         QCOMPARE(home.rows()->count(), 1);
-        const QVariantMap row = home.rows()->get(0);
-        QCOMPARE(row.value(u"title"_s).toString(), u"Theme t"_s);
-        const QVariantMap card = row.value(u"cards"_s).toList().value(0).toMap();
-        QCOMPARE(card.value(u"id"_s).toString(), u"a"_s);
-        QCOMPARE(card.value(u"name"_s).toString(), u"List a"_s);
-        QCOMPARE(card.value(u"coverUrl"_s), playlist.value(u"coverUrl"_s));
-        QCOMPARE(card.value(u"songCount"_s).toInt(), playlist.value(u"songCount"_s).toInt());
-        const QVariantMap handed = card.value(u"playlist"_s).toMap();
+        const LumolistThemeRow row = home.rows()->row<LumolistThemeRow>(0);
+        QCOMPARE(row.name, u"Theme t"_s);
+        const LumolistCard card = row.lumolists.value(0);
+        QCOMPARE(card.id, u"a"_s);
+        QCOMPARE(card.title, u"List a"_s);
+        QCOMPARE(card.coverUrl, playlist.value(u"coverUrl"_s).toString());
+        QCOMPARE(card.songCount, playlist.value(u"songCount"_s).toLongLong());
+        const QVariantMap handed = card.playlist.toJson().toVariantMap();
         QCOMPARE(QJsonObject::fromVariantMap(handed), QJsonObject::fromVariantMap(playlist));
         QVERIFY(!handed.contains(u"backgroundImageUrl"_s));
     }
@@ -212,14 +213,14 @@ private Q_SLOTS:
         wait(home.loadData());
 
         QCOMPARE(home.view(), View::Fallback);
-        const QVariantMap card = home.fallbackCards()->get(0);
-        QCOMPARE(card.value(u"description"_s).toString(), shown);
-        QCOMPARE(card.value(u"title"_s).toString(), u"Mood m"_s);
-        QCOMPARE(card.value(u"emoji"_s).toString(), u"🌙"_s);
+        const LumolistCard card = home.fallbackCards()->row<LumolistCard>(0);
+        QCOMPARE(card.description, shown);
+        QCOMPARE(card.title, u"Mood m"_s);
+        QCOMPARE(card.emoji, u"🌙"_s);
         const MoodPlaylist expected = MoodPlaylist::fromResponse(MoodPlaylistResponse::fromJson(tvSummary(u"m"_s, description)));
         QVERIFY(!expected.coverUrl.isEmpty());
-        QCOMPARE(card.value(u"coverUrl"_s).toString(), expected.coverUrl);
-        QCOMPARE(QJsonObject::fromVariantMap(card.value(u"playlist"_s).toMap()), expected.toJson());
+        QCOMPARE(card.coverUrl, expected.coverUrl);
+        QCOMPARE(card.playlist.toJson(), expected.toJson());
     }
 
     // Up and down go to the same card of the row above or below, clamped to
@@ -229,15 +230,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("card");
         QTest::addColumn<int>("direction");
-        QTest::addColumn<QVariantMap>("target");
-        const auto to = [](int row, int card) { return QVariantMap{{u"row"_s, row}, {u"card"_s, card}}; };
+        QTest::addColumn<TvCardPosition>("target");
+        const auto to = [](int row, int card) { return TvCardPosition{row, card}; };
         // Rows of 6, 3 and 4 cards.
         QTest::newRow("down from card 5 into a row of 3") << 0 << 5 << 1 << to(1, 2);
         QTest::newRow("down, same card") << 1 << 1 << 1 << to(2, 1);
         QTest::newRow("up from card 3 into a row of 3") << 2 << 3 << -1 << to(1, 2);
         QTest::newRow("up into a longer row") << 1 << 2 << -1 << to(0, 2);
-        QTest::newRow("up on the first row") << 0 << 2 << -1 << QVariantMap();
-        QTest::newRow("down on the last row") << 2 << 0 << 1 << QVariantMap();
+        QTest::newRow("up on the first row") << 0 << 2 << -1 << TvCardPosition();
+        QTest::newRow("down on the last row") << 2 << 0 << 1 << TvCardPosition();
     }
     void verticalMove()
     {

@@ -2,6 +2,8 @@
 #include "qml_fixture.h"
 #include "tv_home_fixture.h"
 
+#include "models/mood_playlist.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -191,13 +193,13 @@ private Q_SLOTS:
         TvHomeView f;
         QVERIFY2(f.show(), qPrintable(f.warnings().join(u'\n')));
         QTRY_COMPARE(f.focused(), u"0/0"_s);
-        QSignalSpy tapped(f.home(), SIGNAL(playlistTapped(QVariant)));
+        QSignalSpy tapped(f.home(), SIGNAL(playlistTapped(MoodPlaylist)));
         f.qml.key(Qt::Key_Return);
         f.qml.key(Qt::Key_Right);
         f.qml.key(Qt::Key_Select);
         f.qml.key(Qt::Key_Enter, true); // a held key chooses nothing more
         QCOMPARE(tapped.count(), 2);
-        const QVariantMap first = tapped.at(0).at(0).toMap();
+        const QVariantMap first = tapped.at(0).at(0).value<MoodPlaylist>().toJson().toVariantMap();
         QCOMPARE(first.value(u"id"_s).toString(), u"lumo-morning-cafe"_s);
         QCOMPARE(first.value(u"title"_s).toString(), u"아침 카페"_s);
         QCOMPARE(first.value(u"songCount"_s).toInt(), 3);
@@ -207,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(QStringList(first.keys()),
                  (QStringList{u"coverUrl"_s, u"description"_s, u"emoji"_s, u"id"_s, u"songCount"_s, u"songIds"_s,
                               u"title"_s}));
-        QCOMPARE(tapped.at(1).at(0).toMap().value(u"id"_s).toString(), u"lumo-rainy-jazz"_s);
+        QCOMPARE(tapped.at(1).at(0).value<MoodPlaylist>().id, u"lumo-rainy-jazz"_s);
 
         f.qml.key(Qt::Key_Left);
         f.grab(u"tv_home_themes"_s);
@@ -231,12 +233,12 @@ private Q_SLOTS:
                  u"하루를 여는 따뜻한 어쿠스틱"_s);
         QCOMPARE(QmlFixture::find(first, u"tvCardCount"_s)->property("text").toString(), u"3곡"_s);
 
-        QSignalSpy tapped(f.home(), SIGNAL(playlistTapped(QVariant)));
+        QSignalSpy tapped(f.home(), SIGNAL(playlistTapped(MoodPlaylist)));
         f.qml.key(Qt::Key_Right);
         QCOMPARE(f.focused(), u"tvPlaylistCard1"_s);
         f.qml.key(Qt::Key_Return);
         QCOMPARE(tapped.count(), 1);
-        const QVariantMap chosen = tapped.at(0).at(0).toMap();
+        const QVariantMap chosen = tapped.at(0).at(0).value<MoodPlaylist>().toJson().toVariantMap();
         QCOMPARE(chosen.value(u"id"_s).toString(), u"lumo-rainy-jazz"_s);
         QCOMPARE(chosen.value(u"emoji"_s).toString(), u"🌧"_s);
         QVERIFY(chosen.contains(u"backgroundImageUrl"_s));

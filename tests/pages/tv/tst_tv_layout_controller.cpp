@@ -198,7 +198,7 @@ private Q_SLOTS:
         controller.handleBack();
         QCOMPARE(rig.topTitle(), u"앱 종료"_s);
         QVERIFY(controller.exitDialogShown());
-        QCOMPARE(rig.overlay.topRequest()->actionList().size(), 2);
+        QCOMPARE(rig.overlay.topRequest()->actions().size(), 2);
         // A second back while it is open opens no second dialog.
         controller.handleBack();
         QCOMPARE(rig.overlay.openCount(), 1);

@@ -250,12 +250,12 @@ private Q_SLOTS:
             return ids;
         }();
         const QString background = tv.server.rootUrl().toString() + u"/covers/bg"_s;
-        const QVariantMap picked{{u"id"_s, id},
-                                 {u"title"_s, u"깊은 집중"_s},
-                                 {u"backgroundImageUrl"_s, background},
-                                 {u"songIds"_s, QStringList()}};
+        MoodPlaylist picked;
+        picked.id = id;
+        picked.title = u"깊은 집중"_s;
+        picked.backgroundImageUrl = background;
 
-        QMetaObject::invokeMethod(tv.find(u"tvHomePage"_s), "playlistTapped", Q_ARG(QVariant, picked));
+        QMetaObject::invokeMethod(tv.find(u"tvHomePage"_s), "playlistTapped", Q_ARG(MoodPlaylist, picked));
 
         QTRY_COMPARE(tv.rootLocations(), (QStringList{u"/tv"_s, u"/tv/player"_s}));
         QCOMPARE(tv.router().navigator(rootNavigatorKey).top().extra.toString(), background);

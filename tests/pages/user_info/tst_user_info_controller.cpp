@@ -171,7 +171,7 @@ private Q_SLOTS:
     void openingFetchesTheSubscription()
     {
         UserInfoFixture f;
-        QCOMPARE(f.screen->subscriptionRowList().size(), 0);
+        QCOMPARE(f.screen->currentSubscriptionRows().size(), 0);
         f.screen->open();
         QTRY_VERIFY(!f.container->subscriptionProvider().isLoading());
         QCOMPARE(f.server.requestsTo("GET", DevServer::api(u"/subscription"_s)).size(), 1);

@@ -76,17 +76,16 @@ private Q_SLOTS:
     void slidesAreTheThreeInOrder()
     {
         WelcomeFixture f;
-        const QVariantList slides = f.controller->slides();
+        const QList<WelcomeSlide> slides = f.controller->slides();
         QCOMPARE(slides.size(), 3);
         const QStringList animations{u"music_notes"_s, u"music_box"_s, u"equalizer"_s};
         for (int i = 0; i < 3; ++i) {
-            const QVariantMap slide = slides[i].toMap();
-            QCOMPARE(slide.value(u"animation"_s).toString(), u"qrc:/assets/lottie/%1.json"_s.arg(animations[i]));
-            QCOMPARE(slide.value(u"fullScreen"_s).toBool(), i == 0);
+            const WelcomeSlide &slide = slides[i];
+            QCOMPARE(slide.animation, u"qrc:/assets/lottie/%1.json"_s.arg(animations[i]));
+            QCOMPARE(slide.fullScreen, i == 0);
         }
-        QCOMPARE(slides[0].toMap().value(u"title"_s).toString(), u"당신의 매장을 위한\n음악이 여기 있어요"_s);
-        QCOMPARE(slides[2].toMap().value(u"subtitle"_s).toString(),
-                 u"업종 선택하고 매장 이름만 입력하면\n바로 음악이 시작됩니다."_s);
+        QCOMPARE(slides[0].title, u"당신의 매장을 위한\n음악이 여기 있어요"_s);
+        QCOMPARE(slides[2].subtitle, u"업종 선택하고 매장 이름만 입력하면\n바로 음악이 시작됩니다."_s);
     }
 
     // "건너뛰기" and "시작하기" (next on the last slide), each clicked twice:

@@ -67,8 +67,8 @@ private Q_SLOTS:
         QCOMPARE(f.state().albums.size(), 2);
         QCOMPARE(f.state().albums.first().albumId, newer);
         QCOMPARE(f.listed(older)->songCount, 1);
-        QCOMPARE(f.notifier.albumList().size(), 2);
-        QCOMPARE(f.notifier.albumList().at(1).toMap().value(u"albumName"_s), u"오래된 앨범"_s);
+        QCOMPARE(f.notifier.albums().size(), 2);
+        QCOMPARE(f.notifier.albums().at(1).albumName, u"오래된 앨범"_s);
     }
 
     // One album without a valid creation date fails the fetch; the list stays.
@@ -174,7 +174,7 @@ private Q_SLOTS:
 
         QVERIFY(wait(f.notifier.deleteAlbum(gone)));
         QCOMPARE(f.state().selectedAlbum, std::nullopt);
-        QVERIFY(f.notifier.selectedAlbumMap().isEmpty());
+        QCOMPARE(f.notifier.selectedAlbum(), AlbumDetail());
         QCOMPARE(f.state().albums.size(), 1);
         QCOMPARE(f.state().albums.first().albumId, kept);
 

@@ -164,10 +164,18 @@ private Q_SLOTS:
             settings.setContinuousPlay(true);
             fixture.notifier.reset();
         }
-        const AppSettingsState expected = AppSettingsState{}.copyWith({
-            .autoPlay = false, .wifiOnly = true, .notificationsEnabled = false, .notifyNewSongs = false,
-            .notifyUpdates = true, .backgroundPlay = false, .screenOffPlay = false, .scheduleEnabled = true,
-            .playStartTimeMinutes = 450, .playEndTimeMinutes = 1385, .continuousPlay = true});
+        AppSettingsState expected;
+        expected.autoPlay = false;
+        expected.wifiOnly = true;
+        expected.notificationsEnabled = false;
+        expected.notifyNewSongs = false;
+        expected.notifyUpdates = true;
+        expected.backgroundPlay = false;
+        expected.screenOffPlay = false;
+        expected.scheduleEnabled = true;
+        expected.playStartTimeMinutes = 450;
+        expected.playEndTimeMinutes = 1385;
+        expected.continuousPlay = true;
         QSettingsPreferences reopened(file);
         QCOMPARE(fixture.create(&reopened).state(), expected);
         QVERIFY(fixture.server.requests().isEmpty()); // signed out: local only

@@ -70,7 +70,7 @@ class TestAuthNotifier : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void copyWithKeepsItsRules()
+    void clearErrorKeepsItsRules()
     {
         AuthState state;
         state.isAuthenticated = true;
@@ -81,20 +81,31 @@ private Q_SLOTS:
         state.sessionExpiredMessage = "expired";
         state.pendingDeviceCodeResult = DeviceCodeLoginResult::devicePlaying({}, "1");
 
-        const AuthState cleared = state.copyWith({.errorMessage = u"new"_s, .errorCode = u"NEW"_s, .clearError = true});
+        const AuthState cleared = with(state, [](AuthState &next) {
+            next.errorMessage = u"new"_s;
+            next.errorCode = u"NEW"_s;
+            next.clearError();
+        });
         QVERIFY(!cleared.errorMessage && !cleared.errorCode && !cleared.sessionExpiredMessage);
         QCOMPARE(cleared.forceLogoutMessage, u"forced");
         QVERIFY(cleared.isAuthenticated && cleared.user && cleared.pendingDeviceCodeResult);
 
-        const AuthState replaced = state.copyWith({.errorMessage = std::optional<QString>(), .errorCode = u"NEW"_s});
+        const AuthState replaced = with(state, [](AuthState &next) {
+            next.errorMessage.reset();
+            next.errorCode = u"NEW"_s;
+        });
         QVERIFY(!replaced.errorMessage);
         QCOMPARE(replaced.errorCode, u"NEW");
         QCOMPARE(replaced.sessionExpiredMessage, u"expired");
 
-        const AuthState other = state.copyWith({.pendingDeviceCodeResult = DeviceCodeLoginResult::devicePlaying({}, "2"),
-                                                .clearForceLogout = true, .clearPending = true});
+        const AuthState other = with(state, [](AuthState &next) {
+            next.pendingDeviceCodeResult = DeviceCodeLoginResult::devicePlaying({}, "2");
+            next.forceLogoutMessage.reset();
+            next.pendingDeviceCodeResult.reset();
+        });
         QVERIFY(!other.forceLogoutMessage && !other.pendingDeviceCodeResult);
-        QCOMPARE(state.copyWith({}), state);
+        QCOMPARE(with(state, [](AuthState &) {}), state);
+        QCOMPARE(state.errorMessage, u"old");
     }
 
     void signInOfAReturningAndANewUser_data()

@@ -7,6 +7,7 @@
 #include "services/api/api_exception.h"
 #include "services/notification/notification_api.h"
 #include "utils/iso_date_time.h"
+#include "utils/with.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -393,7 +394,8 @@ private Q_SLOTS:
         QCOMPARE(f.state().settings, NotificationSettings{});
         QCOMPARE(loading, (QList<bool>{true, false}));
 
-        const NotificationSettings changed = NotificationSettings{}.copyWith({.marketingNotification = false});
+        const NotificationSettings changed
+            = with(NotificationSettings{}, [](NotificationSettings &next) { next.marketingNotification = false; });
         QVERIFY(wait(f.notifier.updateSettings(changed)));
         QCOMPARE(f.state().settings, changed);
         QVERIFY(!f.state().isSettingsLoading);
@@ -433,7 +435,8 @@ private Q_SLOTS:
         if (call == u"fetch")
             wait(f.notifier.fetchSettings());
         else
-            QVERIFY(!wait(f.notifier.updateSettings(NotificationSettings{}.copyWith({.noticeNotification = false}))));
+            QVERIFY(!wait(f.notifier.updateSettings(
+                with(NotificationSettings{}, [](NotificationSettings &next) { next.noticeNotification = false; }))));
         QVERIFY(!f.state().isSettingsLoading);
         QCOMPARE(f.state().settings, NotificationSettings{});
         // A settings answer without its object is a failure of its own

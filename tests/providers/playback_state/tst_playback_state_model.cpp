@@ -1,5 +1,6 @@
 #include "providers/playback_state_model.h"
 #include "providers/playlist_model.h"
+#include "utils/with.h"
 
 #include "model_log.h"
 
@@ -96,7 +97,10 @@ private Q_SLOTS:
 
         NotifyLog notifies(model);
         ModelLog queue(*model.queue());
-        const PlaybackState tick = state.copyWith({.progress = 12.5, .playedSeconds = 23});
+        const PlaybackState tick = with(state, [](PlaybackState &next) {
+            next.progress = 12.5;
+            next.playedSeconds = 23;
+        });
         model.update(tick);
         QCOMPARE(notifies.fired(), (QStringList{u"playedSeconds"_s, u"progress"_s}));
         QCOMPARE(queue.events, QStringList());
@@ -121,8 +125,11 @@ private Q_SLOTS:
         QCOMPARE(model.currentLumolistName(), u"카페 루모리스트"_s);
 
         NotifyLog notifies(model);
-        const auto none = [] { return std::optional<QString>(); };
-        model.update(state.copyWith({.errorMessage = none, .lyricsError = none, .currentLumolistName = none}));
+        model.update(with(state, [](PlaybackState &next) {
+            next.errorMessage.reset();
+            next.lyricsError.reset();
+            next.currentLumolistName.reset();
+        }));
         QCOMPARE(notifies.fired(), (QStringList{u"currentLumolistName"_s, u"errorMessage"_s, u"lyricsError"_s}));
         QCOMPARE(model.errorMessage(), QString());
         QCOMPARE(model.lyricsError(), QString());
@@ -133,7 +140,7 @@ private Q_SLOTS:
     {
         PlaybackStateModel model;
         QList<Song> songs = queueOf(u"a b"_s);
-        songs[1] = songs[1].copyWith([] { return std::optional<QString>(u"가사"_s); });
+        songs[1].lyrics = u"가사"_s;
         songs[1].hasLyrics = false;
         model.update(stateWith(songs, 0));
         QCOMPARE(model.currentSongId(), u"a"_s);
@@ -209,7 +216,7 @@ private Q_SLOTS:
 
         const QList<Song> plain = queueOf(u"a b c"_s);
         QList<Song> withLyrics = plain;
-        withLyrics[1] = withLyrics[1].copyWith([] { return std::optional<QString>(u"가사"_s); });
+        withLyrics[1].lyrics = u"가사"_s;
         QTest::newRow("lyrics fetched") << plain << 1 << withLyrics << 1 << QStringList();
         QList<Song> retitled = plain;
         retitled[2] = song(u"c"_s, u"새 제목"_s);

@@ -64,7 +64,7 @@ private Q_SLOTS:
         QVERIFY(f.published.first().isLoading && !f.published.last().isLoading);
         QCOMPARE(f.state().notices.size(), 9);
         QCOMPARE(f.state().noticesPagination->total, 9);
-        QCOMPARE(f.notifier.noticeList().first().toMap().value(u"isPinned"_s), true);
+        QCOMPARE(f.notifier.notices().first().isPinned, true);
 
         wait(f.notifier.fetchFaq(u"support"_s));
         QCOMPARE(f.state().faqItems.size(), 3);
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QVERIFY(f.server.requests().last().query.isEmpty());
 
         wait(f.notifier.fetchInquiries());
-        QCOMPARE(f.notifier.inquiryList().size(), 2);
+        QCOMPARE(f.notifier.inquiries().size(), 2);
         QVERIFY(f.state().inquiriesPagination.has_value());
 
         const std::optional<NoticeDetailResponse> notice = wait(f.notifier.getNotice(u"notice-8"_s));

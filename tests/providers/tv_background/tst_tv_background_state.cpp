@@ -1,4 +1,5 @@
 #include "providers/tv_background_state.h"
+#include "utils/with.h"
 
 #include <QTest>
 
@@ -73,8 +74,9 @@ private Q_SLOTS:
         QCOMPARE(describe(state.groupedByCategory()), groups);
     }
 
-    // The two flags win over values given beside them; absent values keep.
-    void copyWithFlags_data()
+    // The two clearing rules undo values set before them in the same edit;
+    // fields the edit leaves alone keep their values.
+    void clearingRules_data()
     {
         QTest::addColumn<bool>("clearSelection");
         QTest::addColumn<bool>("clearError");
@@ -86,7 +88,7 @@ private Q_SLOTS:
         QTest::newRow("error") << false << true << true << false;
         QTest::newRow("both") << true << true << false << false;
     }
-    void copyWithFlags()
+    void clearingRules()
     {
         QFETCH(bool, clearSelection);
         QFETCH(bool, clearError);
@@ -94,12 +96,19 @@ private Q_SLOTS:
         QFETCH(bool, keepsError);
         const TvBackgroundState before = selected();
 
-        // Values passed beside a flag lose to it.
-        const TvBackgroundState given = before.copyWith({.selectedBackgroundId = u"w"_s,
-                                                         .selectedMediaType = u"video"_s,
-                                                         .errorMessage = u"다른 실패"_s,
-                                                         .clearSelection = clearSelection,
-                                                         .clearError = clearError});
+        const auto clear = [&](TvBackgroundState &next) {
+            if (clearSelection)
+                next.clearSelection();
+            if (clearError)
+                next.errorMessage.reset();
+        };
+        // Values set before a rule lose to it.
+        const TvBackgroundState given = with(before, [&](TvBackgroundState &next) {
+            next.selectedBackgroundId = u"w"_s;
+            next.selectedMediaType = u"video"_s;
+            next.errorMessage = u"다른 실패"_s;
+            clear(next);
+        });
         QCOMPARE(given.selectedBackgroundId, keepsSelection ? std::optional(u"w"_s) : std::nullopt);
         QCOMPARE(given.selectedBackgroundUrl,
                  keepsSelection ? before.selectedBackgroundUrl : std::optional<QString>());
@@ -107,8 +116,8 @@ private Q_SLOTS:
         QCOMPARE(given.hasSelection(), keepsSelection);
         QCOMPARE(given.errorMessage, keepsError ? std::optional(u"다른 실패"_s) : std::nullopt);
 
-        // Nothing passed: only the flags change anything.
-        const TvBackgroundState bare = before.copyWith({.clearSelection = clearSelection, .clearError = clearError});
+        // Nothing set: only the rules change anything.
+        const TvBackgroundState bare = with(before, clear);
         QCOMPARE(bare.selectedBackgroundId, keepsSelection ? before.selectedBackgroundId : std::nullopt);
         QCOMPARE(bare.selectedMediaType, keepsSelection ? u"video"_s : u"image"_s);
         QCOMPARE(bare.errorMessage, keepsError ? before.errorMessage : std::nullopt);

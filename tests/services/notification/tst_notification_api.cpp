@@ -5,6 +5,7 @@
 #include "services/notification/notification_api.h"
 #include "utils/format_error.h"
 #include "utils/iso_date_time.h"
+#include "utils/with.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,9 +108,11 @@ private Q_SLOTS:
             QCOMPARE(wait(f.notifications.getSettings()), NotificationSettings{});
         else if (call == u"update")
             wait(f.notifications.updateSettings(
-                NotificationSettings{}.copyWith({.noticeNotification = false,
-                                                 .marketingNotification = false,
-                                                 .nightNotificationEnabled = true})));
+                with(NotificationSettings{}, [](NotificationSettings &next) {
+                    next.noticeNotification = false;
+                    next.marketingNotification = false;
+                    next.nightNotificationEnabled = true;
+                })));
         else
             wait(f.notifications.updatePartialSettings(QJsonObject{{"marketing_notification", false}}));
 
@@ -297,11 +300,13 @@ private Q_SLOTS:
     void settingsRoundTrip()
     {
         ApiFixture f;
-        const NotificationSettings saved = NotificationSettings{}.copyWith({.contentNotification = false});
+        const NotificationSettings saved
+            = with(NotificationSettings{}, [](NotificationSettings &next) { next.contentNotification = false; });
         wait(f.notifications.updateSettings(saved));
         QCOMPARE(wait(f.notifications.getSettings()), saved);
         wait(f.notifications.updatePartialSettings(QJsonObject{{"night_notification_enabled", true}}));
-        QCOMPARE(wait(f.notifications.getSettings()), saved.copyWith({.nightNotificationEnabled = true}));
+        QCOMPARE(wait(f.notifications.getSettings()),
+                 with(saved, [](NotificationSettings &next) { next.nightNotificationEnabled = true; }));
     }
 };
 
