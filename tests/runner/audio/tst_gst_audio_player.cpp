@@ -7,11 +7,16 @@
 #include "plugins/gst_audio_player.h"
 #include "plugins/gst_child_list.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
 #include <QDeadlineTimer>
 #include <QThread>
+
+#include <gst/app/gstappsink.h>
+#include <gst/audio/audio.h>
 
 #include <atomic>
 #include <cstdio>
@@ -158,6 +163,89 @@ private:
     std::atomic<bool> _seen{false};
 };
 
+// What an appsink heard of each song (a song begins at its stream start):
+// its samples and where they lie in running time. The sink takes the
+// samples as fast as they come; the hand-over does not depend on the clock.
+class SongsHeard {
+public:
+    struct Song {
+        qint64 samples = 0;
+        qint64 firstNs = -1;
+        qint64 endNs = -1;
+    };
+
+    SongsHeard()
+    {
+        _sink = gst_element_factory_make("appsink", nullptr);
+        if (!_sink)
+            return;
+        GstCaps *caps = gst_caps_from_string("audio/x-raw,format=S16LE,layout=interleaved");
+        g_object_set(_sink, "sync", FALSE, "caps", caps, nullptr);
+        gst_caps_unref(caps);
+        GstAppSinkCallbacks callbacks{};
+        callbacks.new_sample = &SongsHeard::onSample;
+        gst_app_sink_set_callbacks(GST_APP_SINK(_sink), &callbacks, this, nullptr);
+        GstPad *pad = gst_element_get_static_pad(_sink, "sink");
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &SongsHeard::onEvent, this, nullptr);
+        gst_object_unref(pad);
+    }
+
+    // The sink, floating: the player takes it.
+    GstElement *sink() const { return _sink; }
+    int rate() const
+    {
+        QMutexLocker lock(&_mutex);
+        return _rate;
+    }
+    QList<Song> songs() const
+    {
+        QMutexLocker lock(&_mutex);
+        return _songs;
+    }
+
+private:
+    static GstPadProbeReturn onEvent(GstPad *, GstPadProbeInfo *info, gpointer data)
+    {
+        auto *self = static_cast<SongsHeard *>(data);
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_STREAM_START) {
+            QMutexLocker lock(&self->_mutex);
+            self->_songs.append(Song{});
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
+    static GstFlowReturn onSample(GstAppSink *sink, gpointer data)
+    {
+        auto *self = static_cast<SongsHeard *>(data);
+        GstSample *sample = gst_app_sink_pull_sample(sink);
+        if (!sample)
+            return GST_FLOW_ERROR;
+        GstAudioInfo info;
+        GstBuffer *buffer = gst_sample_get_buffer(sample);
+        const GstSegment *segment = gst_sample_get_segment(sample);
+        if (buffer && segment && gst_audio_info_from_caps(&info, gst_sample_get_caps(sample)) && info.bpf > 0) {
+            const qint64 frames = qint64(gst_buffer_get_size(buffer) / info.bpf);
+            const qint64 start = qint64(gst_segment_to_running_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer)));
+            QMutexLocker lock(&self->_mutex);
+            if (self->_songs.isEmpty())
+                self->_songs.append(Song{});
+            Song &song = self->_songs.last();
+            self->_rate = info.rate;
+            if (song.firstNs < 0)
+                song.firstNs = start;
+            song.samples += frames;
+            song.endNs = start + frames * qint64(GST_SECOND) / info.rate;
+        }
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    }
+
+    GstElement *_sink = nullptr;
+    mutable QMutex _mutex;
+    QList<Song> _songs;
+    int _rate = 0;
+};
+
 void startPlaying(GstFixture &f, QList<QUrl> children)
 {
     wait(f.player.setSources(std::move(children)));
@@ -270,6 +358,52 @@ private Q_SLOTS:
         QTRY_VERIFY2(f.player.positionMs() > 1100, qPrintable(events.join(u',')));
         QVERIFY(std::abs(*f.player.durationMs() - 3000) <= tolerance);
         QCOMPARE(f.player.currentIndex(), std::optional<int>(1));
+    }
+
+    void handOverIsSampleExact_data()
+    {
+        QTest::addColumn<AudioFormat>("format");
+        // Ogg/Vorbis is left out: GStreamer 1.22 hands over one sample more
+        // than its song, which the player does not correct.
+        for (AudioFormat format : {AudioFormat::wav, AudioFormat::mp3, AudioFormat::m4a})
+            QTest::newRow(qPrintable(audioFormatName(format))) << format;
+    }
+
+    // Songs follow each other sample for sample, as the catalogue's gapless
+    // information says: each one is heard whole, without the encoder's
+    // priming or padding (AAC in MP4: its edit list), and the next one's
+    // first sample comes right after the last one's, without silence.
+    void handOverIsSampleExact()
+    {
+        QFETCH(AudioFormat, format);
+        if (const QString missing = missingToneEncoder(format); !missing.isEmpty())
+            SKIP_WITHOUT_FACILITY(qPrintable(missing));
+        DevServer server;
+        QVERIFY(server.start());
+        serveTones(server, toneMs);
+        SongsHeard heard;
+        QVERIFY(heard.sink());
+        GstAudioPlayer player(heard.sink());
+        constexpr int songMs = 1000;
+        QList<QUrl> songs;
+        for (int i = 0; i < 3; ++i)
+            songs << toneUrl(server, u"exact-%1"_s.arg(i), songMs, format);
+        wait(player.setSources(songs));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(player.processingState() == ProcessingState::completed, 20000);
+
+        const QList<SongsHeard::Song> seen = heard.songs();
+        QCOMPARE(seen.size(), songs.size());
+        const qint64 rate = heard.rate();
+        for (int i = 0; i < seen.size(); ++i) {
+            const QString where = u"song %1: %2 samples"_s.arg(i).arg(seen.at(i).samples);
+            QVERIFY2(seen.at(i).samples == rate * songMs / 1000, qPrintable(where));
+            if (i == 0)
+                continue;
+            const qint64 gapNs = seen.at(i).firstNs - seen.at(i - 1).endNs;
+            QVERIFY2(std::abs(gapNs) * rate < qint64(GST_SECOND) / 2,
+                     qPrintable(where + u", %1 samples after the last one"_s.arg(double(gapNs) * rate / GST_SECOND)));
+        }
     }
 
     // The next child failing to open ends the current one as well: the
