@@ -176,6 +176,8 @@ public:
 
     SongsHeard()
     {
+        if (!gst_is_initialized())
+            gst_init(nullptr, nullptr);
         _sink = gst_element_factory_make("appsink", nullptr);
         if (!_sink)
             return;
@@ -391,6 +393,8 @@ private Q_SLOTS:
         wait(player.setSources(songs));
         player.play();
         QTRY_VERIFY_WITH_TIMEOUT(player.processingState() == ProcessingState::completed, 20000);
+        // The length is the song's too, not its encoded media's.
+        QCOMPARE(player.durationMs(), std::optional<qint64>(songMs));
 
         const QList<SongsHeard::Song> seen = heard.songs();
         QCOMPARE(seen.size(), songs.size());
