@@ -32,6 +32,12 @@ Item {
         anchors.fill: parent
         visible: wrapper._fullScreen
         color: "black"
+        // A still background with its dimming is one picture: kept as a
+        // layer, a frame that moves only the indicator above it (ten a
+        // second while music plays) draws it once instead of blending the
+        // dimming over the scaled picture across the whole screen. A video
+        // changes every frame, so it is drawn as it is.
+        layer.enabled: wrapper._fullScreen && !controller.backgroundIsVideo
 
         // Keyed by the URL: a new selection builds a new view.
         Repeater {
