@@ -23,6 +23,9 @@ Item {
 
     readonly property bool _fullScreen: controller.backgroundMode
 
+    // A frame of the background video has been shown.
+    signal videoFrameShown()
+
     DesktopWrapperController {
         id: controller
         container: wrapper.container
@@ -48,6 +51,7 @@ Item {
                 height: wrapper.height
                 url: modelData
                 isVideo: controller.backgroundIsVideo
+                onVideoFrameShown: wrapper.videoFrameShown()
             }
         }
 
@@ -121,8 +125,16 @@ Item {
         anchors.bottomMargin: 48
         opacity: controller.panelVisible ? 0 : 1
         Behavior on opacity { NumberAnimation { duration: 500 } }
-        // Moves only while it can be seen.
-        sourceComponent: DesktopPlayingIndicator { running: playingIndicator.opacity > 0 }
+        // Moves only while it can be seen; over a video, with its frames.
+        sourceComponent: DesktopPlayingIndicator {
+            id: indicator
+            running: playingIndicator.opacity > 0
+
+            Connections {
+                target: wrapper
+                function onVideoFrameShown() { indicator.step() }
+            }
+        }
     }
 
     function _syncPanelOpacity() {

@@ -11,6 +11,9 @@ Item {
 
     property string url
     property bool isVideo: false
+    // A frame of the video has been shown.
+    signal videoFrameShown()
+
     // The image has arrived, or the video plays.
     readonly property bool ready: isVideo ? videoLoader.item !== null && videoLoader.item.playing // qmllint disable type
                                           : image.status === Image.Ready
@@ -65,5 +68,6 @@ Item {
     Connections {
         target: videoLoader.item
         function onFailed(errorString) { videoSource.reportPlayerError(errorString) }
+        function onFrameShown() { background.videoFrameShown() }
     }
 }
