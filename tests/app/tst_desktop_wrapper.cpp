@@ -9,6 +9,7 @@
 #include "services/window/background_mode_service.h"
 #include "services/window/keyboard_hub.h"
 
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -215,6 +216,42 @@ private Q_SLOTS:
 
         fixture.platform.audioPlayer->setPlayingFromOutside(false);
         QVERIFY(!indicator->property("active").toBool());
+    }
+
+    // Over a video the bars move with the video's frames (each frame steps
+    // them by the time since the last step, a step at most, and puts off
+    // their own step), and only while they move at all: under the panel a
+    // frame leaves them as they are.
+    void indicatorStepsWithTheVideosFrames()
+    {
+        WrapperFixture fixture;
+        QVERIFY(fixture.controller);
+        auto *indicator = fixture.find(QStringLiteral("playingIndicator"));
+        fixture.platform.audioPlayer->setPlayingFromOutside(true);
+        wait(BackgroundModeService::instance().enableBackgroundMode());
+        const auto bars = [indicator] { return indicator->property("item").value<QQuickItem *>(); };
+        QVERIFY(bars());
+        const auto elapsed = [&bars] { return bars()->property("_elapsed").toInt(); };
+        const auto lastStep = [&bars] { return qint64(bars()->property("_lastStep").toDouble()); };
+        // Nothing runs the event loop between a frame and the checks after
+        // it: what changed, the frame changed.
+        const auto frameShown = [&fixture] { return QMetaObject::invokeMethod(fixture.wrapper.get(), "videoFrameShown"); };
+
+        const int still = elapsed();
+        const qint64 stillStep = lastStep();
+        QVERIFY(frameShown());
+        QCOMPARE(elapsed(), still);
+        QCOMPARE(lastStep(), stillStep);
+
+        fixture.idle();
+        QTRY_VERIFY(bars()->property("animating").toBool());
+        const int before = elapsed();
+        const qint64 called = QDateTime::currentMSecsSinceEpoch();
+        QVERIFY(frameShown());
+        QVERIFY(lastStep() >= called);
+        QVERIFY(elapsed() >= before);
+        QVERIFY(elapsed() - before <= 100);
+        QVERIFY(bars()->property("animating").toBool());
     }
 };
 
