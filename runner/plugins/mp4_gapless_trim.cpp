@@ -9,6 +9,18 @@
 namespace {
 
 constexpr quint64 nsPerSecond = 1000000000;
+// A time scale past any audio's, or a length past a day, is no song's: such
+// a header is left to the demuxer, and no product of its numbers below can
+// overflow.
+constexpr quint64 maxScale = 1000000;
+constexpr quint64 maxSeconds = 86400;
+constexpr qint64 maxSamples = qint64(maxScale * maxSeconds);
+
+quint64 toNs(quint64 samples, quint64 rate, bool roundUp)
+{
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(samples) * nsPerSecond + (roundUp ? rate - 1 : 0);
+    return quint64(scaled / rate);
+}
 
 quint64 read(const unsigned char *at, int bytes)
 {
@@ -86,7 +98,7 @@ std::optional<Timing> timing(const Box &header)
         return std::nullopt;
     unsigned char *scaleAt = header.body + 4 + 2 * times;
     Timing t{read(scaleAt, 4), read(scaleAt + 4, int(times)), scaleAt + 4, int(times)};
-    if (t.scale == 0)
+    if (t.scale == 0 || t.scale > maxScale || t.duration > t.scale * maxSeconds)
         return std::nullopt;
     return t;
 }
@@ -110,7 +122,7 @@ std::optional<Edit> plainEdit(const Box &elst)
     const quint64 length = read(entry, int(field));
     const quint64 rawStart = read(entry + field, int(field));
     const qint64 mediaStart = field == 8 ? qint64(rawStart) : qint64(qint32(quint32(rawStart)));
-    if (mediaStart < 0 || read(entry + 2 * field, 4) != 0x00010000)
+    if (mediaStart < 0 || mediaStart > maxSamples || length > maxSamples || read(entry + 2 * field, 4) != 0x00010000)
         return std::nullopt;
     return Edit{mediaStart, length};
 }
@@ -144,7 +156,8 @@ std::optional<Mp4GaplessTrim> iTunSmpb(const Box &moov)
         const qint64 delay = fields.at(1).toLongLong(&ok[0], 16);
         const qint64 padding = fields.at(2).toLongLong(&ok[1], 16);
         const qint64 count = fields.at(3).toLongLong(&ok[2], 16);
-        if (!ok[0] || !ok[1] || !ok[2] || delay < 0 || padding < 0 || count <= 0)
+        if (!ok[0] || !ok[1] || !ok[2] || delay < 0 || padding < 0 || count <= 0 || delay > maxSamples
+            || count > maxSamples)
             return std::nullopt;
         Q_UNUSED(padding) // the count says where the song ends; the padding follows it
         return Mp4GaplessTrim{0, delay, count};
@@ -156,17 +169,17 @@ std::optional<Mp4GaplessTrim> iTunSmpb(const Box &moov)
 
 quint64 Mp4GaplessTrim::startNs() const
 {
-    return (quint64(priming) * nsPerSecond + quint64(rate) - 1) / quint64(rate);
+    return toNs(quint64(priming), quint64(rate), true);
 }
 
 quint64 Mp4GaplessTrim::endNs() const
 {
-    return quint64(priming + samples) * nsPerSecond / quint64(rate);
+    return toNs(quint64(priming + samples), quint64(rate), false);
 }
 
 quint64 Mp4GaplessTrim::lengthNs() const
 {
-    return quint64(samples) * nsPerSecond / quint64(rate);
+    return toNs(quint64(samples), quint64(rate), false);
 }
 
 std::optional<Mp4GaplessTrim> Mp4GaplessTrim::take(unsigned char *data, std::size_t size)

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -148,6 +150,9 @@ private Q_SLOTS:
         untagged.replace(untagged.indexOf("iTunSMPB"), 8, "iTunNORM");
         QTest::newRow("no gapless tag") << untagged;
         QTest::newRow("not a moov") << edited.mid(8);
+        // Numbers no song has, which would overflow the sums taken of them.
+        QTest::newRow("delay past a day") << taggedMoov(edited, std::numeric_limits<qint64>::max(), 44100);
+        QTest::newRow("samples past a day") << taggedMoov(edited, 1024, std::numeric_limits<qint64>::max() - 512);
     }
 
     void otherMoviesAreLeftAlone()
@@ -156,6 +161,18 @@ private Q_SLOTS:
         QByteArray taken = moov;
         QVERIFY(!Mp4GaplessTrim::take(reinterpret_cast<unsigned char *>(taken.data()), std::size_t(taken.size())));
         QCOMPARE(taken, moov);
+    }
+
+    // A header cut short anywhere (its outer size made to match) is read
+    // within its bytes: the sanitizers see every read.
+    void cutHeadersStayInBounds()
+    {
+        const QByteArray edited = editedMoov();
+        for (qsizetype size = 8; size < edited.size(); ++size) {
+            QByteArray cut = edited.left(size);
+            qToBigEndian<quint32>(quint32(size), cut.data());
+            Mp4GaplessTrim::take(reinterpret_cast<unsigned char *>(cut.data()), std::size_t(cut.size()));
+        }
     }
 };
 
