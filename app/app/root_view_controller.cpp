@@ -9,7 +9,7 @@
 #include "services/push/push_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QGuiApplication>
 

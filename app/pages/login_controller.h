@@ -3,8 +3,8 @@
 #include "providers/app_container.h"
 #include "providers/app_notifier.h"
 #include "providers/auth_notifier.h"
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/screen_dialogs.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/screen_dialogs.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -33,7 +33,7 @@
 #include "utils/log.h"
 #include "utils/platform_utils.h"
 #include "widgets/image_cache_factory.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

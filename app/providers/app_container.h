@@ -13,7 +13,7 @@
 #include "providers/store_notifier.h"
 #include "providers/subscription_notifier.h"
 #include "providers/support_notifier.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

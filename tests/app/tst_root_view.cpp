@@ -7,7 +7,7 @@
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/token_manager.h"
 #include "services/push/push_service.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -16,8 +16,8 @@
 #include "services/music/music_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/overlay_request.h"
 
 #include <QTest>
 

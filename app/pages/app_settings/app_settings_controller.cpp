@@ -6,7 +6,7 @@
 #include "services/window/background_mode_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QUrl>
 

@@ -3,7 +3,7 @@
 #include "config/app_router.h"
 #include "providers/app_container.h"
 #include "providers/onboarding_notifier.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -5,7 +5,7 @@
 #include "pages/playlist_detail/playlist_sheet_actions.h"
 #include "providers/app_container.h"
 #include "providers/content_notifier.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QQmlEngine>
 #include <QUrl>

@@ -5,7 +5,7 @@
 #include "services/auth/token_manager.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 using namespace Qt::StringLiterals;
 

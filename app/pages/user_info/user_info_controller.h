@@ -3,7 +3,7 @@
 #include "models/subscription.h"
 #include "models/user.h"
 #include "providers/app_container.h"
-#include "widgets/overlay/screen_dialogs.h"
+#include "overlay/screen_dialogs.h"
 
 #include <QColor>
 #include <QCoroTask>

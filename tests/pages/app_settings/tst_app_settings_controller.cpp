@@ -1,8 +1,8 @@
 #include "app_settings_fixture.h"
 #include "idle_wait.h"
 
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/overlay_request.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "idle_wait.h"
 #include "qml_fixture.h"
 
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QQuickItem>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "idle_wait.h"
 
 #include "pages/main_layout_controller.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 #include "widgets/row_list_model.h"
 
 #include <QAbstractItemModelTester>

@@ -7,7 +7,7 @@
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/token_manager.h"
 #include "utils/platform_utils.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -8,7 +8,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/playback_notifier.h"
 #include "services/auth/token_manager.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QCoroSignal>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "pages/tv/tv_player_controller.h"
 #include "utils/platform_utils.h"
 #include "widgets/icons.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QTest>
 

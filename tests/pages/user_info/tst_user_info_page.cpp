@@ -5,7 +5,7 @@
 #include "models/user.h"
 #include "providers/subscription_notifier.h"
 #include "services/auth/token_manager.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_request.h"
 
 #include <QQuickItem>
 #include <QTest>

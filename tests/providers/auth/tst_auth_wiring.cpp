@@ -14,8 +14,8 @@
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/device_api.h"
 #include "services/push/push_service.h"
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/overlay_request.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "utils/clock.h"
-#include "widgets/overlay/hidden_dialogs.h"
-#include "widgets/overlay/overlay_request.h"
-#include "widgets/tv_dialog_action.h"
+#include "overlay/hidden_dialogs.h"
+#include "overlay/overlay_request.h"
+#include "overlay/tv_dialog_action.h"
 
 #include <QColor>
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include "utils/async.h"
 #include "utils/log.h"
