@@ -1,6 +1,6 @@
 #include "app/desktop_wrapper_controller.h"
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/playback_notifier.h"
 #include "providers/tv_background_notifier.h"
 #include "services/window/background_mode_service.h"

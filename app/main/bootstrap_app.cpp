@@ -5,7 +5,7 @@
 #include "platform/platform_registry.h"
 #include "platform/push_platform.h"
 #include "platform/updater.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "utils/async.h"
 #include "utils/log.h"

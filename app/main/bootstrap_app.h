@@ -9,7 +9,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 
 #include <functional>
 #include <memory>

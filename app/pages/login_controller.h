@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/app_notifier.h"
 #include "providers/auth_notifier.h"
 #include "overlay/overlay_controller.h"

@@ -2,7 +2,7 @@
 
 #include "config/app_router.h"
 #include "main/bootstrap_app.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/onboarding_notifier.h"
 #include "providers/playback_notifier.h"
 #include "services/window/background_mode_service.h"

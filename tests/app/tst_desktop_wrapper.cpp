@@ -3,7 +3,7 @@
 #include "virtual_clock.h"
 
 #include "app/desktop_wrapper_controller.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/playback_notifier.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/window/background_mode_service.h"

@@ -1,7 +1,7 @@
 #include "fake_platform.h"
 
 #include "app/root_view_controller.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/app_settings_notifier.h"
 #include "providers/playback_notifier.h"
 #include "services/audio/lumo_audio_handler.h"

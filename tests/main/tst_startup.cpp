@@ -4,7 +4,7 @@
 #include "dev_server.h"
 
 #include "main/bootstrap_app.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "services/api/api_client.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/token_manager.h"

@@ -8,7 +8,7 @@
 
 #include "main/bootstrap_app.h"
 #include "main/lumo_application.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "utils/async.h"
 #include "utils/log.h"
 

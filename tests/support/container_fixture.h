@@ -5,7 +5,7 @@
 #include "memory_preferences.h"
 #include "virtual_clock.h"
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "services/audio/lumo_audio_handler.h"
 
 #include <memory>

@@ -70,7 +70,7 @@ struct RouterViewFixture : ServerContainer {
                                    {QStringLiteral("container"), QVariant::fromValue(container.get())}});
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(450, 800);
-        view.setSource(QUrl(QStringLiteral("qrc:/Lumo/config/RouterView.qml")));
+        view.setSource(QUrl(QStringLiteral("qrc:/Lumo/app/RouterView.qml")));
         for (const auto &error : view.errors())
             warnings << error.toString();
         view.show();

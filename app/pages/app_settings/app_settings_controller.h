@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/app_settings_state.h"
 #include "overlay/screen_dialogs.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 
 #include <QCoroTask>
 #include <QMetaObject>

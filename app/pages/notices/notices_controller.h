@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "overlay/screen_dialogs.h"
 #include "widgets/row_list_model.h"
 

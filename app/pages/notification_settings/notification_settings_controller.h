@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/notification_settings.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/notification_state.h"
 
 #include <QCoroTask>

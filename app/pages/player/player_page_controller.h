@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/playback_notifier.h"
 #include "widgets/player/playback_controls.h"
 

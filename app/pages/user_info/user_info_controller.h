@@ -2,7 +2,7 @@
 
 #include "models/subscription.h"
 #include "models/user.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "overlay/screen_dialogs.h"
 
 #include <QColor>

@@ -3,7 +3,7 @@
 
 #include "dev_server.h"
 #include "pages/login_controller.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/token_manager.h"
 #include "utils/platform_utils.h"

@@ -4,7 +4,7 @@
 #include "task_wait.h"
 
 #include "providers/album_notifier.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/auth_notifier.h"
 #include "providers/notification_notifier.h"
 #include "providers/onboarding_notifier.h"

@@ -3,7 +3,7 @@
 #include "fake_platform.h"
 #include "playback_fixture.h"
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/app_settings_notifier.h"
 #include "providers/auto_play_notifier.h"
 

@@ -7,7 +7,7 @@
 #include "task_wait.h"
 #include "virtual_clock.h"
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/auth_notifier.h"
 #include "providers/playback_notifier.h"
 #include "services/api/api_client.h"

@@ -3,9 +3,9 @@
 #include "memory_preferences.h"
 #include "task_wait.h"
 
-#include "config/router_refresh_notifier.h"
+#include "main/router_refresh_notifier.h"
 #include "pages/main_layout_controller.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/auto_play_notifier.h"
 #include "services/audio/lumo_audio_handler.h"
 

@@ -1,6 +1,6 @@
-#include "providers/app_container.h"
+#include "main/root_container.h"
 
-#include "config/router_refresh_notifier.h"
+#include "main/router_refresh_notifier.h"
 #include "platform/platform_registry.h"
 #include "providers/app_notifier.h"
 #include "providers/app_settings_notifier.h"
