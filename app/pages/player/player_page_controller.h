@@ -2,7 +2,7 @@
 
 #include "main/root_container.h"
 #include "providers/playback_notifier.h"
-#include "widgets/player/playback_controls.h"
+#include "pages/playback_controls.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "main/root_container.h"
 #include "providers/playback_state_model.h"
 #include "utils/clock.h"
-#include "widgets/player/playback_controls.h"
+#include "pages/playback_controls.h"
 
 #include <QObject>
 #include <QPointer>
