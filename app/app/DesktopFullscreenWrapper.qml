@@ -49,6 +49,7 @@ Item {
                 required property string modelData
                 width: wrapper.width
                 height: wrapper.height
+                videoCache: wrapper.container ? wrapper.container.backgroundVideoCacheProvider : null
                 url: modelData
                 isVideo: controller.backgroundIsVideo
                 onVideoFrameShown: wrapper.videoFrameShown()

@@ -1,7 +1,7 @@
 #include "app/root_view_controller.h"
 
 #include "platform/platform_registry.h"
-#include "main/root_container.h"
+#include "pages/app_container.h"
 #include "providers/app_settings_notifier.h"
 #include "providers/notification_notifier.h"
 #include "providers/playback_notifier.h"

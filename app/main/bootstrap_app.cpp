@@ -12,13 +12,14 @@
 
 #include <QPointer>
 
-BootstrapApp::BootstrapApp(PlatformRegistry &platform, AppConfig config, Timings timings,
+BootstrapApp::BootstrapApp(PlatformRegistry &platform, AppConfig config, Timings timings, RootServices services,
                            RestoreSource restores, QObject *parent)
     : QObject(parent)
     , _platform(platform)
     , _config(std::move(config))
     , _timings(timings)
-    , _restores(restores ? std::move(restores) : RestoreSource(&AppContainer::startupRestores))
+    , _services(services)
+    , _restores(restores ? std::move(restores) : RestoreSource(&RootContainer::startupRestores))
 {
 }
 
@@ -92,7 +93,7 @@ QCoro::Task<> BootstrapApp::_initializeApp()
             co_return;
     }
 
-    auto container = std::make_unique<AppContainer>(_platform, _config, _timings, std::move(handler));
+    auto container = std::make_unique<RootContainer>(_platform, _config, _timings, std::move(handler), _services);
 
     std::vector<QCoro::Task<>> restores;
     for (auto &restore : _restores(*container))

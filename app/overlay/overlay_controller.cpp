@@ -2,15 +2,15 @@
 
 #include "utils/async.h"
 #include "utils/log.h"
-#include "utils/platform_utils.h"
 
 #include <QQmlEngine>
 
 #include <stdexcept>
 #include <utility>
 
-OverlayController::OverlayController(QObject *parent)
+OverlayController::OverlayController(bool tvLayout, QObject *parent)
     : QObject(parent)
+    , _tvLayout(tvLayout)
 {
 }
 
@@ -19,11 +19,6 @@ OverlayController::~OverlayController()
     const auto open = _open;
     for (auto *request : open)
         request->close();
-}
-
-bool OverlayController::tvLayout() const
-{
-    return PlatformUtils::isTV;
 }
 
 OverlayRequest *OverlayController::_present(OverlayRequest *request)

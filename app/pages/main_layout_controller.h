@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/app_router.h"
-#include "main/root_container.h"
+#include "pages/app_container.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,6 +11,7 @@
 #include <memory>
 
 class AutoPlayNotifier;
+class BackgroundModeService;
 class PlaybackNotifier;
 
 // The tab shell's logic: which tab a tap or the back key leads to, the
@@ -68,6 +69,8 @@ private:
     QPointer<AppContainer> _container;
     QPointer<AppRouter> _router;
     QPointer<PlaybackNotifier> _playback;
+    // The container's; none without one (the mode then stays off).
+    QPointer<BackgroundModeService> _mode;
     std::shared_ptr<AutoPlayNotifier> _autoPlay;
     bool _playing = false;
 };

@@ -1,4 +1,5 @@
 #include "fake_platform.h"
+#include "root_services_fixture.h"
 
 #include "app/root_view_controller.h"
 #include "main/root_container.h"
@@ -36,8 +37,9 @@ struct RootFixture {
     FakePlatform platform;
     FakeConnectivity *connectivity = platform.connectivity;
     QUrl unused{QStringLiteral("http://127.0.0.1:9")};
-    AppContainer container{platform.registry, AppConfig{unused, unused, unused}, Timings{},
-                           std::make_unique<LumoAudioHandler>()};
+    RootServicesFixture rootServices{*platform.keyStore};
+    RootContainer container{platform.registry, AppConfig{unused, unused, unused}, Timings{},
+                            std::make_unique<LumoAudioHandler>(), rootServices.services()};
     std::unique_ptr<RootViewController> root = std::make_unique<RootViewController>();
     // Each pause of playback, as the playing flag turning off.
     int pauses = 0;
@@ -46,7 +48,6 @@ struct RootFixture {
     {
         if (addToPlatform)
             addToPlatform(platform.registry);
-        TokenManager::install(*platform.keyStore);
         // The root view listens to the network before the engine does, as
         // in the application, where the engine comes with the main layout.
         root->setContainer(&container);

@@ -2,7 +2,7 @@
 
 #include "models/album_detail.h"
 #include "providers/album_state.h"
-#include "main/root_container.h"
+#include "pages/app_container.h"
 #include "overlay/screen_dialogs.h"
 #include "widgets/row_list_model.h"
 

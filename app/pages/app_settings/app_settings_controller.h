@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/root_container.h"
+#include "pages/app_container.h"
 #include "providers/app_settings_state.h"
 #include "overlay/screen_dialogs.h"
 

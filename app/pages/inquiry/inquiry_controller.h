@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/root_container.h"
+#include "pages/app_container.h"
 #include "overlay/screen_dialogs.h"
 #include "widgets/row_list_model.h"
 

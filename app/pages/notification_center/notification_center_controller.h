@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/root_container.h"
+#include "pages/app_container.h"
 #include "providers/notification_state.h"
 #include "widgets/row_list_model.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/root_container.h"
+#include "pages/app_container.h"
 #include "providers/playback_notifier.h"
 #include "pages/playback_controls.h"
 

@@ -3,7 +3,7 @@
 #include "models/mood_playlist.h"
 #include "pages/album/add_to_album_flow.h"
 #include "pages/playlist_detail/playlist_sheet_actions.h"
-#include "main/root_container.h"
+#include "pages/app_container.h"
 #include "providers/content_notifier.h"
 #include "overlay/overlay_controller.h"
 

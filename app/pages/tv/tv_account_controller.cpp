@@ -32,7 +32,7 @@ void TvAccountController::setContainer(AppContainer *container)
     if (!container || _container)
         return;
     _container = container;
-    _attach(TokenManager::instance(), container->playbackProvider(), container->authProvider(),
+    _attach(container->tokenManagerProvider(), container->playbackProvider(), container->authProvider(),
             container->overlayProvider());
 }
 

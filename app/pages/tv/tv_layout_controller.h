@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/user.h"
-#include "main/root_container.h"
+#include "pages/app_container.h"
 #include "services/window/keyboard_hub.h"
 
 #include <QObject>

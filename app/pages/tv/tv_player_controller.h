@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/timings.h"
-#include "main/root_container.h"
+#include "pages/app_container.h"
 #include "providers/playback_state_model.h"
 #include "utils/clock.h"
 #include "pages/playback_controls.h"

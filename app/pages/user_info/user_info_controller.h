@@ -2,7 +2,7 @@
 
 #include "models/subscription.h"
 #include "models/user.h"
-#include "main/root_container.h"
+#include "pages/app_container.h"
 #include "overlay/screen_dialogs.h"
 
 #include <QColor>

@@ -5,10 +5,12 @@ import Lumo
 // scaled to cover the area and centred, that fades in once it has arrived
 // (black when it fails), or a video played from its local copy, looping and
 // silent, black until it plays. Callers key it by the URL, so a new
-// selection gets a new view; the player goes with the view.
+// selection gets a new view; the player goes with the view. The video's
+// file comes from the cache its caller hands in.
 Item {
     id: background
 
+    property BackgroundVideoCache videoCache: null
     property string url
     property bool isVideo: false
     // A frame of the video has been shown.
@@ -20,6 +22,7 @@ Item {
 
     TvBackgroundSource {
         id: videoSource
+        cache: background.videoCache
         url: background.url
         isVideo: background.isVideo
     }

@@ -394,7 +394,7 @@ private Q_SLOTS:
         HomePageController &home = f.open();
         QSignalSpy changed(&home, &HomePageController::storeChanged);
         if (!hasStore) {
-            wait(TokenManager::instance().saveStoreId(QString()));
+            wait(f.tokens().saveStoreId(QString()));
             f.server.enqueue("GET", DevServer::api(u"/stores/me"_s), DevAnswer::error(404, u"STORE_NOT_FOUND"_s));
         }
         f.load();

@@ -25,7 +25,7 @@ struct UserInfoViewFixture : RouterViewFixture {
         // The kept sign-in with the account's profile, as a start-up finds it.
         for (const DemoAccount &account : server.demo().accounts()) {
             if (account.code == u"1234")
-                wait(TokenManager::instance().saveUserInfo(User::fromJson(account.userJson())));
+                wait(tokens().saveUserInfo(User::fromJson(account.userJson())));
         }
         signInAsStore1234();
         if (!show())
