@@ -226,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(fixture.controller);
         auto *indicator = fixture.find(QStringLiteral("playingIndicator"));
         fixture.platform.audioPlayer->setPlayingFromOutside(true);
-        wait(BackgroundModeService::instance().enableBackgroundMode());
+        fixture.mode.enableBackgroundMode();
         const auto bars = [indicator] { return indicator->property("item").value<QQuickItem *>(); };
         QVERIFY(bars());
         const auto elapsed = [&bars] { return bars()->property("_elapsed").toInt(); };
