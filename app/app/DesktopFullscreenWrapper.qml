@@ -23,6 +23,9 @@ Item {
 
     readonly property bool _fullScreen: controller.backgroundMode
 
+    // A frame of the background video has been shown.
+    signal videoFrameShown()
+
     DesktopWrapperController {
         id: controller
         container: wrapper.container
@@ -32,6 +35,12 @@ Item {
         anchors.fill: parent
         visible: wrapper._fullScreen
         color: "black"
+        // A still background with its dimming is one picture: kept as a
+        // layer, a frame that moves only the indicator above it (ten a
+        // second while music plays) draws it once instead of blending the
+        // dimming over the scaled picture across the whole screen. A video
+        // changes every frame, so it is drawn as it is.
+        layer.enabled: wrapper._fullScreen && !controller.backgroundIsVideo
 
         // Keyed by the URL: a new selection builds a new view.
         Repeater {
@@ -40,8 +49,10 @@ Item {
                 required property string modelData
                 width: wrapper.width
                 height: wrapper.height
+                videoCache: wrapper.container ? wrapper.container.backgroundVideoCacheProvider : null
                 url: modelData
                 isVideo: controller.backgroundIsVideo
+                onVideoFrameShown: wrapper.videoFrameShown()
             }
         }
 
@@ -115,8 +126,16 @@ Item {
         anchors.bottomMargin: 48
         opacity: controller.panelVisible ? 0 : 1
         Behavior on opacity { NumberAnimation { duration: 500 } }
-        // Moves only while it can be seen.
-        sourceComponent: DesktopPlayingIndicator { running: playingIndicator.opacity > 0 }
+        // Moves only while it can be seen; over a video, with its frames.
+        sourceComponent: DesktopPlayingIndicator {
+            id: indicator
+            running: playingIndicator.opacity > 0
+
+            Connections {
+                target: wrapper
+                function onVideoFrameShown() { indicator.step() }
+            }
+        }
     }
 
     function _syncPanelOpacity() {

@@ -6,6 +6,9 @@ import QtQuick
 // The bars move in steps, ten a second, from one timer: a running
 // NumberAnimation would redraw the whole full-screen window at the display's
 // rate for as long as music plays. The caller stops it while it is not seen.
+// Over a video the caller steps it on the video's frames (step()): the bars
+// then move with frames that are drawn anyway instead of adding ten of their
+// own a second; the timer takes over again once no frame has come for a step.
 Rectangle {
     id: pill
 
@@ -22,12 +25,27 @@ Rectangle {
     border.color: Qt.rgba(1, 1, 1, 0.2)
     border.width: 0.5
 
+    // A step of the caller's: the bars move by the time since the last step.
+    function step() {
+        if (!ticker.running)
+            return
+        const now = Date.now()
+        pill._elapsed += Math.max(0, Math.min(ticker.interval, now - pill._lastStep))
+        pill._lastStep = now
+        ticker.restart()
+    }
+
+    property double _lastStep: 0
+
     Timer {
         id: ticker
         interval: 100
         repeat: true
         running: pill.running && pill.visible
-        onTriggered: pill._elapsed += interval
+        onTriggered: {
+            pill._elapsed += interval
+            pill._lastStep = Date.now()
+        }
     }
 
     Row {

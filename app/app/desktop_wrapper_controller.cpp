@@ -1,42 +1,21 @@
 #include "app/desktop_wrapper_controller.h"
 
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/playback_notifier.h"
 #include "providers/tv_background_notifier.h"
 #include "services/window/background_mode_service.h"
 
 DesktopWrapperController::DesktopWrapperController(QObject *parent)
-    : DesktopWrapperController(BackgroundModeService::instance(), KeyboardHub::instance(), parent)
-{
-}
-
-DesktopWrapperController::DesktopWrapperController(BackgroundModeService &mode, KeyboardHub &keyboard, QObject *parent)
     : QObject(parent)
-    , _mode(mode)
-    , _keyboard(keyboard)
     , _hideDelay(Timings{}.backgroundPanelHide)
 {
     _makeHideTimer(_ownClock);
-    connect(&_mode, &BackgroundModeService::changed, this, &DesktopWrapperController::_onModeChanged);
-    connect(&_keyboard, &KeyboardHub::pointerActivity, this, &DesktopWrapperController::_onActivity);
-    _keyHandlerId = _keyboard.addHandler([this](const QKeyEvent &, KeyEventKind kind) {
-        if (kind == KeyEventKind::down)
-            _onActivity();
-        return false;
-    });
-    // Created while the mode is already on: start hiding once the view is up.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (_mode.isOn())
-                _resetHideTimer();
-        },
-        Qt::QueuedConnection);
 }
 
 DesktopWrapperController::~DesktopWrapperController()
 {
-    _keyboard.removeHandler(_keyHandlerId);
+    if (_keyboard)
+        _keyboard->removeHandler(_keyHandlerId);
 }
 
 void DesktopWrapperController::setContainer(AppContainer *container)
@@ -49,18 +28,36 @@ void DesktopWrapperController::setContainer(AppContainer *container)
     _makeHideTimer(container->clock());
     if (counting)
         _hideTimer->start(_hideDelay);
+    _mode = &container->backgroundModeProvider();
+    _keyboard = &container->keyboardProvider();
+    connect(_mode, &BackgroundModeService::changed, this, &DesktopWrapperController::_onModeChanged);
+    connect(_keyboard, &KeyboardHub::pointerActivity, this, &DesktopWrapperController::_onActivity);
+    _keyHandlerId = _keyboard->addHandler([this](const QKeyEvent &, KeyEventKind kind) {
+        if (kind == KeyEventKind::down)
+            _onActivity();
+        return false;
+    });
+    // Attached while the mode is already on: start hiding once the view is up.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (_mode && _mode->isOn())
+                _resetHideTimer();
+        },
+        Qt::QueuedConnection);
     connect(&container->playbackProvider(), &PlaybackNotifier::playingChanged, this,
             &DesktopWrapperController::playingChanged);
     connect(&container->tvBackgroundProvider(), &TvBackgroundNotifier::stateChanged, this,
             &DesktopWrapperController::backgroundChanged);
     Q_EMIT containerChanged();
+    Q_EMIT backgroundModeChanged();
     Q_EMIT playingChanged();
     Q_EMIT backgroundChanged();
 }
 
 bool DesktopWrapperController::backgroundMode() const
 {
-    return _mode.isOn();
+    return _mode && _mode->isOn();
 }
 
 bool DesktopWrapperController::playing() const
@@ -96,7 +93,7 @@ void DesktopWrapperController::_onModeChanged(bool on)
 
 void DesktopWrapperController::_onActivity()
 {
-    if (_mode.isOn())
+    if (_mode && _mode->isOn())
         _resetHideTimer();
 }
 
@@ -111,7 +108,7 @@ void DesktopWrapperController::_makeHideTimer(Clock &clock)
 {
     _hideTimer = clock.createTimer(Clock::Repeat::once);
     connect(_hideTimer.get(), &Timer::timeout, this, [this] {
-        if (_mode.isOn())
+        if (_mode && _mode->isOn())
             _setPanelVisible(false);
     });
 }

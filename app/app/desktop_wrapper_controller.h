@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "services/window/keyboard_hub.h"
 #include "utils/clock.h"
 
@@ -18,7 +18,8 @@ class BackgroundModeService;
 // after a while without input (pointer presses and movement anywhere in the
 // window, key-downs) and any input brings it back; leaving the mode always
 // shows it. The key handler only watches: keys still reach the focused
-// control. The hide timer runs on the container's clock once there is one.
+// control. The mode and the keys are the container's; the hide timer runs
+// on the container's clock once there is one.
 class DesktopWrapperController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -32,7 +33,6 @@ class DesktopWrapperController : public QObject {
 
 public:
     explicit DesktopWrapperController(QObject *parent = nullptr);
-    DesktopWrapperController(BackgroundModeService &mode, KeyboardHub &keyboard, QObject *parent = nullptr);
     ~DesktopWrapperController() override;
 
     AppContainer *container() const { return _container; }
@@ -60,8 +60,8 @@ private:
     void _setPanelVisible(bool visible);
     void _makeHideTimer(Clock &clock);
 
-    BackgroundModeService &_mode;
-    KeyboardHub &_keyboard;
+    QPointer<BackgroundModeService> _mode;
+    QPointer<KeyboardHub> _keyboard;
     QPointer<AppContainer> _container;
     int _keyHandlerId = 0;
     bool _panelVisible = true;

@@ -1,7 +1,7 @@
 #include "app/root_view_controller.h"
 
 #include "platform/platform_registry.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/app_settings_notifier.h"
 #include "providers/notification_notifier.h"
 #include "providers/playback_notifier.h"
@@ -9,7 +9,7 @@
 #include "services/push/push_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/connectivity.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 
 #include <QList>
 #include <QObject>

@@ -5,20 +5,21 @@
 #include "platform/platform_registry.h"
 #include "platform/push_platform.h"
 #include "platform/updater.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "utils/async.h"
 #include "utils/log.h"
 
 #include <QPointer>
 
-BootstrapApp::BootstrapApp(PlatformRegistry &platform, AppConfig config, Timings timings,
+BootstrapApp::BootstrapApp(PlatformRegistry &platform, AppConfig config, Timings timings, RootServices services,
                            RestoreSource restores, QObject *parent)
     : QObject(parent)
     , _platform(platform)
     , _config(std::move(config))
     , _timings(timings)
-    , _restores(restores ? std::move(restores) : RestoreSource(&AppContainer::startupRestores))
+    , _services(services)
+    , _restores(restores ? std::move(restores) : RestoreSource(&RootContainer::startupRestores))
 {
 }
 
@@ -87,7 +88,7 @@ QCoro::Task<> BootstrapApp::_initializeApp()
             co_return;
     }
 
-    auto container = std::make_unique<AppContainer>(_platform, _config, _timings, std::move(handler));
+    auto container = std::make_unique<RootContainer>(_platform, _config, _timings, std::move(handler), _services);
 
     std::vector<QCoro::Task<>> restores;
     for (auto &restore : _restores(*container))

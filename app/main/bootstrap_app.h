@@ -2,6 +2,8 @@
 
 #include "config/app_config.h"
 #include "config/timings.h"
+#include "main/root_container.h"
+#include "main/root_services.h"
 #include "pages/splash_timings.h"
 #include "providers/startup_restore.h"
 
@@ -9,13 +11,10 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "providers/app_container.h"
-
 #include <functional>
 #include <memory>
 #include <vector>
 
-class AppContainer;
 class PlatformRegistry;
 
 // The start-up view's logic: shows the splash while it initialises the native
@@ -26,14 +25,15 @@ class BootstrapApp : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application entry")
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
-    Q_PROPERTY(AppContainer *container READ container NOTIFY readyChanged)
+    Q_PROPERTY(AppContainer *container READ containerObject NOTIFY readyChanged)
     Q_PROPERTY(SplashTimings splashTimings READ splashTimings CONSTANT)
 
 public:
     // Where the restores come from; by default the container's own.
-    using RestoreSource = std::function<std::vector<StartupRestore>(AppContainer &)>;
+    using RestoreSource = std::function<std::vector<StartupRestore>(RootContainer &)>;
 
-    BootstrapApp(PlatformRegistry &platform, AppConfig config, Timings timings,
+    // services: what the entry owns, handed to the container.
+    BootstrapApp(PlatformRegistry &platform, AppConfig config, Timings timings, RootServices services,
                  RestoreSource restores = {}, QObject *parent = nullptr);
     ~BootstrapApp() override;
 
@@ -41,19 +41,21 @@ public:
     void start();
 
     bool ready() const { return _ready; }
-    AppContainer *container() const { return _ready ? _container.get() : nullptr; }
+    RootContainer *container() const { return _ready ? _container.get() : nullptr; }
     SplashTimings splashTimings() const;
 
 Q_SIGNALS:
     void readyChanged();
 
 private:
+    AppContainer *containerObject() const { return container(); }
     QCoro::Task<> _initializeApp();
 
     PlatformRegistry &_platform;
     AppConfig _config;
     Timings _timings;
+    RootServices _services;
     RestoreSource _restores;
-    std::unique_ptr<AppContainer> _container;
+    std::unique_ptr<RootContainer> _container;
     bool _ready = false;
 };

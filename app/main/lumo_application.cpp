@@ -2,18 +2,15 @@
 
 #include "platform/platform_registry.h"
 #include "platform/window_manager.h"
-#include "services/background/background_video_cache.h"
 #include "services/auth/token_manager.h"
-#include "services/window/background_mode_service.h"
-#include "services/window/keyboard_hub.h"
 #include "utils/async.h"
 #include "utils/log.h"
 #include "utils/platform_utils.h"
 #include "widgets/image_cache_factory.h"
-#include "widgets/tv/tv_background_source.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -44,16 +41,16 @@ LumoApplication::LumoApplication(QQuickView &window, PlatformRegistry &platform,
     , _timings(timings)
     , _restores(std::move(restores))
 {
-    // The token store is process-wide and must exist before anything reads
-    // the sign-in. Its keychain read starts now, while the window and the
-    // splash are built, so that the sign-in's restore finds the record.
+    // The token store must exist before anything reads the sign-in. Its
+    // keychain read starts now, while the window and the splash are built,
+    // so that the sign-in's restore finds the record.
     if (auto *keyStore = _platform.secureKeyStore()) {
-        TokenManager::install(*keyStore);
-        TokenManager::instance().preload();
+        _tokens = std::make_unique<TokenManager>(*keyStore);
+        _tokens->preload();
     }
-    // The background views ask it whether a video can play.
-    TvBackgroundSource::installVideoPlayer(_platform.videoPlayer());
-    BackgroundVideoCache::instance().setTransferTimeout(_timings.videoTransferTimeout);
+    // The names the system knows them by read the entry's own from here on.
+    BackgroundModeService::install(_backgroundMode);
+    PlatformUtils::installTV(&_tv);
     const QStringList missing = _platform.missing();
     if (!missing.isEmpty())
         qCWarning(lcStartup).noquote() << "[Startup] 등록되지 않은 플랫폼 서비스:" << missing.join(u", ");
@@ -62,9 +59,14 @@ LumoApplication::LumoApplication(QQuickView &window, PlatformRegistry &platform,
 // The host's window outlives this entry: its views let go of the start-up
 // object (and, through it, of the container) before that goes with this
 // object; else the start-up view's bindings read it as null on the way out.
+// The container goes next, while what it was handed is still there.
 LumoApplication::~LumoApplication()
 {
     _window.setSource(QUrl());
+    _bootstrap.reset();
+    _keyboard.attach(nullptr);
+    PlatformUtils::installTV(nullptr);
+    BackgroundModeService::uninstall(_backgroundMode);
 }
 
 void LumoApplication::_initializeUiBinding()
@@ -96,17 +98,24 @@ QCoro::Task<> LumoApplication::main()
         windowManager->focus();
     }
 
-    co_await PlatformUtils::detectTV();
+    const bool tv = co_await PlatformUtils::detectTV();
     if (!self)
         co_return;
+    _tv = tv;
     // The global key handlers see every key of the window from here on.
-    KeyboardHub::instance().attach(&_window);
-    co_await BackgroundModeService::instance().initialize(_platform.windowManager());
-    if (!self)
-        co_return;
+    _keyboard.attach(&_window);
+    BackgroundModeService::instance().initialize(_platform.windowManager());
 
-    _bootstrap = new BootstrapApp(_platform, _config, _timings, _restores, this);
-    _window.setInitialProperties({{QStringLiteral("bootstrap"), QVariant::fromValue(_bootstrap.data())}});
+    _bootstrap = std::make_unique<BootstrapApp>(
+        _platform, _config, _timings,
+        RootServices{
+            .tokens = _tokens.get(),
+            .keyboard = _keyboard,
+            .backgroundMode = _backgroundMode,
+            .tv = PlatformUtils::isTV(),
+        },
+        _restores, this);
+    _window.setInitialProperties({{QStringLiteral("bootstrap"), QVariant::fromValue(_bootstrap.get())}});
     _window.setSource(QUrl(QStringLiteral("qrc:/Lumo/main/BootstrapView.qml")));
     for (const auto &error : _window.errors())
         qCWarning(lcStartup).noquote() << error.toString();

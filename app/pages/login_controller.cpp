@@ -4,7 +4,6 @@
 #include "platform/url_opener.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "utils/platform_utils.h"
 #include "widgets/login/device_code_filter.h"
 
 #include <QTimer>
@@ -66,7 +65,7 @@ bool LoginController::codeComplete() const
 
 bool LoginController::tvLayout() const
 {
-    return PlatformUtils::isTV;
+    return _overlay && _overlay->tvLayout();
 }
 
 void LoginController::_setCode(const QString &code)

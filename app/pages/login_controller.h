@@ -1,10 +1,10 @@
 #pragma once
 
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/app_notifier.h"
 #include "providers/auth_notifier.h"
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/screen_dialogs.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/screen_dialogs.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -28,7 +28,9 @@ class LoginController : public QObject {
     Q_PROPERTY(AuthNotifier *auth READ auth NOTIFY containerChanged)
     Q_PROPERTY(QString code READ code NOTIFY codeChanged)
     Q_PROPERTY(bool codeComplete READ codeComplete NOTIFY codeChanged)
-    Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
+    // The TV form: the keypad under the code boxes (the run's TV flag, as
+    // the overlay's dialogs have it).
+    Q_PROPERTY(bool tvLayout READ tvLayout NOTIFY containerChanged)
 
 public:
     // For QML: the services come from the container once it is set.

@@ -2,9 +2,8 @@
 
 #include "providers/auto_play_notifier.h"
 #include "providers/playback_notifier.h"
+#include "pages/switch_background_mode.h"
 #include "services/window/background_mode_service.h"
-#include "utils/async.h"
-#include "utils/log.h"
 #include "widgets/icons.h"
 
 using namespace Qt::StringLiterals;
@@ -12,8 +11,6 @@ using namespace Qt::StringLiterals;
 MainLayoutController::MainLayoutController(QObject *parent)
     : QObject(parent)
 {
-    connect(&BackgroundModeService::instance(), &BackgroundModeService::changed, this,
-            &MainLayoutController::backgroundModeChanged);
 }
 
 MainLayoutController::MainLayoutController(AppRouter &router, PlaybackNotifier &playback,
@@ -30,7 +27,10 @@ void MainLayoutController::setContainer(AppContainer *container)
     if (!container || _container)
         return;
     _container = container;
+    _mode = &container->backgroundModeProvider();
+    connect(_mode, &BackgroundModeService::changed, this, &MainLayoutController::backgroundModeChanged);
     _attach(container->routerProvider(), container->playbackProvider(), container->autoPlayProvider());
+    Q_EMIT backgroundModeChanged();
 }
 
 void MainLayoutController::_attach(AppRouter &router, PlaybackNotifier &playback,
@@ -63,7 +63,7 @@ QList<NavEntry> MainLayoutController::tabs() const
 
 bool MainLayoutController::backgroundModeOn() const
 {
-    return BackgroundModeService::instance().isOn();
+    return _mode && _mode->isOn();
 }
 
 int MainLayoutController::backgroundModeIcon() const
@@ -108,7 +108,8 @@ void MainLayoutController::pointerDown()
 
 void MainLayoutController::toggleBackgroundMode()
 {
-    fireAndLog(lcUi, BackgroundModeService::instance().toggle(), u"배경화면 모드 전환 실패 (무시): "_s);
+    if (_mode)
+        switchBackgroundMode(*_mode);
 }
 
 void MainLayoutController::_onPlayingChanged(bool playing)

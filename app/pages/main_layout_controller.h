@@ -2,7 +2,7 @@
 
 #include "config/app_router.h"
 #include "pages/nav_entry.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 
 #include <QList>
 #include <QObject>
@@ -12,6 +12,7 @@
 #include <memory>
 
 class AutoPlayNotifier;
+class BackgroundModeService;
 class PlaybackNotifier;
 
 // The tab shell's logic: which tab a tap or the back key leads to, the
@@ -69,6 +70,8 @@ private:
     QPointer<AppContainer> _container;
     QPointer<AppRouter> _router;
     QPointer<PlaybackNotifier> _playback;
+    // The container's; none without one (the mode then stays off).
+    QPointer<BackgroundModeService> _mode;
     std::shared_ptr<AutoPlayNotifier> _autoPlay;
     bool _playing = false;
 };

@@ -3,8 +3,8 @@
 #include "providers/playback_notifier.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/screen_dialogs.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/screen_dialogs.h"
 
 void stopPlaybackWithoutWaiting(const std::function<PlaybackNotifier *()> &playback, const QString &failureLog)
 {

@@ -1,9 +1,26 @@
 #include "utils/platform_utils.h"
 
-bool PlatformUtils::isTV = false;
+#include <QtGlobal>
 
-QCoro::Task<> PlatformUtils::detectTV()
+namespace {
+
+const bool *installedTV = nullptr;
+
+} // namespace
+
+bool PlatformUtils::isTV()
 {
-    isTV = false;
-    co_return;
+    return installedTV && *installedTV;
+}
+
+void PlatformUtils::installTV(const bool *flag)
+{
+    if (flag && installedTV)
+        qFatal("PlatformUtils::installTV() while a flag is installed");
+    installedTV = flag;
+}
+
+QCoro::Task<bool> PlatformUtils::detectTV()
+{
+    co_return false;
 }

@@ -11,7 +11,7 @@
 // summary line per format.
 //
 //   gapless_bench [songs] [seconds per song] [runs per format]
-#include "clocked_app_sink.h"
+#include "songs_heard.h"
 #include "task_wait.h"
 #include "tone_server.h"
 
@@ -19,11 +19,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QMutex>
-#include <QMutexLocker>
 
-#include <gst/app/gstappsink.h>
-#include <gst/audio/audio.h>
+#include <gst/gst.h>
 
 #include <chrono>
 #include <cstdio>
@@ -34,66 +31,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-// What the sink saw of one song, written on the streaming thread.
-struct SongSeen {
-    qint64 samples = 0;
-    qint64 firstRunningNs = -1;
-    qint64 endRunningNs = -1;
-    qint64 firstLateNs = 0;
-    Steady::time_point firstArrival;
-};
-
-struct Recorder {
-    QMutex mutex;
-    QList<SongSeen> songs;
-    int rate = 0;
-
-    static GstPadProbeReturn onEvent(GstPad *, GstPadProbeInfo *info, gpointer data)
-    {
-        auto *self = static_cast<Recorder *>(data);
-        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_STREAM_START) {
-            QMutexLocker lock(&self->mutex);
-            self->songs.append(SongSeen{});
-        }
-        return GST_PAD_PROBE_OK;
-    }
-
-    static GstFlowReturn onSample(GstAppSink *sink, gpointer data)
-    {
-        auto *self = static_cast<Recorder *>(data);
-        GstSample *sample = gst_app_sink_pull_sample(sink);
-        if (!sample)
-            return GST_FLOW_ERROR;
-        const Steady::time_point arrival = Steady::now();
-        GstAudioInfo info;
-        GstBuffer *buffer = gst_sample_get_buffer(sample);
-        const GstSegment *segment = gst_sample_get_segment(sample);
-        if (buffer && segment && gst_audio_info_from_caps(&info, gst_sample_get_caps(sample)) && info.bpf > 0) {
-            const qint64 frames = qint64(gst_buffer_get_size(buffer) / info.bpf);
-            const qint64 start = qint64(gst_segment_to_running_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer)));
-            qint64 late = 0;
-            if (GstClock *clock = gst_element_get_clock(GST_ELEMENT(sink))) {
-                late = qint64(gst_clock_get_time(clock) - gst_element_get_base_time(GST_ELEMENT(sink))) - start;
-                gst_object_unref(clock);
-            }
-            QMutexLocker lock(&self->mutex);
-            if (self->songs.isEmpty())
-                self->songs.append(SongSeen{});
-            SongSeen &song = self->songs.last();
-            self->rate = info.rate;
-            if (song.firstRunningNs < 0) {
-                song.firstRunningNs = start;
-                song.firstLateNs = late;
-                song.firstArrival = arrival;
-            }
-            song.samples += frames;
-            song.endRunningNs = start + frames * qint64(GST_SECOND) / info.rate;
-        }
-        gst_sample_unref(sample);
-        return GST_FLOW_OK;
-    }
-};
 
 bool runUntil(const std::function<bool()> &condition, int timeoutMs)
 {
@@ -120,10 +57,8 @@ struct Summary {
 
 int runOnce(DevServer &server, AudioFormat format, int songs, int seconds, int run, Summary &summary)
 {
-    Recorder recorder;
-    GstAppSinkCallbacks callbacks{};
-    callbacks.new_sample = &Recorder::onSample;
-    GstElement *sink = makeClockedAppSink(callbacks, &recorder, &Recorder::onEvent);
+    SongsHeard recorder(true);
+    GstElement *sink = recorder.sink();
     if (!sink) {
         std::fprintf(stderr, "no appsink (gstreamer1.0-plugins-base)\n");
         return 1;
@@ -146,10 +81,8 @@ int runOnce(DevServer &server, AudioFormat format, int songs, int seconds, int r
             failures = 1;
         }
 
-        QMutexLocker lock(&recorder.mutex);
-        const QList<SongSeen> seen = recorder.songs;
-        const int rate = recorder.rate;
-        lock.unlock();
+        const QList<SongsHeard::Song> seen = recorder.songs();
+        const int rate = recorder.rate();
         std::printf("run %d: %lld songs seen by the sink, %d Hz\n", run, qlonglong(seen.size()), rate);
         if (!seen.isEmpty() && rate > 0) {
             std::printf("  setSources -> ready: %.1f ms; play() -> first sample: %.1f ms; setSources -> first sample: %.1f ms\n",
@@ -163,7 +96,7 @@ int runOnce(DevServer &server, AudioFormat format, int songs, int seconds, int r
                 summary.longest = std::max(summary.longest, samples - expected);
                 if (i == 0)
                     continue;
-                const qint64 gapNs = seen.at(i).firstRunningNs - seen.at(i - 1).endRunningNs;
+                const qint64 gapNs = seen.at(i).firstNs - seen.at(i - 1).endNs;
                 const double gapSamples = double(gapNs) * rate / double(GST_SECOND);
                 if (std::abs(gapSamples) > std::abs(summary.largestGap))
                     summary.largestGap = gapSamples;

@@ -93,9 +93,9 @@ int signIn(QGuiApplication &app, const AppConfig &config, const QString &code)
     MainWindow window;
     PlatformRegistry platform;
     registerPlatformPlugins(platform, window);
-    TokenManager::install(*platform.secureKeyStore());
-    ApiClient api(TokenManager::instance(), config.apiBaseUrl);
-    AuthService auth(api, TokenManager::instance(), QString());
+    TokenManager tokens(*platform.secureKeyStore());
+    ApiClient api(tokens, config.apiBaseUrl);
+    AuthService auth(api, tokens, QString());
     int status = 1;
     auto task = [&]() -> QCoro::Task<> {
         try {
@@ -104,7 +104,7 @@ int signIn(QGuiApplication &app, const AppConfig &config, const QString &code)
                 co_await auth.deviceCodeLoginConfirm(*result.deviceCode);
             // As the application's sign-in leaves it: the store's id kept
             // beside the tokens, so that a start needs no store lookup.
-            StoreService stores(api, TokenManager::instance());
+            StoreService stores(api, tokens);
             co_await stores.getMyStore();
             status = 0;
         } catch (const std::exception &error) {
@@ -122,11 +122,11 @@ int signOut(QGuiApplication &app)
     MainWindow window;
     PlatformRegistry platform;
     registerPlatformPlugins(platform, window);
-    TokenManager::install(*platform.secureKeyStore());
+    TokenManager tokens(*platform.secureKeyStore());
     int status = 1;
     auto task = [&]() -> QCoro::Task<> {
         try {
-            co_await TokenManager::instance().clearTokens();
+            co_await tokens.clearTokens();
             platform.preferences()->setValue(OnboardingNotifier::welcomeKey, true);
             status = platform.preferences()->flush() ? 0 : 1;
         } catch (const std::exception &error) {

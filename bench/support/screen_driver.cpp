@@ -2,7 +2,7 @@
 
 #include "config/app_router.h"
 #include "main/bootstrap_app.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/onboarding_notifier.h"
 #include "providers/playback_notifier.h"
 #include "services/window/background_mode_service.h"
@@ -59,7 +59,11 @@ void open(AppContainer &container, const QString &screen)
             router.popToFirst(homeNavigatorKey);
         router.goBranch(tab, tab == int(NavigatorKey::Player));
     } else if (screen == u"background") {
-        fireAndLog(lcUi, BackgroundModeService::instance().toggle(), u"배경화면 모드 전환 실패: "_s);
+        try {
+            container.backgroundModeProvider().toggle();
+        } catch (...) {
+            qCWarning(lcUi).noquote() << u"배경화면 모드 전환 실패: "_s + describeCurrentException();
+        }
     } else if (screen == u"login" && !container.onboardingProvider().hasSeenWelcome()) {
         // A first run shows the welcome first: left as its skip button
         // leaves it, the router then shows the sign-in page.

@@ -1,6 +1,7 @@
 #include "plugins/gst_audio_player.h"
 
 #include "plugins/gst_download_files.h"
+#include "plugins/gst_mp4_gapless.h"
 #include "utils/log.h"
 
 #include <QCoreApplication>
@@ -104,6 +105,7 @@ void GstAudioPlayer::_build(GstElement *sink)
     gst_object_ref_sink(_pipeline);
     gst_util_set_object_arg(G_OBJECT(_pipeline), "flags", playbinFlags);
     unlinkDownloadFilesOnCreation(_pipeline);
+    trimMp4Gaplessly(_pipeline);
     if (sink)
         g_object_set(_pipeline, "audio-sink", sink, nullptr);
     _aboutToFinishHandler = g_signal_connect(_pipeline, "about-to-finish", G_CALLBACK(&GstAudioPlayer::_onAboutToFinish), this);

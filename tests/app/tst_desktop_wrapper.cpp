@@ -1,14 +1,15 @@
 #include "fake_platform.h"
-#include "task_wait.h"
+#include "root_services_fixture.h"
 #include "virtual_clock.h"
 
 #include "app/desktop_wrapper_controller.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/playback_notifier.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/window/background_mode_service.h"
 #include "services/window/keyboard_hub.h"
 
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,13 +24,16 @@ using namespace std::chrono_literals;
 namespace {
 
 // The wrapper around a text field and a button, in a window larger than the
-// panel, driven by the application's own background-mode service and key hub,
-// with the container on virtual time.
+// panel, driven by the container's background-mode service and key hub (on
+// the window and its window manager), with the container on virtual time.
 struct WrapperFixture {
     VirtualClock clock;
     FakePlatform platform;
+    FakeWindowManager windowManager;
+    RootServicesFixture rootServices{*platform.keyStore};
+    BackgroundModeService &mode = rootServices.backgroundMode;
     QUrl unused{QStringLiteral("http://127.0.0.1:9")};
-    AppContainer container;
+    RootContainer container;
     QQuickWindow window;
     QQmlEngine engine;
     std::unique_ptr<QQuickItem> wrapper;
@@ -44,9 +48,11 @@ struct WrapperFixture {
     }
 
     WrapperFixture()
-        : container(platform.registry, AppConfig{unused, unused, unused}, timings(), std::make_unique<LumoAudioHandler>())
+        : container(platform.registry, AppConfig{unused, unused, unused}, timings(), std::make_unique<LumoAudioHandler>(),
+                    rootServices.services())
     {
         container.setClock(clock);
+        mode.initialize(&windowManager);
         engine.addImportPath(QStringLiteral("qrc:/"));
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
             for (const auto &error : list)
@@ -55,7 +61,7 @@ struct WrapperFixture {
         window.resize(900, 900);
         window.show();
         window.requestActivate();
-        KeyboardHub::instance().attach(&window);
+        rootServices.keyboard.attach(&window);
 
         QQmlComponent component(&engine);
         component.setData(R"(
@@ -84,10 +90,7 @@ struct WrapperFixture {
         controller = wrapper->property("controller").value<DesktopWrapperController *>();
     }
 
-    ~WrapperFixture()
-    {
-        wait(BackgroundModeService::instance().disableBackgroundMode());
-    }
+    ~WrapperFixture() { mode.disableBackgroundMode(); }
 
     QQuickItem *find(const QString &name) const { return wrapper->findChild<QQuickItem *>(name); }
     qreal panelOpacity() const { return find(QStringLiteral("backgroundModePanel"))->opacity(); }
@@ -95,7 +98,7 @@ struct WrapperFixture {
 
     bool hideThePanel()
     {
-        wait(BackgroundModeService::instance().enableBackgroundMode());
+        mode.enableBackgroundMode();
         idle();
         return !panelVisible();
     }
@@ -115,11 +118,7 @@ struct WrapperFixture {
 class TestDesktopWrapper : public QObject {
     Q_OBJECT
 
-    FakeWindowManager _windowManager;
-
 private Q_SLOTS:
-    void initTestCase() { wait(BackgroundModeService::instance().initialize(&_windowManager)); }
-
     void idleHidesThePanelAndPointerBringsItBack()
     {
         WrapperFixture fixture;
@@ -176,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(panel->size(), QSizeF(450, 800));
         QTRY_COMPARE(fixture.panelOpacity(), 0.0);
 
-        wait(BackgroundModeService::instance().disableBackgroundMode());
+        fixture.mode.disableBackgroundMode();
 
         QVERIFY(fixture.panelVisible());
         QCOMPARE(fixture.panelOpacity(), 1.0);
@@ -201,7 +200,7 @@ private Q_SLOTS:
         };
 
         // Under the panel it is there, unseen, and its bars stand still.
-        wait(BackgroundModeService::instance().enableBackgroundMode());
+        fixture.mode.enableBackgroundMode();
         QVERIFY(fixture.panelVisible());
         QVERIFY(indicator->property("active").toBool());
         QCOMPARE(indicator->opacity(), 0.0);
@@ -215,6 +214,42 @@ private Q_SLOTS:
 
         fixture.platform.audioPlayer->setPlayingFromOutside(false);
         QVERIFY(!indicator->property("active").toBool());
+    }
+
+    // Over a video the bars move with the video's frames (each frame steps
+    // them by the time since the last step, a step at most, and puts off
+    // their own step), and only while they move at all: under the panel a
+    // frame leaves them as they are.
+    void indicatorStepsWithTheVideosFrames()
+    {
+        WrapperFixture fixture;
+        QVERIFY(fixture.controller);
+        auto *indicator = fixture.find(QStringLiteral("playingIndicator"));
+        fixture.platform.audioPlayer->setPlayingFromOutside(true);
+        fixture.mode.enableBackgroundMode();
+        const auto bars = [indicator] { return indicator->property("item").value<QQuickItem *>(); };
+        QVERIFY(bars());
+        const auto elapsed = [&bars] { return bars()->property("_elapsed").toInt(); };
+        const auto lastStep = [&bars] { return qint64(bars()->property("_lastStep").toDouble()); };
+        // Nothing runs the event loop between a frame and the checks after
+        // it: what changed, the frame changed.
+        const auto frameShown = [&fixture] { return QMetaObject::invokeMethod(fixture.wrapper.get(), "videoFrameShown"); };
+
+        const int still = elapsed();
+        const qint64 stillStep = lastStep();
+        QVERIFY(frameShown());
+        QCOMPARE(elapsed(), still);
+        QCOMPARE(lastStep(), stillStep);
+
+        fixture.idle();
+        QTRY_VERIFY(bars()->property("animating").toBool());
+        const int before = elapsed();
+        const qint64 called = QDateTime::currentMSecsSinceEpoch();
+        QVERIFY(frameShown());
+        QVERIFY(lastStep() >= called);
+        QVERIFY(elapsed() >= before);
+        QVERIFY(elapsed() - before <= 100);
+        QVERIFY(bars()->property("animating").toBool());
     }
 };
 

@@ -1,13 +1,14 @@
 #include "fake_platform.h"
+#include "root_services_fixture.h"
 
 #include "app/root_view_controller.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/app_settings_notifier.h"
 #include "providers/playback_notifier.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/token_manager.h"
 #include "services/push/push_service.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -36,8 +37,9 @@ struct RootFixture {
     FakePlatform platform;
     FakeConnectivity *connectivity = platform.connectivity;
     QUrl unused{QStringLiteral("http://127.0.0.1:9")};
-    AppContainer container{platform.registry, AppConfig{unused, unused, unused}, Timings{},
-                           std::make_unique<LumoAudioHandler>()};
+    RootServicesFixture rootServices{*platform.keyStore};
+    RootContainer container{platform.registry, AppConfig{unused, unused, unused}, Timings{},
+                            std::make_unique<LumoAudioHandler>(), rootServices.services()};
     std::unique_ptr<RootViewController> root = std::make_unique<RootViewController>();
     // Each pause of playback, as the playing flag turning off.
     int pauses = 0;
@@ -46,7 +48,6 @@ struct RootFixture {
     {
         if (addToPlatform)
             addToPlatform(platform.registry);
-        TokenManager::install(*platform.keyStore);
         // The root view listens to the network before the engine does, as
         // in the application, where the engine comes with the main layout.
         root->setContainer(&container);

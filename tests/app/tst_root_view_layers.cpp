@@ -2,8 +2,8 @@
 
 #include "dev_server.h"
 #include "providers/app_notifier.h"
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/overlay_request.h"
 
 #include <QFile>
 #include <QPointer>

@@ -16,8 +16,8 @@
 #include "services/music/music_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/overlay_request.h"
 
 #include <QTest>
 
@@ -29,7 +29,7 @@ namespace {
 // start-up restore before the view shows.
 void signInBeforeTheView(RootViewFixture &f, DevServer &server)
 {
-    TokenManager &tokens = TokenManager::instance();
+    TokenManager &tokens = f.rootServices.tokens;
     const auto [access, refresh] = server.demo().issueTokens(u"user-1234"_s);
     wait(tokens.saveTokens(access, refresh));
     wait(tokens.saveUserInfo(User{.userId = u"user-1234"_s, .email = u"cafe@lumomusic.example"_s,
@@ -73,7 +73,7 @@ private Q_SLOTS:
         RootViewFixture f(server.baseUrl(), server.rootUrl());
 
         signInBeforeTheView(f, server);
-        TokenManager &tokens = TokenManager::instance();
+        TokenManager &tokens = f.rootServices.tokens;
         AuthNotifier &auth = f.container.authProvider();
         QVERIFY(auth.isAuthenticated());
         QVERIFY2(f.showRootView(), qPrintable(f.warnings.join(u'\n')));
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QTRY_COMPARE(shownOverlays(f), 1);
 
         // The renewal is refused: the session ends.
-        wait(TokenManager::instance().saveTokens(u"expired-access"_s, u"unknown-refresh"_s));
+        wait(f.rootServices.tokens.saveTokens(u"expired-access"_s, u"unknown-refresh"_s));
         QVERIFY_THROWS_EXCEPTION(ApiException, wait(f.container.apiClientProvider().get(u"/stores/me"_s)));
         QVERIFY(!f.container.authProvider().isAuthenticated());
 

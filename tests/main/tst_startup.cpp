@@ -1,10 +1,11 @@
 #include "fake_platform.h"
 #include "log_capture.h"
+#include "root_services_fixture.h"
 
 #include "dev_server.h"
 
 #include "main/bootstrap_app.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "services/api/api_client.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/token_manager.h"
@@ -52,7 +53,7 @@ private Q_SLOTS:
         QFETCH(QString, failing);
         QFETCH(QString, logged);
         FakePlatform platform;
-        TokenManager::install(*platform.keyStore);
+        RootServicesFixture root(*platform.keyStore);
         platform.push->fail = failing == u"push";
         platform.audioSession->fail = failing == u"audioSession";
         platform.mediaSession->fail = failing == u"mediaSession";
@@ -60,7 +61,7 @@ private Q_SLOTS:
 
         BootstrapApp::RestoreSource restores;
         if (failing == u"restore") {
-            restores = [](AppContainer &container) {
+            restores = [](RootContainer &container) {
                 auto list = container.startupRestores();
                 list.front().run = []() -> QCoro::Task<> {
                     throw std::runtime_error("restore broke");
@@ -71,7 +72,7 @@ private Q_SLOTS:
         }
 
         LogCapture log;
-        BootstrapApp bootstrap(platform.registry, config(), shortTimings(), restores);
+        BootstrapApp bootstrap(platform.registry, config(), shortTimings(), root.services(), restores);
         bootstrap.start();
         QTRY_VERIFY_WITH_TIMEOUT(bootstrap.ready(), 2000);
 
@@ -86,8 +87,8 @@ private Q_SLOTS:
     void updateFeedIsSetAndCheckedOnce()
     {
         FakePlatform platform;
-        TokenManager::install(*platform.keyStore);
-        BootstrapApp bootstrap(platform.registry, config(), shortTimings());
+        RootServicesFixture root(*platform.keyStore);
+        BootstrapApp bootstrap(platform.registry, config(), shortTimings(), root.services());
         bootstrap.start();
         QTRY_VERIFY_WITH_TIMEOUT(bootstrap.ready(), 2000);
         QCOMPARE(platform.updater->feedUrl, QUrl(QStringLiteral("http://127.0.0.1:9/desktop/appcast.xml")));
@@ -98,9 +99,9 @@ private Q_SLOTS:
     void restoresRunConcurrently()
     {
         FakePlatform platform;
-        TokenManager::install(*platform.keyStore);
+        RootServicesFixture root(*platform.keyStore);
         QStringList events;
-        auto restores = [&events](AppContainer &) {
+        auto restores = [&events](RootContainer &) {
             std::vector<StartupRestore> list;
             for (const QString &name : {QStringLiteral("auth"), QStringLiteral("welcome"), QStringLiteral("settings")}) {
                 list.push_back({name + QStringLiteral(": "), [&events, name]() -> QCoro::Task<> {
@@ -113,7 +114,7 @@ private Q_SLOTS:
         };
         Timings timings = shortTimings();
         timings.restoreTimeout = 10s;
-        BootstrapApp bootstrap(platform.registry, config(), timings, restores);
+        BootstrapApp bootstrap(platform.registry, config(), timings, root.services(), restores);
         bootstrap.start();
         QTRY_VERIFY_WITH_TIMEOUT(bootstrap.ready(), 5000);
         QCOMPARE(events.mid(0, 3), (QStringList{QStringLiteral("start auth"), QStringLiteral("start welcome"), QStringLiteral("start settings")}));
@@ -141,9 +142,9 @@ private Q_SLOTS:
         QSignalSpy answered(&server, &DevServer::answered);
 
         FakePlatform platform;
-        TokenManager::install(*platform.keyStore);
+        RootServicesFixture root(*platform.keyStore);
         QString restoreEnd; // "answered", or the failure's text
-        auto restores = [&restoreEnd](AppContainer &container) {
+        auto restores = [&restoreEnd](RootContainer &container) {
             auto list = container.startupRestores();
             list.front().run = [&container, &restoreEnd]() -> QCoro::Task<> {
                 ApiClient &api = container.apiClientProvider();
@@ -158,7 +159,7 @@ private Q_SLOTS:
         };
         LogCapture log;
         auto bootstrap = std::make_unique<BootstrapApp>(platform.registry, config(server.baseUrl()), shortTimings(),
-                                                        restores);
+                                                        root.services(), restores);
         bootstrap->start();
         QTRY_VERIFY_WITH_TIMEOUT(hold->hasArrived(), 3000);
         QTRY_VERIFY_WITH_TIMEOUT(bootstrap->ready(), 3000);

@@ -5,10 +5,11 @@
 #include "log_capture.h"
 #include "memory_preferences.h"
 #include "qml_fixture.h"
+#include "root_services_fixture.h"
 
 #include "main/bootstrap_app.h"
 #include "main/lumo_application.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "utils/async.h"
 #include "utils/log.h"
 
@@ -77,7 +78,7 @@ private Q_SLOTS:
         FakePlatform platform;
         platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
         Gate gate;
-        auto restores = [&gate](AppContainer &container) {
+        auto restores = [&gate](RootContainer &container) {
             auto list = container.startupRestores();
             list.push_back({u"held: "_s, [&gate]() -> QCoro::Task<> { co_await gate.passed(); }});
             return list;
@@ -85,8 +86,9 @@ private Q_SLOTS:
         Timings timings;
         timings.restoreTimeout = 60s;
         timings.splashCompleteAfter = 10ms;
+        RootServicesFixture root(*platform.keyStore);
         BootstrapApp bootstrap(platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()},
-                               timings, restores);
+                               timings, root.services(), restores);
 
         QQuickWindow window;
         window.resize(450, 800);

@@ -5,7 +5,7 @@
 
 #include "pages/player/player_page_controller.h"
 #include "pages/tv/tv_player_controller.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QTest>
 

@@ -3,26 +3,34 @@
 #include "auth_fixture.h"
 #include "fake_platform.h"
 #include "memory_preferences.h"
+#include "root_services_fixture.h"
 #include "virtual_clock.h"
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "services/audio/lumo_audio_handler.h"
 
 #include <memory>
 
 // The application's one container against the loopback server, on virtual
-// time, with preferences in memory. Nobody is signed in yet.
+// time, with preferences in memory and the test's own token store. Nobody
+// is signed in yet.
 struct ServerContainer : StartedServer {
+    explicit ServerContainer(bool tv = false)
+        : rootServices(*platform.keyStore, tv)
+    {
+        container->setClock(clock);
+    }
+
     VirtualClock clock;
     FakePlatform platform;
     MemoryPreferences *preferences = platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(),
                                                                         "MemoryPreferences");
-    std::unique_ptr<AppContainer> container = std::make_unique<AppContainer>(
+    RootServicesFixture rootServices;
+    std::unique_ptr<RootContainer> container = std::make_unique<RootContainer>(
         platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()}, Timings{},
-        std::make_unique<LumoAudioHandler>());
+        std::make_unique<LumoAudioHandler>(), rootServices.services());
 
-    ServerContainer() { container->setClock(clock); }
-
+    TokenManager &tokens() { return rootServices.tokens; }
     AuthNotifier &auth() { return container->authProvider(); }
     OnboardingNotifier &onboarding() { return container->onboardingProvider(); }
     AppRouter &router() { return container->routerProvider(); }

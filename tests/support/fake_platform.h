@@ -4,8 +4,6 @@
 #include "memory_key_store.h"
 
 #include "platform/platform_registry.h"
-#include "services/auth/token_manager.h"
-#include "widgets/tv/tv_background_source.h"
 
 #include <QCoroFuture>
 #include <QPromise>
@@ -275,16 +273,8 @@ struct FakePlatform {
     FakeLocalNotifications *notifications =
         registry.add<LocalNotifications>(std::make_unique<FakeLocalNotifications>(), "FakeLocalNotifications");
 
-    FakePlatform()
-    {
-        // The application's one token store is this platform's keychain.
-        TokenManager::install(*keyStore);
-        TvBackgroundSource::installVideoPlayer(videoPlayer);
-    }
-
     ~FakePlatform()
     {
-        TvBackgroundSource::installVideoPlayer(nullptr);
         // Resumes what still waits for the player's queued completions, so
         // that no suspended work outlives the test (it finds its owner gone).
         QCoreApplication::sendPostedEvents();

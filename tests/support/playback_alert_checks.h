@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/overlay_request.h"
 
 #include <QStringList>
 

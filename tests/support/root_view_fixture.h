@@ -4,10 +4,10 @@
 #include "loopback_guard.h"
 #include "memory_preferences.h"
 #include "qml_fixture.h"
+#include "root_services_fixture.h"
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "services/audio/lumo_audio_handler.h"
-#include "services/auth/token_manager.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
@@ -22,10 +22,11 @@
 // store come first; showRootView() builds the view, as the application does
 // once its start-up restores have run.
 struct RootViewFixture {
-    RootViewFixture(const QUrl &base, const QUrl &root, const Timings &timings = {})
-        : container(platform.registry, AppConfig{base, root, root}, timings, std::make_unique<LumoAudioHandler>())
+    RootViewFixture(const QUrl &base, const QUrl &root, const Timings &timings = {}, bool tv = false)
+        : rootServices(*platform.keyStore, tv)
+        , container(platform.registry, AppConfig{base, root, root}, timings, std::make_unique<LumoAudioHandler>(),
+                    rootServices.services())
     {
-        TokenManager::install(*platform.keyStore);
         engine.addImportPath(QStringLiteral("qrc:/"));
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
             for (const auto &error : list)
@@ -72,7 +73,8 @@ struct RootViewFixture {
     FakePlatform platform;
     MemoryPreferences *preferences =
         platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
-    AppContainer container;
+    RootServicesFixture rootServices;
+    RootContainer container;
     QQuickWindow window;
     QQmlEngine engine;
     std::unique_ptr<QQuickItem> view;

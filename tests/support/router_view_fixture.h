@@ -4,7 +4,6 @@
 #include "qml_fixture.h"
 #include "task_wait.h"
 
-#include "services/auth/token_manager.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,7 +18,10 @@ struct RouterViewFixture : ServerContainer {
     QQuickView view;
     QStringList warnings;
 
-    RouterViewFixture() { TokenManager::install(*platform.keyStore); }
+    explicit RouterViewFixture(bool tv = false)
+        : ServerContainer(tv)
+    {
+    }
 
     // Qt Quick keeps the pictures of pages already gone (covers) in its
     // cache and frees their textures only at a frame: the view's items go
@@ -43,8 +45,8 @@ struct RouterViewFixture : ServerContainer {
     void signInAsStore1234()
     {
         const auto [access, refresh] = server.demo().issueTokens(QStringLiteral("user-1234"));
-        wait(TokenManager::instance().saveTokens(access, refresh));
-        wait(TokenManager::instance().saveStoreId(QStringLiteral("store-1234")));
+        wait(tokens().saveTokens(access, refresh));
+        wait(tokens().saveStoreId(QStringLiteral("store-1234")));
         answerNoSongs();
         wait(auth().checkAuthStatus());
     }
@@ -70,7 +72,7 @@ struct RouterViewFixture : ServerContainer {
                                    {QStringLiteral("container"), QVariant::fromValue(container.get())}});
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(450, 800);
-        view.setSource(QUrl(QStringLiteral("qrc:/Lumo/config/RouterView.qml")));
+        view.setSource(QUrl(QStringLiteral("qrc:/Lumo/app/RouterView.qml")));
         for (const auto &error : view.errors())
             warnings << error.toString();
         view.show();

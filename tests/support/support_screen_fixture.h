@@ -9,7 +9,7 @@
 #include "providers/app_notifier.h"
 #include "providers/support_notifier.h"
 #include "services/support/support_service.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QTest>
 #include <QUrlQuery>

@@ -2,8 +2,8 @@
 #include "qml_fixture.h"
 #include "config/app_theme.h"
 #include "providers/app_notifier.h"
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/overlay_request.h"
 
 #include <QFile>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "providers/app_notifier.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QQmlEngine>
 #include <QUrl>

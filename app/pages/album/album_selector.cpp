@@ -1,6 +1,6 @@
 #include "pages/album/album_selector.h"
 
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_request.h"
 
 
 #include <utility>

@@ -2,8 +2,8 @@
 
 #include "models/album_detail.h"
 #include "providers/album_state.h"
-#include "providers/app_container.h"
-#include "widgets/overlay/screen_dialogs.h"
+#include "pages/app_container.h"
+#include "overlay/screen_dialogs.h"
 #include "widgets/row_list_model.h"
 
 #include <QCoroTask>

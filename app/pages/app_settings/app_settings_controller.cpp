@@ -3,10 +3,11 @@
 #include "config/app_router.h"
 #include "providers/app_notifier.h"
 #include "providers/app_settings_notifier.h"
+#include "pages/switch_background_mode.h"
 #include "services/window/background_mode_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QUrl>
 
@@ -38,7 +39,7 @@ void AppSettingsController::setContainer(AppContainer *container)
     if (!container || _container)
         return;
     _container = container;
-    _attach(container->appSettingsProvider(), BackgroundModeService::instance(), container->appProvider(),
+    _attach(container->appSettingsProvider(), container->backgroundModeProvider(), container->appProvider(),
             container->overlayProvider(), &container->routerProvider());
 }
 
@@ -186,7 +187,7 @@ QCoro::Task<> AppSettingsController::_pickTime(int minutes, void (AppSettingsNot
 void AppSettingsController::toggleBackgroundMode()
 {
     if (_mode)
-        fireAndLog(lcUi, _mode->toggle(), u"배경화면 모드 전환 실패 (무시): "_s);
+        switchBackgroundMode(*_mode);
 }
 
 void AppSettingsController::resetToDefaults()

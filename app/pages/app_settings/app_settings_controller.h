@@ -1,8 +1,8 @@
 #pragma once
 
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/app_settings_state.h"
-#include "widgets/overlay/screen_dialogs.h"
+#include "overlay/screen_dialogs.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "pages/background_settings/background_category.h"
 #include "pages/background_settings/background_choice.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/tv_background_state.h"
 #include "widgets/row_list_model.h"
 

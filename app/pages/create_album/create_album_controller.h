@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 
 #include <QCoroTask>
 #include <QMetaObject>

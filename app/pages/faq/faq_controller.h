@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/support_faq.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 
 #include <QObject>
 #include <QPointer>

@@ -527,10 +527,18 @@ Item {
         }
     }
 
+    MiniPlayerController {
+        id: miniPlayerControls
+        playback: page.controller.engine
+    }
+
     MiniPlayer {
         objectName: "homeMiniPlayer"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 8 }
-        playback: page.controller.engine
+        playbackState: page.playback
+        onPreviousClicked: miniPlayerControls.prevSong()
+        onNextClicked: miniPlayerControls.nextSong()
+        onPlayClicked: miniPlayerControls.togglePlay()
         onTapped: page.controller.goToPlayer()
     }
 }

@@ -9,7 +9,7 @@
 #include "providers/store_notifier.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 #include "widgets/row_list_model.h"
 
 #include <QUrl>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/home_theme.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "widgets/row_list_model.h"
 
 #include <QCoroTask>

@@ -7,7 +7,7 @@
 #include "utils/clock.h"
 #include "utils/display_date.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QUrl>
 #include <QVariantMap>

@@ -8,7 +8,7 @@
 #include "utils/async.h"
 #include "pages/stop_playback.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "providers/app_container.h"
-#include "widgets/overlay/screen_dialogs.h"
+#include "pages/app_container.h"
+#include "overlay/screen_dialogs.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "providers/album_state.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "widgets/row_list_model.h"
 
 #include <QCoroTask>

@@ -7,7 +7,7 @@
 #include "utils/display_date.h"
 #include "utils/log.h"
 #include "utils/markup.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QQmlEngine>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/notification_center/notification_row.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/notification_state.h"
 #include "widgets/row_list_model.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/notification_settings.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/notification_state.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "config/app_router.h"
 #include "config/timings.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/auth_notifier.h"
 #include "providers/onboarding_notifier.h"
 #include "utils/clock.h"

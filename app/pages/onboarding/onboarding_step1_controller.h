@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/app_router.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/onboarding_notifier.h"
 
 #include <QObject>

@@ -2,9 +2,9 @@
 
 #include "config/app_router.h"
 #include "pages/onboarding/choice_option.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/onboarding_notifier.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QCoroTask>
 #include <QList>

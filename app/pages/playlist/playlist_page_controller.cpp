@@ -5,7 +5,7 @@
 #include "providers/playback_state_model.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <algorithm>
 

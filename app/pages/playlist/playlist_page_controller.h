@@ -1,8 +1,8 @@
 #pragma once
 
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/playback_notifier.h"
-#include "widgets/player/playback_controls.h"
+#include "pages/playback_controls.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,9 +3,9 @@
 #include "models/mood_playlist.h"
 #include "pages/album/add_to_album_flow.h"
 #include "pages/playlist_detail/playlist_sheet_actions.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/content_notifier.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QQmlEngine>
 #include <QUrl>

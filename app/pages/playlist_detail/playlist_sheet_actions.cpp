@@ -6,7 +6,7 @@
 #include "utils/async.h"
 #include "utils/log.h"
 #include "utils/markup.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_request.h"
 
 
 #include <optional>

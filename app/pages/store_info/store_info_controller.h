@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/preset_response.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/store_state.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/content_state.h"
 #include "widgets/row_list_model.h"
 

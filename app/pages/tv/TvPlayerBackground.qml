@@ -9,6 +9,7 @@ import Lumo
 Item {
     id: fader
 
+    property BackgroundVideoCache videoCache: null
     property string url
     property bool isVideo: false
     readonly property int fadeMs: 1000
@@ -57,6 +58,7 @@ Item {
                 id: widgetComponent
                 TvBackgroundWidget {
                     objectName: "tvBackgroundWidget"
+                    videoCache: fader.videoCache
                     url: slot.url
                     isVideo: slot.isVideo
                 }

@@ -82,6 +82,7 @@ FocusScope {
     TvPlayerBackground {
         objectName: "tvPlayerBackground"
         anchors.fill: parent
+        videoCache: page.container ? page.container.backgroundVideoCacheProvider : null
         url: page.controller ? page.controller.backgroundUrl : ""
         isVideo: page.controller ? page.controller.backgroundIsVideo : false
     }

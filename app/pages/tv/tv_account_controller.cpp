@@ -5,7 +5,7 @@
 #include "services/auth/token_manager.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +32,7 @@ void TvAccountController::setContainer(AppContainer *container)
     if (!container || _container)
         return;
     _container = container;
-    _attach(TokenManager::instance(), container->playbackProvider(), container->authProvider(),
+    _attach(container->tokenManagerProvider(), container->playbackProvider(), container->authProvider(),
             container->overlayProvider());
 }
 

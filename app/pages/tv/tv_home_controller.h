@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/tv/tv_card_position.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "widgets/row_list_model.h"
 
 #include <QCoroTask>

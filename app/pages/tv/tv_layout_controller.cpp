@@ -9,7 +9,7 @@
 #include "utils/async.h"
 #include "utils/log.h"
 #include "widgets/icons.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QCoreApplication>
 

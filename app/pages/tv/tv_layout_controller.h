@@ -2,7 +2,7 @@
 
 #include "models/user.h"
 #include "pages/nav_entry.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "services/window/keyboard_hub.h"
 
 #include <QList>

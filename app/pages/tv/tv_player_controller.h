@@ -1,10 +1,10 @@
 #pragma once
 
 #include "config/timings.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 #include "providers/playback_state_model.h"
 #include "utils/clock.h"
-#include "widgets/player/playback_controls.h"
+#include "pages/playback_controls.h"
 
 #include <QObject>
 #include <QPointer>

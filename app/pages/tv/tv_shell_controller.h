@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/mood_playlist.h"
-#include "providers/app_container.h"
+#include "pages/app_container.h"
 
 #include <QCoroTask>
 #include <QObject>

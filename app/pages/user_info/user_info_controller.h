@@ -2,8 +2,8 @@
 
 #include "models/subscription.h"
 #include "models/user.h"
-#include "providers/app_container.h"
-#include "widgets/overlay/screen_dialogs.h"
+#include "pages/app_container.h"
+#include "overlay/screen_dialogs.h"
 
 #include <QColor>
 #include <QCoroTask>

@@ -12,8 +12,6 @@
 
 #include <array>
 
-std::unique_ptr<TokenManager> TokenManager::_instance;
-
 namespace {
 
 // Single-value keys of older versions: never read, removed at sign-out so no
@@ -89,18 +87,6 @@ void TokenManager::SerialQueue::release()
 }
 
 TokenManager::TokenManager(SecureKeyStore &store) : _store(store) {}
-
-void TokenManager::install(SecureKeyStore &store)
-{
-    _instance = std::make_unique<TokenManager>(store);
-}
-
-TokenManager &TokenManager::instance()
-{
-    if (!_instance)
-        qFatal("TokenManager::instance() before TokenManager::install()");
-    return *_instance;
-}
 
 QCoro::Task<> TokenManager::_keychainWrite(QString key, QString value)
 {

@@ -8,23 +8,18 @@
 
 #include <coroutine>
 #include <deque>
-#include <memory>
 #include <optional>
 
 class SecureKeyStore;
 
 // Everything a signed-in device remembers across restarts, kept as one JSON
 // record under one keychain key, with a copy in memory so that every request
-// reads its token without touching the keychain.
+// reads its token without touching the keychain. The entry owns the one of
+// the run, over the platform's keychain, and the container hands it to what
+// reads or writes the record; tests build their own over an in-memory store.
 class TokenManager {
 public:
-    // Tests build their own over an in-memory store; the application uses
-    // the one instance that install() creates. A second install() replaces
-    // it (tests only): nothing may still be running on the old one.
     explicit TokenManager(SecureKeyStore &store);
-
-    static void install(SecureKeyStore &store);
-    static TokenManager &instance();
 
     // Starts reading the stored record now, without waiting: the first
     // reader then finds it, or joins the read under way, instead of starting
@@ -98,6 +93,4 @@ private:
     // in an earlier generation belongs to the signed-out record.
     quint64 _generation = 0;
     SerialQueue _queue;
-
-    static std::unique_ptr<TokenManager> _instance;
 };

@@ -1,6 +1,7 @@
 #include "services/background/background_video_cache.h"
 
 #include "config/timings.h"
+#include "platform/video_player.h"
 #include "utils/log.h"
 
 #include <QCoroFuture>
@@ -43,9 +44,10 @@ public:
     QPromise<void> done;
 };
 
-BackgroundVideoCache::BackgroundVideoCache(QString directory, QObject *parent)
+BackgroundVideoCache::BackgroundVideoCache(QString directory, VideoPlayer *videoPlayer, QObject *parent)
     : QObject(parent)
     , _directory(std::move(directory))
+    , _videoPlayer(videoPlayer)
     , _transferTimeout(Timings{}.videoTransferTimeout)
     , _network(new QNetworkAccessManager(this))
 {
@@ -59,13 +61,6 @@ BackgroundVideoCache::~BackgroundVideoCache()
             download->error = QStringLiteral("다운로드 취소");
         _finish(download);
     }
-}
-
-BackgroundVideoCache &BackgroundVideoCache::instance()
-{
-    // Never destroyed: lookups may still wait on it while the application ends.
-    static auto *cache = new BackgroundVideoCache();
-    return *cache;
 }
 
 QString BackgroundVideoCache::defaultDirectory()
@@ -86,6 +81,11 @@ QString BackgroundVideoCache::hashOf(const QString &text)
 QString BackgroundVideoCache::pathOf(const QString &url) const
 {
     return _directory + QStringLiteral("/tv_bg_") + hashOf(url) + QStringLiteral(".mp4");
+}
+
+bool BackgroundVideoCache::canPlay() const
+{
+    return _videoPlayer && _videoPlayer->isAvailable();
 }
 
 QCoro::Task<QString> BackgroundVideoCache::localFile(QString url)

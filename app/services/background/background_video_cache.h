@@ -4,12 +4,14 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <memory>
 #include <stdexcept>
 
 class QNetworkAccessManager;
+class VideoPlayer;
 
 // Why a background video could not be made local: the text the view logs
 // ("다운로드 실패: 404").
@@ -31,15 +33,21 @@ struct BackgroundVideoError : std::runtime_error {
 // download runs wait for that one download. A download that receives nothing
 // for the transfer time-out is given up like any other failure, so a stalled
 // server holds its lookups only that long.
+//
+// It also says whether the host can play what it keeps (the platform's
+// VideoPlayer it was given). The container builds the one of the run on
+// the default folder and hands it to the background views.
 class BackgroundVideoCache : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Built by the container")
+
 public:
-    explicit BackgroundVideoCache(QString directory = defaultDirectory(), QObject *parent = nullptr);
+    explicit BackgroundVideoCache(QString directory = defaultDirectory(), VideoPlayer *videoPlayer = nullptr,
+                                  QObject *parent = nullptr);
     // Lookups still waiting fail with the cancel text.
     ~BackgroundVideoCache() override;
 
-    // The application's one cache, on the default folder; never destroyed.
-    static BackgroundVideoCache &instance();
     // "tv_bg" under the user's cache location.
     static QString defaultDirectory();
     // FNV-1a 64 of the UTF-8 bytes, lowercase hexadecimal without leading zeros.
@@ -52,6 +60,8 @@ public:
     void setTransferTimeout(std::chrono::milliseconds timeout) { _transferTimeout = timeout; }
     // The file of the video at that address (its text as given).
     QString pathOf(const QString &url) const;
+    // Whether the host can play background videos; no without a facility.
+    bool canPlay() const;
 
     // The local file of the video at url, downloaded first when it is not
     // there. Throws BackgroundVideoError.
@@ -67,6 +77,7 @@ private:
     void _finish(const std::shared_ptr<Download> &download);
 
     QString _directory;
+    VideoPlayer *_videoPlayer;
     std::chrono::milliseconds _transferTimeout;
     QNetworkAccessManager *_network;
     QHash<QString, std::shared_ptr<Download>> _downloads; // by path

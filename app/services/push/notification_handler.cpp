@@ -1,6 +1,5 @@
 #include "services/push/notification_handler.h"
 
-#include "config/app_router.h"
 #include "platform/url_opener.h"
 #include "utils/log.h"
 #include "utils/web_url.h"
@@ -21,8 +20,8 @@ QString textOf(const QVariantMap &data, const QString &key)
 
 } // namespace
 
-NotificationHandler::NotificationHandler(AppRouter &router, UrlOpener *opener, QUrl webBaseUrl)
-    : _router(router)
+NotificationHandler::NotificationHandler(Navigation navigation, UrlOpener *opener, QUrl webBaseUrl)
+    : _navigation(std::move(navigation))
     , _opener(opener)
     , _webBaseUrl(std::move(webBaseUrl))
 {
@@ -46,7 +45,7 @@ void NotificationHandler::handleNotificationTap(const QVariantMap &data)
     if (const std::optional<QString> link = extractDeepLink(data))
         navigateByDeepLink(*link);
     else
-        _router.push(notificationCenter);
+        _navigation.push(notificationCenter);
 }
 
 std::optional<QString> NotificationHandler::extractDeepLink(const QVariantMap &data)
@@ -82,15 +81,15 @@ void NotificationHandler::navigateByDeepLink(const QString &link)
         // Only the host picks the screen; the path and the query are not used.
         const QString host = url.host();
         if (host == u"lumolists" || host == u"promotion")
-            _router.go(u"/home"_s);
+            _navigation.go(u"/home"_s);
         else if (host == u"notices")
-            _router.push(u"/notices"_s);
+            _navigation.push(u"/notices"_s);
         else if (host == u"inquiries")
-            _router.push(u"/inquiry"_s);
+            _navigation.push(u"/inquiry"_s);
         else if (host == u"subscription")
-            _router.go(u"/menu"_s);
+            _navigation.go(u"/menu"_s);
         else
-            _router.push(notificationCenter);
+            _navigation.push(notificationCenter);
         return;
     }
     if (scheme == u"https" || scheme == u"http") {

@@ -4,9 +4,9 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
-class AppRouter;
 class UrlOpener;
 
 // Where a tapped notification leads: a push message's data (or a record of
@@ -15,9 +15,16 @@ class UrlOpener;
 // http and https addresses are ever opened outside.
 class NotificationHandler {
 public:
+    // How a screen opens: the container hands in the router's go (the
+    // location replaces what is shown) and push (it opens above it).
+    struct Navigation {
+        std::function<void(const QString &location)> go;
+        std::function<void(const QString &location)> push;
+    };
+
     // webBaseUrl: the service's web server, whose /download is the download
     // page. The opener may be null (nothing opens outside).
-    NotificationHandler(AppRouter &router, UrlOpener *opener, QUrl webBaseUrl);
+    NotificationHandler(Navigation navigation, UrlOpener *opener, QUrl webBaseUrl);
 
     // A tapped message: "app_update" opens its address or the download
     // page; otherwise its link, or the notification centre without one.
@@ -35,7 +42,7 @@ private:
     void _launchExternalUrl(const QString &url);
     void _launchDefaultStoreUrl();
 
-    AppRouter &_router;
+    Navigation _navigation;
     UrlOpener *_opener;
     QUrl _webBaseUrl;
 };

@@ -12,6 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+BackgroundModeService *installed = nullptr;
+
 const QSize panelSize(450, 800);
 const QSize noMinimum(0, 0);
 const QSize noMaximum(99999, 99999);
@@ -45,15 +47,28 @@ BackgroundModeService::~BackgroundModeService()
 
 BackgroundModeService &BackgroundModeService::instance()
 {
-    // Never destroyed, like the hub it registers with.
-    static auto *service = new BackgroundModeService(KeyboardHub::instance());
-    return *service;
+    if (!installed)
+        qFatal("BackgroundModeService::instance() before the entry installed its service");
+    return *installed;
 }
 
-QCoro::Task<> BackgroundModeService::initialize(WindowManager *windowManager)
+void BackgroundModeService::install(BackgroundModeService &service)
+{
+    if (installed)
+        qFatal("BackgroundModeService::install() while a service is installed");
+    installed = &service;
+}
+
+void BackgroundModeService::uninstall(BackgroundModeService &service)
+{
+    if (installed == &service)
+        installed = nullptr;
+}
+
+void BackgroundModeService::initialize(WindowManager *windowManager)
 {
     if (_initialized)
-        co_return;
+        return;
     _initialized = true;
     _windowManager = windowManager;
     if (_windowManager)
@@ -62,21 +77,20 @@ QCoro::Task<> BackgroundModeService::initialize(WindowManager *windowManager)
         qCWarning(lcPlatform) << "[BackgroundMode] 창 관리자 없음: 배경 모드를 쓸 수 없습니다";
     _keyHandlerId = _keyboard.addHandler(
         [this](const QKeyEvent &event, KeyEventKind kind) { return _handleHardwareKey(event, kind); });
-    co_return;
 }
 
-QCoro::Task<> BackgroundModeService::toggle()
+void BackgroundModeService::toggle()
 {
     if (_on)
-        co_await disableBackgroundMode();
+        disableBackgroundMode();
     else
-        co_await enableBackgroundMode();
+        enableBackgroundMode();
 }
 
-QCoro::Task<> BackgroundModeService::enableBackgroundMode()
+void BackgroundModeService::enableBackgroundMode()
 {
     if (_on || _switching || !_windowManager)
-        co_return;
+        return;
     FlagScope switching(_switching);
     _ownExitPending = false;
     WindowManager &window = *_windowManager;
@@ -85,13 +99,12 @@ QCoro::Task<> BackgroundModeService::enableBackgroundMode()
     window.setMaximumSize(noMaximum);
     window.setFullScreen(true);
     _setOn(true);
-    co_return;
 }
 
-QCoro::Task<> BackgroundModeService::disableBackgroundMode()
+void BackgroundModeService::disableBackgroundMode()
 {
     if (!_on || _switching || !_windowManager)
-        co_return;
+        return;
     FlagScope switching(_switching);
     WindowManager &window = *_windowManager;
     _ownExitPending = window.isFullScreen();
@@ -102,7 +115,6 @@ QCoro::Task<> BackgroundModeService::disableBackgroundMode()
     window.setResizable(false);
     window.centre();
     _setOn(false);
-    co_return;
 }
 
 void BackgroundModeService::onWindowLeaveFullScreen()
@@ -121,12 +133,20 @@ bool BackgroundModeService::_handleHardwareKey(const QKeyEvent &event, KeyEventK
         return false;
     switch (event.key()) {
     case Qt::Key_F11:
-        fireAndLog(lcUi, toggle(), u"배경 모드 전환 실패: "_s);
+        try {
+            toggle();
+        } catch (...) {
+            qCWarning(lcUi).noquote() << u"배경 모드 전환 실패: "_s + describeCurrentException();
+        }
         return true;
     case Qt::Key_Escape:
         if (!_on)
             return false;
-        fireAndLog(lcUi, disableBackgroundMode(), u"배경 모드 해제 실패: "_s);
+        try {
+            disableBackgroundMode();
+        } catch (...) {
+            qCWarning(lcUi).noquote() << u"배경 모드 해제 실패: "_s + describeCurrentException();
+        }
         return true;
     default:
         return false;

@@ -2,7 +2,6 @@
 
 #include "services/window/keyboard_hub.h"
 
-#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 
@@ -17,6 +16,10 @@ class WindowManager;
 // Enable and disable read the flag once when they start and change it only
 // after their last window call, so listeners never see a half-switched
 // window as switched. A request that comes while one of them runs is dropped.
+// A window call that fails ends the switch there and reaches the caller.
+//
+// The entry owns the one of the run and installs it before the first frame;
+// the container hands it to the screens. Tests build their own.
 class BackgroundModeService : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isOn READ isOn NOTIFY changed)
@@ -25,18 +28,22 @@ public:
     explicit BackgroundModeService(KeyboardHub &keyboard, QObject *parent = nullptr);
     ~BackgroundModeService() override;
 
-    // The application's one service; created on first use, never destroyed.
+    // The entry's service, installed before the first frame.
     static BackgroundModeService &instance();
+    // The entry installs its own once at its start and takes it back as it
+    // ends; a second one while one is installed is a programming error.
+    static void install(BackgroundModeService &service);
+    static void uninstall(BackgroundModeService &service);
 
     // The first call listens to the window and takes the shortcut keys; later
     // calls do nothing. Without a window manager the mode cannot be entered.
-    QCoro::Task<> initialize(WindowManager *windowManager);
+    void initialize(WindowManager *windowManager);
 
     bool isOn() const { return _on; }
 
-    QCoro::Task<> toggle();
-    QCoro::Task<> enableBackgroundMode();
-    QCoro::Task<> disableBackgroundMode();
+    void toggle();
+    void enableBackgroundMode();
+    void disableBackgroundMode();
 
     // The window left full screen by the system's own means.
     void onWindowLeaveFullScreen();

@@ -11,14 +11,6 @@ KeyboardHub::KeyboardHub(QObject *parent)
 {
 }
 
-KeyboardHub &KeyboardHub::instance()
-{
-    // Never destroyed: process-wide services hold handler ids in it until the
-    // very end, whatever the order of static destruction.
-    static auto *hub = new KeyboardHub();
-    return *hub;
-}
-
 void KeyboardHub::attach(QQuickWindow *window)
 {
     if (_window == window)

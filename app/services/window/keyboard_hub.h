@@ -33,6 +33,9 @@ enum class KeyEventKind { down, repeat, up };
 //
 // It also reports pointer activity (a press, a touch or a movement over the
 // window) without taking the events from the controls.
+//
+// The entry owns the one of the run (attached to its window); tests build
+// their own.
 class KeyboardHub : public QObject {
     Q_OBJECT
 public:
@@ -43,8 +46,6 @@ public:
     static constexpr ulong autoRepeatGapMs = 5;
 
     explicit KeyboardHub(QObject *parent = nullptr);
-    // The hub of the application's window; lives until the process ends.
-    static KeyboardHub &instance();
 
     // Starts listening to this window (and stops listening to an earlier one).
     void attach(QQuickWindow *window);

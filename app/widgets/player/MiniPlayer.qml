@@ -2,30 +2,28 @@ import QtQuick
 import Lumo
 
 // The compact now-playing bar: cover, title and artist, the previous, next
-// and play-or-pause buttons, and the progress line under them. A tap on the
-// bar outside the buttons emits tapped(); the screen that floats the bar
-// decides what it opens. Without a current song the bar takes no space.
+// and play-or-pause buttons, and the progress line under them. It shows the
+// playback state it is given and only says what was pressed: the screen
+// that floats the bar passes the buttons on to the engine and decides what
+// a tap on the bar outside the buttons (tapped()) opens. Without a current
+// song the bar takes no space.
 //
-// Each view binds to its own field of the engine's state, so a position
-// tick re-evaluates only the progress line.
+// Each view binds to its own field of the state, so a position tick
+// re-evaluates only the progress line.
 Item {
     id: bar
     objectName: "miniPlayer"
 
-    property AppContainer container: null
-    property PlaybackNotifier playback: container ? container.playbackProvider : null
-    readonly property PlaybackStateModel playbackState: playback ? playback.state : null
+    property PlaybackStateModel playbackState: null
     readonly property bool hasSong: playbackState !== null && playbackState.hasCurrentSong
 
     signal tapped()
+    signal previousClicked()
+    signal nextClicked()
+    signal playClicked()
 
     visible: hasSong
     implicitHeight: hasSong ? card.height : 0
-
-    MiniPlayerController {
-        id: controller
-        playback: bar.playback
-    }
 
     // A square button of at least 36 x 36 without padding around its icon.
     component BarButton: Item {
@@ -147,7 +145,7 @@ Item {
                     anchors { right: nextButton.left; verticalCenter: parent.verticalCenter }
                     code: Icons.skipBack
                     Accessible.name: "이전 곡"
-                    onClicked: controller.prevSong()
+                    onClicked: bar.previousClicked()
                 }
 
                 BarButton {
@@ -156,7 +154,7 @@ Item {
                     anchors { right: playButton.left; verticalCenter: parent.verticalCenter }
                     code: Icons.skipForward
                     Accessible.name: "다음 곡"
-                    onClicked: controller.nextSong()
+                    onClicked: bar.nextClicked()
                 }
 
                 BarButton {
@@ -168,7 +166,7 @@ Item {
                     iconSize: 20
                     color: Theme.primary
                     Accessible.name: playing ? "일시정지" : "재생"
-                    onClicked: controller.togglePlay()
+                    onClicked: bar.playClicked()
                 }
             }
 

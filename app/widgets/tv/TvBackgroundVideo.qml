@@ -15,6 +15,8 @@ Item {
             || player.mediaStatus === MediaPlayer.BufferingMedia)
 
     signal failed(string errorString)
+    // A new frame has reached the view.
+    signal frameShown()
 
     // No audio output: the video is silent and opens no sound stream.
     MediaPlayer {
@@ -31,5 +33,10 @@ Item {
         anchors.fill: parent
         fillMode: VideoOutput.PreserveAspectCrop
         visible: video.playing
+    }
+
+    Connections {
+        target: output.videoSink
+        function onVideoFrameChanged() { video.frameShown() }
     }
 }

@@ -5,18 +5,24 @@ import Lumo
 // scaled to cover the area and centred, that fades in once it has arrived
 // (black when it fails), or a video played from its local copy, looping and
 // silent, black until it plays. Callers key it by the URL, so a new
-// selection gets a new view; the player goes with the view.
+// selection gets a new view; the player goes with the view. The video's
+// file comes from the cache its caller hands in.
 Item {
     id: background
 
+    property BackgroundVideoCache videoCache: null
     property string url
     property bool isVideo: false
+    // A frame of the video has been shown.
+    signal videoFrameShown()
+
     // The image has arrived, or the video plays.
     readonly property bool ready: isVideo ? videoLoader.item !== null && videoLoader.item.playing // qmllint disable type
                                           : image.status === Image.Ready
 
     TvBackgroundSource {
         id: videoSource
+        cache: background.videoCache
         url: background.url
         isVideo: background.isVideo
     }
@@ -65,5 +71,6 @@ Item {
     Connections {
         target: videoLoader.item
         function onFailed(errorString) { videoSource.reportPlayerError(errorString) }
+        function onFrameShown() { background.videoFrameShown() }
     }
 }

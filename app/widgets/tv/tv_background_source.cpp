@@ -1,35 +1,30 @@
 #include "widgets/tv/tv_background_source.h"
 
-#include "platform/video_player.h"
-#include "services/background/background_video_cache.h"
 #include "utils/async.h"
 #include "utils/log.h"
 
 #include <QPointer>
 
-namespace {
-
-VideoPlayer *installedVideoPlayer = nullptr;
-
-} // namespace
-
 TvBackgroundSource::TvBackgroundSource(QObject *parent)
-    : TvBackgroundSource(BackgroundVideoCache::instance(), installedVideoPlayer, parent)
+    : QObject(parent)
 {
 }
 
-TvBackgroundSource::TvBackgroundSource(BackgroundVideoCache &cache, VideoPlayer *videoPlayer, QObject *parent)
+TvBackgroundSource::TvBackgroundSource(BackgroundVideoCache &cache, QObject *parent)
     : QObject(parent)
-    , _cache(cache)
-    , _videoPlayer(videoPlayer)
+    , _cache(&cache)
 {
 }
 
 TvBackgroundSource::~TvBackgroundSource() = default;
 
-void TvBackgroundSource::installVideoPlayer(VideoPlayer *videoPlayer)
+void TvBackgroundSource::setCache(BackgroundVideoCache *cache)
 {
-    installedVideoPlayer = videoPlayer;
+    if (cache == _cache)
+        return;
+    _cache = cache;
+    Q_EMIT cacheChanged();
+    _restart();
 }
 
 void TvBackgroundSource::setUrl(const QString &url)
@@ -71,7 +66,7 @@ void TvBackgroundSource::_restart()
     _setLocalFile({});
     if (!_isVideo || _url.isEmpty())
         return;
-    if (!_videoPlayer || !_videoPlayer->isAvailable()) {
+    if (!_cache || !_cache->canPlay()) {
         qCWarning(lcUi).noquote() << QStringLiteral("[TvBg] 비디오 초기화 실패: 비디오를 재생할 수 없는 환경입니다");
         return;
     }
@@ -83,7 +78,7 @@ QCoro::Task<> TvBackgroundSource::_prepare(int generation, QString url)
     QPointer<TvBackgroundSource> self(this);
     QString path;
     try {
-        path = co_await _cache.localFile(url);
+        path = co_await _cache->localFile(url);
     } catch (const std::exception &error) {
         if (self && generation == _generation)
             qCWarning(lcUi).noquote() << QStringLiteral("[TvBg] 비디오 초기화 실패: ") + QString::fromUtf8(error.what());

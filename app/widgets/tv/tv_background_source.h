@@ -1,6 +1,9 @@
 #pragma once
 
+#include "services/background/background_video_cache.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QUrl>
@@ -8,19 +11,18 @@
 
 #include <QCoroTask>
 
-class BackgroundVideoCache;
-class VideoPlayer;
-
 // The video side of one background view: for a video URL it finds the local
-// file (through the video cache) that the view's player plays. Each change of
-// the parameters raises a generation; a lookup that ends for an older one,
-// or after the view has gone, is dropped. While the parameters say image,
-// there is no file. When the host cannot play video nothing is looked up and
-// the view stays black.
+// file (through the video cache it is given) that the view's player plays.
+// Each change of the parameters raises a generation; a lookup that ends for
+// an older one, or after the view has gone, is dropped. While the parameters
+// say image, there is no file. When the host cannot play video (the cache
+// says so, or there is no cache) nothing is looked up and the view stays
+// black.
 class TvBackgroundSource : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(BackgroundVideoCache *cache READ cache WRITE setCache NOTIFY cacheChanged)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(bool isVideo READ isVideo WRITE setIsVideo NOTIFY isVideoChanged)
     // The file URL for the player; empty until the current video is local.
@@ -29,12 +31,11 @@ class TvBackgroundSource : public QObject, public QQmlParserStatus {
 
 public:
     explicit TvBackgroundSource(QObject *parent = nullptr);
-    TvBackgroundSource(BackgroundVideoCache &cache, VideoPlayer *videoPlayer, QObject *parent = nullptr);
+    explicit TvBackgroundSource(BackgroundVideoCache &cache, QObject *parent = nullptr);
     ~TvBackgroundSource() override;
 
-    // The host's video facility that the views of QML ask; none: no video.
-    static void installVideoPlayer(VideoPlayer *videoPlayer);
-
+    BackgroundVideoCache *cache() const { return _cache; }
+    void setCache(BackgroundVideoCache *cache);
     QString url() const { return _url; }
     void setUrl(const QString &url);
     bool isVideo() const { return _isVideo; }
@@ -51,6 +52,7 @@ public:
     void componentComplete() override;
 
 Q_SIGNALS:
+    void cacheChanged();
     void urlChanged();
     void isVideoChanged();
     void localFileChanged();
@@ -60,8 +62,7 @@ private:
     void _setLocalFile(const QUrl &file);
     QCoro::Task<> _prepare(int generation, QString url);
 
-    BackgroundVideoCache &_cache;
-    VideoPlayer *_videoPlayer;
+    QPointer<BackgroundVideoCache> _cache;
     QString _url;
     bool _isVideo = false;
     QUrl _localFile;

@@ -2,8 +2,8 @@
 #include "qml_fixture.h"
 
 #include "pages/album/album_selector.h"
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/overlay_request.h"
 
 #include <QFontDatabase>
 #include <QPointer>

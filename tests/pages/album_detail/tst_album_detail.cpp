@@ -3,7 +3,7 @@
 
 #include "pages/album_detail/album_detail_controller.h"
 #include "providers/app_notifier.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 #include "widgets/row_list_model.h"
 
 #include <QFontDatabase>

@@ -27,7 +27,7 @@ struct AppSettingsFixture : ContentScreenFixture {
 
     AppSettingsFixture()
     {
-        wait(mode.initialize(&windowManager));
+        mode.initialize(&windowManager);
         // The settings' first load pulls the server's switches; the tests
         // start once they have come.
         settings();

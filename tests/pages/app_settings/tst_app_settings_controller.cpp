@@ -1,8 +1,9 @@
 #include "app_settings_fixture.h"
 #include "idle_wait.h"
+#include "log_capture.h"
 
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/overlay_request.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -230,7 +231,7 @@ private Q_SLOTS:
         QSignalSpy redraws(&screen, &AppSettingsController::backgroundModeChanged);
         QVERIFY(!screen.backgroundMode());
 
-        wait(f.mode.enableBackgroundMode());
+        f.mode.enableBackgroundMode();
         QVERIFY(screen.backgroundMode());
         QCOMPARE(redraws.size(), 1);
         VirtualClock::drain();
@@ -246,6 +247,21 @@ private Q_SLOTS:
         QCOMPARE(f.windowManager.calls, enableCalls);
         screen.toggleBackgroundMode();
         QTRY_VERIFY(!screen.backgroundMode());
+    }
+
+    // A window that refuses the switch leaves the mode as it was; the
+    // failure is logged, not thrown at the view.
+    void failedToggleIsLogged()
+    {
+        AppSettingsFixture f;
+        AppSettingsController &screen = f.openScreen();
+        f.windowManager.failAt = u"fullScreen"_s;
+        LogCapture log;
+
+        screen.toggleBackgroundMode();
+
+        QVERIFY2(log.contains(u"배경화면 모드 전환 실패 (무시): fullScreen"_s), qPrintable(log.lines.join(u'\n')));
+        QVERIFY(!screen.backgroundMode());
     }
 
     void backgroundImageRowOpensThePicker()

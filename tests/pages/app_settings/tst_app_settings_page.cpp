@@ -2,7 +2,7 @@
 #include "idle_wait.h"
 #include "qml_fixture.h"
 
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -120,7 +120,7 @@ private Q_SLOTS:
         saveScreenshot(v.qml.window, u"app_settings_reset_toast"_s);
 
         // An outside change of the background mode flips its switch.
-        wait(f.mode.enableBackgroundMode());
+        f.mode.enableBackgroundMode();
         QVERIFY(v.switchOf(u"backgroundModeTile"_s)->property("checked").toBool());
         QVERIFY2(v.qml.warnings.isEmpty(), qPrintable(v.qml.warnings.join(u'\n')));
     }

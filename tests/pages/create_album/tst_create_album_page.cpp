@@ -3,7 +3,7 @@
 #include "router_view_fixture.h"
 
 #include "dev_hold.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QFontDatabase>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "idle_wait.h"
 
 #include "pages/main_layout_controller.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 #include "widgets/row_list_model.h"
 
 #include <QAbstractItemModelTester>
@@ -394,7 +394,7 @@ private Q_SLOTS:
         HomePageController &home = f.open();
         QSignalSpy changed(&home, &HomePageController::storeChanged);
         if (!hasStore) {
-            wait(TokenManager::instance().saveStoreId(QString()));
+            wait(f.tokens().saveStoreId(QString()));
             f.server.enqueue("GET", DevServer::api(u"/stores/me"_s), DevAnswer::error(404, u"STORE_NOT_FOUND"_s));
         }
         f.load();

@@ -24,8 +24,8 @@ struct HomeView : RouterViewFixture {
         skipWelcome();
         if (withSongs) {
             const auto [access, refresh] = server.demo().issueTokens(u"user-1234"_s);
-            wait(TokenManager::instance().saveTokens(access, refresh));
-            wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
+            wait(tokens().saveTokens(access, refresh));
+            wait(tokens().saveStoreId(u"store-1234"_s));
             wait(auth().checkAuthStatus());
         } else {
             signInAsStore1234();
@@ -207,6 +207,23 @@ private Q_SLOTS:
         // address is a loopback port nobody listens on in tests.
         f.warnings.removeIf([](const QString &warning) { return warning.contains(u"Connection refused"_s); });
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+
+    // The bar's buttons reach the engine through the page that floats it.
+    void miniPlayerButtonsReachTheEngine()
+    {
+        HomeView f(true);
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(f.shown(u"homeMiniPlayer"_s));
+        QQuickItem *next = f.find(u"miniPlayerNext"_s, f.shown(u"homeMiniPlayer"_s));
+        QTRY_VERIFY(next->x() > 0);
+        const PlaybackState &state = f.container->playbackProvider().state();
+        const int index = state.songIndex;
+        QVERIFY(index + 1 < state.playlist.size());
+
+        f.click(next);
+
+        QTRY_COMPARE(f.container->playbackProvider().state().songIndex, index + 1);
     }
 };
 

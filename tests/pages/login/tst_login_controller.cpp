@@ -11,7 +11,7 @@
 #include "task_wait.h"
 #include "utils/async.h"
 #include "utils/log.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QJsonObject>
 #include <QTest>

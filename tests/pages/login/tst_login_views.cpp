@@ -1,13 +1,13 @@
 #include "qml_fixture.h"
 #include "fake_platform.h"
+#include "root_services_fixture.h"
 
 #include "dev_server.h"
 #include "pages/login_controller.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/token_manager.h"
-#include "utils/platform_utils.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -97,16 +97,17 @@ QObject *findObject(QQuickItem *under, const QString &objectName)
 // port unless the test brings one.
 struct LoginPageView {
     FakePlatform platform;
-    std::unique_ptr<AppContainer> container;
+    RootServicesFixture rootServices;
+    std::unique_ptr<RootContainer> container;
     QmlFixture qml;
     QQuickItem *page = nullptr;
 
-    explicit LoginPageView(const QUrl &api = QUrl(QStringLiteral("http://127.0.0.1:9")))
+    explicit LoginPageView(const QUrl &api = QUrl(QStringLiteral("http://127.0.0.1:9")), bool tv = false)
+        : rootServices(*platform.keyStore, tv)
     {
-        TokenManager::install(*platform.keyStore);
         const QUrl web(QStringLiteral("http://127.0.0.1:9"));
-        container = std::make_unique<AppContainer>(platform.registry, AppConfig{api, web, web}, Timings{},
-                                                   std::make_unique<LumoAudioHandler>());
+        container = std::make_unique<RootContainer>(platform.registry, AppConfig{api, web, web}, Timings{},
+                                                    std::make_unique<LumoAudioHandler>(), rootServices.services());
         if (qml.ready())
             page = qml.create("LoginPage { width: 450; height: 800 }",
                               {{"container", QVariant::fromValue(container.get())}});
@@ -117,16 +118,18 @@ struct LoginPageView {
 // the page opens its "세션 종료" dialog as it is built.
 struct DialogOverLoginPage {
     FakePlatform platform;
-    std::unique_ptr<AppContainer> container;
+    RootServicesFixture rootServices;
+    std::unique_ptr<RootContainer> container;
     QmlFixture qml;
     LoginController *controller = nullptr;
 
-    DialogOverLoginPage()
+    explicit DialogOverLoginPage(bool tv = false)
+        : rootServices(*platform.keyStore, tv)
     {
-        TokenManager::install(*platform.keyStore);
         const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
-        container = std::make_unique<AppContainer>(platform.registry, AppConfig{nowhere, nowhere, nowhere},
-                                                   Timings{}, std::make_unique<LumoAudioHandler>());
+        container = std::make_unique<RootContainer>(platform.registry, AppConfig{nowhere, nowhere, nowhere},
+                                                    Timings{}, std::make_unique<LumoAudioHandler>(),
+                                                    rootServices.services());
         container->authProvider().onSessionExpired();
         if (!qml.ready())
             return;
@@ -171,8 +174,6 @@ class TestLoginViews : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
-
-    void cleanup() { PlatformUtils::isTV = false; }
 
     void desktopFieldEdits_data()
     {
@@ -422,8 +423,7 @@ private Q_SLOTS:
     // On a TV the keypad's first focus does not take the remote from the dialog.
     void tvKeypadLeavesTheDialogTheRemote()
     {
-        PlatformUtils::isTV = true;
-        DialogOverLoginPage view;
+        DialogOverLoginPage view(true);
         QmlFixture &qml = view.qml;
         QVERIFY2(view.controller, qPrintable(qml.warnings.join(u'\n')));
         QVERIFY(qml.find(QStringLiteral("tv_dialog_확인"))->hasActiveFocus());
@@ -436,8 +436,7 @@ private Q_SLOTS:
 
     void loginPageTvForm()
     {
-        PlatformUtils::isTV = true;
-        LoginPageView view;
+        LoginPageView view(QUrl(QStringLiteral("http://127.0.0.1:9")), true);
         QmlFixture &qml = view.qml;
         QQuickItem *page = view.page;
         QVERIFY2(page, qPrintable(qml.warnings.join(u'\n')));

@@ -3,7 +3,7 @@
 
 #include "pages/menu/menu_controller.h"
 #include "providers/subscription_notifier.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_request.h"
 
 #include <QTest>
 

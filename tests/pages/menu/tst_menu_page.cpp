@@ -2,7 +2,7 @@
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_request.h"
 
 #include <QQuickItem>
 #include <QTest>

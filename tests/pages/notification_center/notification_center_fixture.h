@@ -50,7 +50,9 @@ struct NotificationCenterFixture : AuthFixture {
     NotificationNotifier notifications{notificationApi, clock};
     AppRouter router{RouteTable::desktop(), [] { return RedirectState{true, false, true}; }};
     RecordingUrlOpener opener;
-    NotificationHandler handler{router, &opener, server.rootUrl()};
+    NotificationHandler handler{{.go = [this](const QString &location) { router.go(location); },
+                                 .push = [this](const QString &location) { router.push(location); }},
+                                &opener, server.rootUrl()};
     QList<QJsonObject> items;
     std::unique_ptr<NotificationCenterController> controller;
 

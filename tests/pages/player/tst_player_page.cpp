@@ -6,7 +6,7 @@
 #include "providers/app_notifier.h"
 #include "providers/store_notifier.h"
 #include "services/store/store_service.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QFont>
 #include <QJsonObject>

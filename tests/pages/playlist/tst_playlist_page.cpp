@@ -9,8 +9,8 @@
 #include "providers/app_notifier.h"
 #include "providers/playback_state_model.h"
 #include "services/album/album_service.h"
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/overlay_request.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

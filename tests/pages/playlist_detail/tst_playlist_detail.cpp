@@ -11,8 +11,8 @@
 #include "providers/content_notifier.h"
 #include "services/album/album_service.h"
 #include "services/content/content_service.h"
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/overlay_request.h"
 
 #include <QFontDatabase>
 #include <QJsonArray>

@@ -8,7 +8,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/playback_notifier.h"
 #include "services/auth/token_manager.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QCoroSignal>
 #include <QTest>
@@ -49,17 +49,16 @@ struct AccountRig : ServerContainer {
 
     AccountRig()
     {
-        TokenManager::install(*platform.keyStore);
         const auto [access, refresh] = server.demo().issueTokens(u"user-1234"_s);
-        wait(TokenManager::instance().saveTokens(access, refresh));
-        wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
+        wait(tokens().saveTokens(access, refresh));
+        wait(tokens().saveStoreId(u"store-1234"_s));
         server.enqueue("GET", DevServer::api(u"/playlist"_s), DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}}));
         wait(auth().checkAuthStatus());
     }
 
     TvAccountController &attach()
     {
-        controller = std::make_unique<TvAccountController>(TokenManager::instance(), container->playbackProvider(),
+        controller = std::make_unique<TvAccountController>(tokens(), container->playbackProvider(),
                                                            auth(), overlay());
         return *controller;
     }

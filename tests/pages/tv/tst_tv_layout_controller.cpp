@@ -5,7 +5,7 @@
 #include "pages/subscription_message.h"
 #include "pages/tv/tv_layout_controller.h"
 #include "providers/auto_play_notifier.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/tv_background_notifier.h"
 #include "services/auth/auth_service.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

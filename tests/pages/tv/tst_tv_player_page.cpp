@@ -3,9 +3,8 @@
 #include "router_view_fixture.h"
 
 #include "pages/tv/tv_player_controller.h"
-#include "utils/platform_utils.h"
 #include "widgets/icons.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QTest>
 
@@ -34,7 +33,8 @@ FocusScope {
 // controller on the engine's virtual clock.
 struct TvPlayerView {
     PlaybackFixture f;
-    OverlayController overlay;
+    // The TV alerts as on a television.
+    OverlayController overlay{true};
     std::unique_ptr<TvPlayerController> controller;
     QmlFixture qml;
     QQuickItem *page = nullptr;
@@ -92,13 +92,7 @@ class TestTvPlayerPage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        prepareScreenTests();
-        // The TV alerts and the focus rules as on a television.
-        PlatformUtils::isTV = true;
-    }
-    void cleanupTestCase() { PlatformUtils::isTV = false; }
+    void initTestCase() { prepareScreenTests(); }
 
     void showsTheSongAndThePanel()
     {
@@ -225,8 +219,7 @@ private Q_SLOTS:
     // The route hands its argument to the page, whose background it becomes.
     void routeOpensThePageWithItsArgument()
     {
-        PlatformUtils::isTV = true;
-        RouterViewFixture f;
+        RouterViewFixture f(true);
         f.skipWelcome();
         f.signInAsStore1234();
         QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
@@ -239,6 +232,10 @@ private Q_SLOTS:
         QCOMPARE(controller->initialBackgroundUrl(), picture);
         QCOMPARE(controller->backgroundUrl(), picture);
         QTRY_COMPARE(f.find(u"tvBackgroundWidget"_s, page)->property("url").toString(), picture);
+        // Its videos come from the container's cache, on the user's cache folder.
+        BackgroundVideoCache &videos = f.container->backgroundVideoCacheProvider();
+        QCOMPARE(f.find(u"tvBackgroundWidget"_s, page)->property("videoCache").value<BackgroundVideoCache *>(), &videos);
+        QCOMPARE(videos.directory(), BackgroundVideoCache::defaultDirectory());
         QCOMPARE(f.warnings, QStringList());
     }
 };

@@ -5,7 +5,6 @@
 #include "pages/tv/tv_shell_controller.h"
 #include "providers/auto_play_notifier.h"
 #include "providers/playback_notifier.h"
-#include "utils/platform_utils.h"
 
 #include <QTest>
 
@@ -19,15 +18,16 @@ namespace {
 // television's size.
 struct TvView : RouterViewFixture {
     TvView()
+        : RouterViewFixture(true)
     {
         const auto [access, refresh] = server.demo().issueTokens(u"user-1234"_s);
-        wait(TokenManager::instance().saveTokens(access, refresh));
-        wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
-        wait(TokenManager::instance().saveUserInfo(User{.userId = u"user-1234"_s,
-                                                        .email = u"cafe@lumo.kr"_s,
-                                                        .nickname = u"루모 카페"_s,
-                                                        .profileImage = {},
-                                                        .provider = u"kakao"_s}));
+        wait(tokens().saveTokens(access, refresh));
+        wait(tokens().saveStoreId(u"store-1234"_s));
+        wait(tokens().saveUserInfo(User{.userId = u"user-1234"_s,
+                                        .email = u"cafe@lumo.kr"_s,
+                                        .nickname = u"루모 카페"_s,
+                                        .profileImage = {},
+                                        .provider = u"kakao"_s}));
         wait(auth().checkAuthStatus());
     }
 
@@ -78,9 +78,6 @@ class TestTvShellViews : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { prepareScreenTests(); }
-    // Set by each test before its container builds the router.
-    void init() { PlatformUtils::isTV = true; }
-    void cleanup() { PlatformUtils::isTV = false; }
 
     // /tv shows the shell: the rail with 홈 focused and highlighted, the home
     // content, and no warnings.

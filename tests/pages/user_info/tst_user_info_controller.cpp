@@ -6,7 +6,7 @@
 #include "pages/user_info/user_info_controller.h"
 #include "providers/subscription_notifier.h"
 #include "widgets/icons.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_request.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "models/user.h"
 #include "providers/subscription_notifier.h"
 #include "services/auth/token_manager.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_request.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -25,7 +25,7 @@ struct UserInfoViewFixture : RouterViewFixture {
         // The kept sign-in with the account's profile, as a start-up finds it.
         for (const DemoAccount &account : server.demo().accounts()) {
             if (account.code == u"1234")
-                wait(TokenManager::instance().saveUserInfo(User::fromJson(account.userJson())));
+                wait(tokens().saveUserInfo(User::fromJson(account.userJson())));
         }
         signInAsStore1234();
         if (!show())

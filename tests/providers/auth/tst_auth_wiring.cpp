@@ -1,10 +1,11 @@
 #include "auth_fixture.h"
 #include "fake_platform.h"
 #include "memory_preferences.h"
+#include "root_services_fixture.h"
 #include "task_wait.h"
 
 #include "providers/album_notifier.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/auth_notifier.h"
 #include "providers/notification_notifier.h"
 #include "providers/onboarding_notifier.h"
@@ -14,8 +15,8 @@
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/device_api.h"
 #include "services/push/push_service.h"
-#include "widgets/overlay/overlay_controller.h"
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_controller.h"
+#include "overlay/overlay_request.h"
 
 #include <QTest>
 
@@ -28,15 +29,15 @@ struct ContainerFixture : StartedServer {
     ContainerFixture()
         : container(platform.registry,
                     AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()}, Timings{},
-                    std::make_unique<LumoAudioHandler>())
+                    std::make_unique<LumoAudioHandler>(), rootServices.services())
     {
-        TokenManager::install(*platform.keyStore);
     }
 
     FakePlatform platform;
     MemoryPreferences *preferences = platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(),
                                                                         "MemoryPreferences");
-    AppContainer container;
+    RootServicesFixture rootServices{*platform.keyStore};
+    RootContainer container;
 
     AuthNotifier &auth() { return container.authProvider(); }
     ApiClient &api() { return container.apiClientProvider(); }
@@ -253,8 +254,8 @@ private Q_SLOTS:
     {
         ContainerFixture f;
         const auto [access, refresh] = f.server.demo().issueTokens(u"user-1234"_s);
-        wait(TokenManager::instance().saveTokens(access, refresh));
-        wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
+        wait(f.rootServices.tokens.saveTokens(access, refresh));
+        wait(f.rootServices.tokens.saveStoreId(u"store-1234"_s));
 
         wait(f.container.startupRestores().front().run());
 
@@ -269,8 +270,8 @@ private Q_SLOTS:
     {
         ContainerFixture f;
         const auto [access, refresh] = f.server.demo().issueTokens(u"user-1234"_s);
-        wait(TokenManager::instance().saveTokens(access, refresh));
-        wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
+        wait(f.rootServices.tokens.saveTokens(access, refresh));
+        wait(f.rootServices.tokens.saveStoreId(u"store-1234"_s));
 
         for (const StartupRestore &restore : f.container.startupRestores())
             wait(restore.run());

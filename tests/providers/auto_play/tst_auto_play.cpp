@@ -3,7 +3,7 @@
 #include "fake_platform.h"
 #include "playback_fixture.h"
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/app_settings_notifier.h"
 #include "providers/auto_play_notifier.h"
 
@@ -68,10 +68,9 @@ Qt::ApplicationState lifecycleOf(const QString &name)
 struct ContainerFixture : ServerContainer {
     ContainerFixture()
     {
-        TokenManager::install(*platform.keyStore);
         const auto [access, refresh] = server.demo().issueTokens();
-        wait(TokenManager::instance().saveTokens(access, refresh));
-        wait(TokenManager::instance().saveDeviceId(u"device-1"_s));
+        wait(tokens().saveTokens(access, refresh));
+        wait(tokens().saveDeviceId(u"device-1"_s));
         // The start-up's sign-in restore: the engine loads for a signed-in user.
         wait(container->authProvider().checkAuthStatus());
     }

@@ -7,7 +7,7 @@
 #include "task_wait.h"
 #include "virtual_clock.h"
 
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/auth_notifier.h"
 #include "providers/playback_notifier.h"
 #include "services/api/api_client.h"
@@ -72,12 +72,17 @@ struct SignedOutStart : ServerContainer {
     void restart()
     {
         container.reset();
-        TokenManager::install(*platform.keyStore);
-        container = std::make_unique<AppContainer>(platform.registry,
-                                                   AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()},
-                                                   Timings{}, std::make_unique<LumoAudioHandler>());
+        restartedTokens = std::make_unique<TokenManager>(*platform.keyStore);
+        RootServices services = rootServices.services();
+        services.tokens = restartedTokens.get();
+        container = std::make_unique<RootContainer>(platform.registry,
+                                                    AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()},
+                                                    Timings{}, std::make_unique<LumoAudioHandler>(), services);
         container->setClock(clock);
     }
+
+    // The token store of the run after a restart.
+    std::unique_ptr<TokenManager> restartedTokens;
 
     int arrived(const QByteArray &method, const QString &path) const
     {

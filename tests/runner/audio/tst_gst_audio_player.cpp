@@ -1,5 +1,6 @@
 #include "event_round_trip.h"
 #include "facility_skip.h"
+#include "songs_heard.h"
 #include "platform/audio_player_contract.h"
 #include "task_wait.h"
 #include "tone_server.h"
@@ -270,6 +271,54 @@ private Q_SLOTS:
         QTRY_VERIFY2(f.player.positionMs() > 1100, qPrintable(events.join(u',')));
         QVERIFY(std::abs(*f.player.durationMs() - 3000) <= tolerance);
         QCOMPARE(f.player.currentIndex(), std::optional<int>(1));
+    }
+
+    void handOverIsSampleExact_data()
+    {
+        QTest::addColumn<AudioFormat>("format");
+        // Ogg/Vorbis is left out: GStreamer 1.22 hands over one sample more
+        // than its song, which the player does not correct.
+        for (AudioFormat format : {AudioFormat::wav, AudioFormat::mp3, AudioFormat::m4a})
+            QTest::newRow(qPrintable(audioFormatName(format))) << format;
+    }
+
+    // Songs follow each other sample for sample, as the catalogue's gapless
+    // information says: each one is heard whole, without the encoder's
+    // priming or padding (AAC in MP4: its edit list), and the next one's
+    // first sample comes right after the last one's, without silence.
+    void handOverIsSampleExact()
+    {
+        QFETCH(AudioFormat, format);
+        if (const QString missing = missingToneEncoder(format); !missing.isEmpty())
+            SKIP_WITHOUT_FACILITY(qPrintable(missing));
+        DevServer server;
+        QVERIFY(server.start());
+        serveTones(server, toneMs);
+        SongsHeard heard(false);
+        QVERIFY(heard.sink());
+        GstAudioPlayer player(heard.sink());
+        constexpr int songMs = 1000;
+        QList<QUrl> songs;
+        for (int i = 0; i < 3; ++i)
+            songs << toneUrl(server, u"exact-%1"_s.arg(i), songMs, format);
+        wait(player.setSources(songs));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(player.processingState() == ProcessingState::completed, 20000);
+        // The length is the song's too, not its encoded media's.
+        QCOMPARE(player.durationMs(), std::optional<qint64>(songMs));
+
+        const QList<SongsHeard::Song> seen = heard.songs();
+        QCOMPARE(seen.size(), songs.size());
+        const qint64 rate = heard.rate();
+        for (int i = 0; i < seen.size(); ++i) {
+            const QString where = u"song %1: %2 samples"_s.arg(i).arg(seen.at(i).samples);
+            QVERIFY2(seen.at(i).samples == rate * songMs / 1000, qPrintable(where));
+            if (i == 0)
+                continue;
+            const qint64 gapNs = seen.at(i).firstNs - seen.at(i - 1).endNs;
+            QVERIFY2(std::abs(gapNs) * rate < qint64(GST_SECOND) / 2,
+                     qPrintable(where + u", %1 samples after the last one"_s.arg(double(gapNs) * rate / GST_SECOND)));
+        }
     }
 
     // The next child failing to open ends the current one as well: the

@@ -301,15 +301,16 @@ private Q_SLOTS:
         QCOMPARE(store.calls, QStringList{"read " + blobKey});
     }
 
-    void installReplacesInstance()
+    // Each run's store, and each test's, reads its own keychain only.
+    void eachStoreReadsItsOwnKeychain()
     {
         MemoryKeyStore first;
         MemoryKeyStore second;
         second.items.insert(blobKey, R"({"accessToken": "b"})");
-        TokenManager::install(first);
-        QCOMPARE(wait(TokenManager::instance().getAccessToken()), std::nullopt);
-        TokenManager::install(second);
-        QCOMPARE(wait(TokenManager::instance().getAccessToken()), std::optional<QString>("b"));
+        TokenManager firstTokens(first);
+        QCOMPARE(wait(firstTokens.getAccessToken()), std::nullopt);
+        TokenManager secondTokens(second);
+        QCOMPARE(wait(secondTokens.getAccessToken()), std::optional<QString>("b"));
     }
 };
 

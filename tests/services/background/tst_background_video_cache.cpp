@@ -277,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(folder, userCache + u"/tv_bg"_s);
         QVERIFY(QFileInfo(folder).absolutePath() != QDir::tempPath());
         QVERIFY(QDir::cleanPath(folder) != QDir::tempPath());
-        QCOMPARE(BackgroundVideoCache::instance().directory(), folder);
+        QCOMPARE(BackgroundVideoCache().directory(), folder);
     }
 
     void anUnwritableFolderFailsWithoutADownload()

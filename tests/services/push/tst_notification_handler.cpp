@@ -35,7 +35,9 @@ struct Routing {
         return signedIn;
     });
     RecordingUrlOpener opener;
-    NotificationHandler handler{*router, &opener, QUrl(u"http://127.0.0.1:9/base/"_s)};
+    NotificationHandler handler{{.go = [this](const QString &location) { router->go(location); },
+                                 .push = [this](const QString &location) { router->push(location); }},
+                                &opener, QUrl(u"http://127.0.0.1:9/base/"_s)};
 
     QString outcome()
     {

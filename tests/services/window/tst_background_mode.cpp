@@ -1,6 +1,6 @@
 #include "event_round_trip.h"
 #include "fake_platform.h"
-#include "task_wait.h"
+#include "log_capture.h"
 
 #include "plugins/quick_window_manager.h"
 #include "services/window/background_mode_service.h"
@@ -47,7 +47,7 @@ struct ModeFixture {
         window.show();
         window.requestActivate();
         hub.attach(&window);
-        wait(service.initialize(&windowManager));
+        service.initialize(&windowManager);
         QObject::connect(&service, &BackgroundModeService::changed, &service,
                          [this](bool on) { changes.append({int(windowManager.calls.size()), on}); });
     }
@@ -83,14 +83,14 @@ private Q_SLOTS:
     {
         ModeFixture fixture;
 
-        wait(fixture.service.enableBackgroundMode());
+        fixture.service.enableBackgroundMode();
         QCOMPARE(fixture.windowManager.calls, enableCalls);
-        wait(fixture.service.enableBackgroundMode());
+        fixture.service.enableBackgroundMode();
         QCOMPARE(fixture.windowManager.calls.size(), enableCalls.size());
 
-        wait(fixture.service.disableBackgroundMode());
+        fixture.service.disableBackgroundMode();
         QCOMPARE(fixture.windowManager.calls, enableCalls + disableCalls);
-        wait(fixture.service.disableBackgroundMode());
+        fixture.service.disableBackgroundMode();
 
         // Once each, and only after the last window call; the window's
         // synchronous report of our own full-screen exit changed nothing.
@@ -114,28 +114,55 @@ private Q_SLOTS:
         QFETCH(bool, fromOn);
         ModeFixture fixture;
         if (fromOn)
-            wait(fixture.service.enableBackgroundMode());
+            fixture.service.enableBackgroundMode();
         fixture.windowManager.failAt = failAt;
 
-        QVERIFY_THROWS_EXCEPTION(FakeFailure, wait(fixture.service.toggle()));
+        QVERIFY_THROWS_EXCEPTION(FakeFailure, fixture.service.toggle());
         QCOMPARE(fixture.service.isOn(), fromOn);
 
         // Nothing is left stuck: the next attempt runs again.
         fixture.windowManager.failAt.clear();
-        wait(fixture.service.toggle());
+        fixture.service.toggle();
         QCOMPARE(fixture.service.isOn(), !fromOn);
+    }
+
+    // A key's switch that fails is logged with its line and used up; the
+    // failure goes no further than the handler.
+    void failingKeySwitchIsLogged_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("failAt");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("F11") << int(Qt::Key_F11) << "size" << "배경 모드 전환 실패: ";
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << "centre" << "배경 모드 해제 실패: ";
+    }
+
+    void failingKeySwitchIsLogged()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, failAt);
+        QFETCH(QString, logged);
+        ModeFixture fixture;
+        fixture.service.enableBackgroundMode();
+        fixture.windowManager.failAt = failAt;
+        LogCapture log;
+
+        QVERIFY(fixture.key(key, KeyEventKind::down));
+
+        QVERIFY2(log.contains(logged + failAt), qPrintable(log.lines.join(u'\n')));
+        QVERIFY(fixture.service.isOn());
     }
 
     void lateReportOfOwnExitIsNotTheSystems()
     {
         ModeFixture fixture;
         fixture.windowManager.reportLater = true;
-        wait(fixture.service.enableBackgroundMode());
+        fixture.service.enableBackgroundMode();
         QCoreApplication::processEvents();
 
         // Off and on again before the window reports the exit.
-        wait(fixture.service.disableBackgroundMode());
-        wait(fixture.service.enableBackgroundMode());
+        fixture.service.disableBackgroundMode();
+        fixture.service.enableBackgroundMode();
         // The window's queued reports, delivered.
         QVERIFY(queuedRoundTrip());
 
@@ -146,7 +173,7 @@ private Q_SLOTS:
     void systemExitTurnsTheFlagOffWithoutWindowCalls()
     {
         ModeFixture fixture;
-        wait(fixture.service.enableBackgroundMode());
+        fixture.service.enableBackgroundMode();
         fixture.windowManager.calls.clear();
 
         fixture.windowManager.leaveFullScreenBySystem();
@@ -170,12 +197,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QuickWindowManager windowManager(&window);
         windowManager.setResizable(false);
-        wait(service.initialize(&windowManager));
+        service.initialize(&windowManager);
         QSignalSpy changes(&service, &BackgroundModeService::changed);
 
-        wait(service.enableBackgroundMode());
+        service.enableBackgroundMode();
         QTRY_VERIFY(window.windowStates() & Qt::WindowFullScreen);
-        wait(service.disableBackgroundMode());
+        service.disableBackgroundMode();
         // The window reports the exit on a later turn; it stays ours.
         QVERIFY(windowSystemRoundTrip());
 
@@ -252,7 +279,7 @@ private Q_SLOTS:
         ModeFixture fixture;
         QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
         if (on)
-            wait(fixture.service.enableBackgroundMode());
+            fixture.service.enableBackgroundMode();
         (textFocus ? fixture.field.get() : &fixture.control)->forceActiveFocus();
         QCOMPARE(fixture.hub.isTextFieldFocused(), textFocus);
 

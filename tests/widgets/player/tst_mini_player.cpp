@@ -24,16 +24,24 @@ DevAnswer emptyPlaylist()
     return DevAnswer::data(QJsonObject{{u"songs"_s, QJsonArray()}, {u"total"_s, 0}});
 }
 
-// The bar as a screen floats it, with a tap action that counts.
+// The bar as a screen floats it, over the engine's state, its buttons
+// passed on to the engine and a tap action that counts.
 const QByteArray harnessQml = R"(
 Item {
     id: harness
     width: 450; height: 120
     property PlaybackNotifier playback: null
     property int taps: 0
+    MiniPlayerController {
+        id: controls
+        playback: harness.playback
+    }
     MiniPlayer {
         width: parent.width
-        playback: harness.playback
+        playbackState: harness.playback ? harness.playback.state : null
+        onPreviousClicked: controls.prevSong()
+        onNextClicked: controls.nextSong()
+        onPlayClicked: controls.togglePlay()
         onTapped: harness.taps++
     }
 }

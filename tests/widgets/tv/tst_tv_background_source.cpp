@@ -38,9 +38,9 @@ struct SourceFixture {
 
     DevServer server;
     QTemporaryDir root;
-    BackgroundVideoCache cache{root.filePath(u"tv_bg"_s)};
     FakeVideoPlayer player;
-    std::unique_ptr<TvBackgroundSource> source = std::make_unique<TvBackgroundSource>(cache, &player);
+    BackgroundVideoCache cache{root.filePath(u"tv_bg"_s), &player};
+    std::unique_ptr<TvBackgroundSource> source = std::make_unique<TvBackgroundSource>(cache);
 
     // Addresses of the same served file that the cache keeps apart.
     QString video(const QString &name) const { return server.rootUrl().toString() + loopPath + u"?v="_s + name; }
@@ -135,20 +135,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("playable");
+        QTest::addColumn<bool>("cached");
         QTest::addColumn<QString>("logged");
         QTest::addColumn<int>("gets");
-        QTest::newRow("unknown video") << u"/tv/videos/missing.mp4"_s << true
+        QTest::newRow("unknown video") << u"/tv/videos/missing.mp4"_s << true << true
                                        << u"[TvBg] 비디오 초기화 실패: 다운로드 실패: 404"_s << 1;
-        QTest::newRow("no video back end") << loopPath << false << u"[TvBg] 비디오 초기화 실패: "_s << 0;
+        QTest::newRow("no video back end") << loopPath << false << true << u"[TvBg] 비디오 초기화 실패: "_s << 0;
+        QTest::newRow("no cache handed in") << loopPath << true << false
+                                            << u"[TvBg] 비디오 초기화 실패: 비디오를 재생할 수 없는 환경입니다"_s << 0;
     }
     void failuresAreLoggedAndStayBlack()
     {
         QFETCH(QString, path);
         QFETCH(bool, playable);
+        QFETCH(bool, cached);
         QFETCH(QString, logged);
         QFETCH(int, gets);
         SourceFixture f;
         f.player.available = playable;
+        if (!cached)
+            f.source->setCache(nullptr);
         LogCapture log;
         f.source->setUrl(f.server.rootUrl().toString() + path);
         f.source->setIsVideo(true);

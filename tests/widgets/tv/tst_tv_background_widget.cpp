@@ -4,11 +4,12 @@
 #include "dev_server.h"
 #include "plugins/qt_multimedia_video_player.h"
 #include "services/background/background_video_cache.h"
-#include "widgets/tv/tv_background_source.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -32,12 +33,9 @@ private Q_SLOTS:
         prepareScreenTests(false);
         QVERIFY(_server.start());
         QVERIFY(_cacheRoot.isValid());
-        // The views use the application's one cache: here on a fresh folder.
-        BackgroundVideoCache::instance().setDirectory(_cacheRoot.filePath(u"tv_bg"_s));
-        TvBackgroundSource::installVideoPlayer(&_videoPlayer);
+        // The cache the views are handed: here on a fresh folder.
+        _cache = std::make_unique<BackgroundVideoCache>(_cacheRoot.filePath(u"tv_bg"_s), &_videoPlayer);
     }
-
-    void cleanupTestCase() { TvBackgroundSource::installVideoPlayer(nullptr); }
 
     void anImageFadesIn()
     {
@@ -75,7 +73,8 @@ private Q_SLOTS:
         QmlFixture f;
         QVERIFY(f.ready());
         const QString url = _server.rootUrl().toString() + u"/tv/videos/loop.mp4"_s;
-        QQuickItem *widget = f.create(widgetQml, {{u"url"_s, url}, {u"isVideo"_s, true}});
+        QQuickItem *widget = f.create(
+            widgetQml, {{u"url"_s, url}, {u"isVideo"_s, true}, {u"videoCache"_s, QVariant::fromValue(_cache.get())}});
         QVERIFY(widget);
         QVERIFY(f.find(widget, u"backgroundBlack"_s)->isVisible());
         QVERIFY(!widget->property("ready").toBool());
@@ -85,7 +84,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(widget->property("ready").toBool(), 20000);
         QObject *player = video->property("item").value<QObject *>()->property("player").value<QObject *>();
         QVERIFY(player);
-        QCOMPARE(player->property("source").toUrl(), QUrl::fromLocalFile(BackgroundVideoCache::instance().pathOf(url)));
+        QCOMPARE(player->property("source").toUrl(), QUrl::fromLocalFile(_cache->pathOf(url)));
         QCOMPARE(player->property("loops").toInt(), -1); // MediaPlayer.Infinite
         QCOMPARE(player->property("audioOutput").value<QObject *>(), nullptr);
         QVERIFY(!f.find(widget, u"backgroundBlack"_s)->isVisible());
@@ -99,6 +98,7 @@ private:
     DevServer _server;
     QTemporaryDir _cacheRoot;
     QtMultimediaVideoPlayer _videoPlayer;
+    std::unique_ptr<BackgroundVideoCache> _cache;
 };
 
 QTEST_MAIN(TestTvBackgroundWidget)

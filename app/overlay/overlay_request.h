@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/tv_dialog_action.h"
+#include "overlay/tv_dialog_action.h"
 
 #include <QCoreApplication>
 #include <QList>

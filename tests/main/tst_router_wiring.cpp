@@ -1,11 +1,12 @@
 #include "auth_fixture.h"
 #include "fake_platform.h"
 #include "memory_preferences.h"
+#include "root_services_fixture.h"
 #include "task_wait.h"
 
-#include "config/router_refresh_notifier.h"
+#include "main/router_refresh_notifier.h"
 #include "pages/main_layout_controller.h"
-#include "providers/app_container.h"
+#include "main/root_container.h"
 #include "providers/auto_play_notifier.h"
 #include "services/audio/lumo_audio_handler.h"
 
@@ -20,15 +21,15 @@ namespace {
 struct ContainerFixture : StartedServer {
     ContainerFixture()
         : container(platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()}, Timings{},
-                    std::make_unique<LumoAudioHandler>())
+                    std::make_unique<LumoAudioHandler>(), rootServices.services())
     {
-        TokenManager::install(*platform.keyStore);
     }
 
     FakePlatform platform;
     MemoryPreferences *preferences = platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(),
                                                                         "MemoryPreferences");
-    AppContainer container;
+    RootServicesFixture rootServices{*platform.keyStore};
+    RootContainer container;
 
     AppRouter &router() { return container.routerProvider(); }
     AuthNotifier &auth() { return container.authProvider(); }
@@ -52,8 +53,8 @@ private Q_SLOTS:
         ContainerFixture f;
         f.preferences->values.insert(OnboardingNotifier::welcomeKey, true);
         const auto [access, refresh] = f.server.demo().issueTokens(u"user-1234"_s);
-        wait(TokenManager::instance().saveTokens(access, refresh));
-        wait(TokenManager::instance().saveStoreId(u"store-1234"_s));
+        wait(f.rootServices.tokens.saveTokens(access, refresh));
+        wait(f.rootServices.tokens.saveStoreId(u"store-1234"_s));
 
         // The root view can show before the restores end (they time out).
         QCOMPARE(f.router().location(), u"/welcome");

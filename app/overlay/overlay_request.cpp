@@ -1,4 +1,4 @@
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_request.h"
 
 #include <algorithm>
 

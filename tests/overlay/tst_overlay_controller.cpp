@@ -1,7 +1,7 @@
 #include "event_round_trip.h"
 #include "log_capture.h"
 
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QPointer>
 #include <QQmlComponent>

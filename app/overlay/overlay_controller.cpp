@@ -1,16 +1,16 @@
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include "utils/async.h"
 #include "utils/log.h"
-#include "utils/platform_utils.h"
 
 #include <QQmlEngine>
 
 #include <stdexcept>
 #include <utility>
 
-OverlayController::OverlayController(QObject *parent)
+OverlayController::OverlayController(bool tvLayout, QObject *parent)
     : QObject(parent)
+    , _tvLayout(tvLayout)
 {
 }
 
@@ -19,11 +19,6 @@ OverlayController::~OverlayController()
     const auto open = _open;
     for (auto *request : open)
         request->close();
-}
-
-bool OverlayController::tvLayout() const
-{
-    return PlatformUtils::isTV;
 }
 
 OverlayRequest *OverlayController::_present(OverlayRequest *request)

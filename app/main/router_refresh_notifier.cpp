@@ -1,4 +1,4 @@
-#include "config/router_refresh_notifier.h"
+#include "main/router_refresh_notifier.h"
 
 #include "providers/auth_notifier.h"
 #include "providers/onboarding_notifier.h"

@@ -1,6 +1,6 @@
-#include "widgets/overlay/screen_dialogs.h"
+#include "overlay/screen_dialogs.h"
 
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_request.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "widgets/player/mini_player_controller.h"
+#include "pages/home/mini_player_controller.h"
 
 #include "providers/playback_notifier.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "utils/clock.h"
-#include "widgets/overlay/hidden_dialogs.h"
-#include "widgets/overlay/overlay_request.h"
-#include "widgets/tv_dialog_action.h"
+#include "overlay/hidden_dialogs.h"
+#include "overlay/overlay_request.h"
+#include "overlay/tv_dialog_action.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -57,7 +57,8 @@ class OverlayController : public QObject {
     Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
 
 public:
-    explicit OverlayController(QObject *parent = nullptr);
+    // tvLayout: the TV forms of the dialogs (the run's TV flag).
+    explicit OverlayController(bool tvLayout = false, QObject *parent = nullptr);
     // Requests still open are closed without an answer, so nobody waits forever.
     ~OverlayController() override;
 
@@ -130,7 +131,7 @@ public:
     bool snackBarFloating() const { return _snackBar.floating; }
     bool snackBarIsError() const { return _snackBar.isError; }
     QColor snackBarColor() const { return _snackBar.color.value_or(QColor(Qt::transparent)); }
-    bool tvLayout() const;
+    bool tvLayout() const { return _tvLayout; }
 
 Q_SIGNALS:
     void requestOpened(OverlayRequest *request);
@@ -145,6 +146,7 @@ private:
 
     Timer &_snackBarTimer();
 
+    bool _tvLayout;
     QList<OverlayRequest *> _open;
     SnackBar _snackBar;
     quint64 _snackBarNumber = 0;

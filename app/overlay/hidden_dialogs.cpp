@@ -1,6 +1,6 @@
-#include "widgets/overlay/hidden_dialogs.h"
+#include "overlay/hidden_dialogs.h"
 
-#include "widgets/overlay/overlay_request.h"
+#include "overlay/overlay_request.h"
 
 #include <utility>
 

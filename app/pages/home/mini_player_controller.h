@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/player/playback_controls.h"
+#include "pages/playback_controls.h"
 
 #include <QtQml/qqmlregistration.h>
 

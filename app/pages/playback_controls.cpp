@@ -1,4 +1,4 @@
-#include "widgets/player/playback_controls.h"
+#include "pages/playback_controls.h"
 
 #include "providers/playback_notifier.h"
 #include "utils/async.h"

@@ -1,6 +1,6 @@
-#include "providers/app_container.h"
+#include "main/root_container.h"
 
-#include "config/router_refresh_notifier.h"
+#include "main/router_refresh_notifier.h"
 #include "platform/platform_registry.h"
 #include "providers/app_notifier.h"
 #include "providers/app_settings_notifier.h"
@@ -28,12 +28,10 @@
 #include "services/subscription/subscription_service.h"
 #include "utils/async.h"
 #include "utils/web_url.h"
-#include "utils/web_url.h"
 #include "utils/clock.h"
 #include "utils/log.h"
-#include "utils/platform_utils.h"
 #include "widgets/image_cache_factory.h"
-#include "widgets/overlay/overlay_controller.h"
+#include "overlay/overlay_controller.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -42,54 +40,72 @@
 
 using namespace Qt::StringLiterals;
 
-AppContainer::AppContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
-                           std::unique_ptr<LumoAudioHandler> audioHandler, QObject *parent)
-    : QObject(parent)
+RootContainer::RootContainer(PlatformRegistry &platform, AppConfig config, Timings timings,
+                             std::unique_ptr<LumoAudioHandler> audioHandler, RootServices services, QObject *parent)
+    : AppContainer(parent)
     , _platform(platform)
     , _config(std::move(config))
     , _timings(timings)
     , _audioHandler(std::move(audioHandler))
+    , _services(services)
 {
 }
 
-AppContainer::~AppContainer() = default;
+RootContainer::~RootContainer() = default;
 
-ApiClient &AppContainer::apiClientProvider()
+TokenManager &RootContainer::tokenManagerProvider()
+{
+    if (!_services.tokens)
+        qFatal("the token store was read, but the platform registered no keychain");
+    return *_services.tokens;
+}
+
+BackgroundVideoCache &RootContainer::backgroundVideoCacheProvider()
+{
+    if (!_videoCache) {
+        _videoCache = std::make_unique<BackgroundVideoCache>(BackgroundVideoCache::defaultDirectory(),
+                                                             _platform.videoPlayer());
+        _videoCache->setTransferTimeout(_timings.videoTransferTimeout);
+    }
+    return *_videoCache;
+}
+
+ApiClient &RootContainer::apiClientProvider()
 {
     if (!_apiClient)
-        _apiClient = std::make_unique<ApiClient>(TokenManager::instance(), _config.apiBaseUrl, _timings);
+        _apiClient = std::make_unique<ApiClient>(tokenManagerProvider(), _config.apiBaseUrl, _timings);
     return *_apiClient;
 }
 
-AppNotifier &AppContainer::appProvider()
+AppNotifier &RootContainer::appProvider()
 {
     if (!_appNotifier)
         _appNotifier = std::make_unique<AppNotifier>(_timings, clock());
     return *_appNotifier;
 }
 
-OverlayController &AppContainer::overlayProvider()
+OverlayController &RootContainer::overlayProvider()
 {
     if (!_overlay)
-        _overlay = std::make_unique<OverlayController>();
+        _overlay = std::make_unique<OverlayController>(_services.tv);
     return *_overlay;
 }
 
-DeviceApi &AppContainer::deviceApiProvider()
+DeviceApi &RootContainer::deviceApiProvider()
 {
     if (!_deviceApi)
         _deviceApi = std::make_unique<DeviceApi>(apiClientProvider());
     return *_deviceApi;
 }
 
-AuthService &AppContainer::authServiceProvider()
+AuthService &RootContainer::authServiceProvider()
 {
     if (!_authService)
-        _authService = std::make_unique<AuthService>(apiClientProvider(), TokenManager::instance());
+        _authService = std::make_unique<AuthService>(apiClientProvider(), tokenManagerProvider());
     return *_authService;
 }
 
-PushService &AppContainer::pushServiceProvider()
+PushService &RootContainer::pushServiceProvider()
 {
     if (!_pushService)
         _pushService = std::make_unique<PushService>(deviceApiProvider(), _platform.pushPlatform(),
@@ -97,7 +113,7 @@ PushService &AppContainer::pushServiceProvider()
     return *_pushService;
 }
 
-AuthNotifier &AppContainer::authProvider()
+AuthNotifier &RootContainer::authProvider()
 {
     if (_authNotifier)
         return *_authNotifier;
@@ -129,14 +145,14 @@ AuthNotifier &AppContainer::authProvider()
     return *_authNotifier;
 }
 
-LumoAudioHandler &AppContainer::audioHandlerProvider() const
+LumoAudioHandler &RootContainer::audioHandlerProvider() const
 {
     if (!_audioHandler)
         throw std::logic_error("audioHandlerProvider must be overridden in main");
     return *_audioHandler;
 }
 
-Clock &AppContainer::clock()
+Clock &RootContainer::clock()
 {
     if (!_clock) {
         _systemClock = std::make_unique<SystemClock>();
@@ -145,7 +161,7 @@ Clock &AppContainer::clock()
     return *_clock;
 }
 
-PlaybackNotifier &AppContainer::playbackProvider()
+PlaybackNotifier &RootContainer::playbackProvider()
 {
     if (_playback)
         return *_playback;
@@ -157,7 +173,7 @@ PlaybackNotifier &AppContainer::playbackProvider()
         .music = musicServiceProvider(),
         .audioHandler = audioHandlerProvider(),
         .deviceApi = deviceApiProvider(),
-        .tokens = TokenManager::instance(),
+        .tokens = tokenManagerProvider(),
         .player = *player,
         .clock = clock(),
         .timings = _timings,
@@ -178,7 +194,7 @@ PlaybackNotifier &AppContainer::playbackProvider()
     return *_playback;
 }
 
-void AppContainer::_prefetchImage(const QUrl &url)
+void RootContainer::_prefetchImage(const QUrl &url)
 {
     if (!isWebUrl(url))
         return;
@@ -188,63 +204,63 @@ void AppContainer::_prefetchImage(const QUrl &url)
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
-StoreService &AppContainer::storeServiceProvider()
+StoreService &RootContainer::storeServiceProvider()
 {
     if (!_storeService)
-        _storeService = std::make_unique<StoreService>(apiClientProvider(), TokenManager::instance());
+        _storeService = std::make_unique<StoreService>(apiClientProvider(), tokenManagerProvider());
     return *_storeService;
 }
 
-StoreNotifier &AppContainer::storeProvider()
+StoreNotifier &RootContainer::storeProvider()
 {
     if (!_store)
         _store = std::make_unique<StoreNotifier>(storeServiceProvider());
     return *_store;
 }
 
-ContentService &AppContainer::contentServiceProvider()
+ContentService &RootContainer::contentServiceProvider()
 {
     if (!_contentService)
         _contentService = std::make_unique<ContentService>(apiClientProvider());
     return *_contentService;
 }
 
-ContentNotifier &AppContainer::contentProvider()
+ContentNotifier &RootContainer::contentProvider()
 {
     if (!_content)
         _content = std::make_unique<ContentNotifier>(contentServiceProvider(), clock());
     return *_content;
 }
 
-AlbumService &AppContainer::albumServiceProvider()
+AlbumService &RootContainer::albumServiceProvider()
 {
     if (!_albumService)
         _albumService = std::make_unique<AlbumService>(apiClientProvider());
     return *_albumService;
 }
 
-AlbumNotifier &AppContainer::albumProvider()
+AlbumNotifier &RootContainer::albumProvider()
 {
     if (!_albums)
         _albums = std::make_unique<AlbumNotifier>(albumServiceProvider());
     return *_albums;
 }
 
-SupportService &AppContainer::supportServiceProvider()
+SupportService &RootContainer::supportServiceProvider()
 {
     if (!_supportService)
         _supportService = std::make_unique<SupportService>(apiClientProvider());
     return *_supportService;
 }
 
-SupportNotifier &AppContainer::supportProvider()
+SupportNotifier &RootContainer::supportProvider()
 {
     if (!_support)
         _support = std::make_unique<SupportNotifier>(supportServiceProvider());
     return *_support;
 }
 
-void AppContainer::_resetAccountState()
+void RootContainer::_resetAccountState()
 {
     // What the account had open (a notice, an inquiry's reply, a question,
     // a snack bar) does not cover the login screen. This hook runs before
@@ -273,47 +289,47 @@ void AppContainer::_resetAccountState()
         _support->reset();
 }
 
-SubscriptionService &AppContainer::subscriptionServiceProvider()
+SubscriptionService &RootContainer::subscriptionServiceProvider()
 {
     if (!_subscriptionService)
         _subscriptionService = std::make_unique<SubscriptionService>(apiClientProvider());
     return *_subscriptionService;
 }
 
-SubscriptionNotifier &AppContainer::subscriptionProvider()
+SubscriptionNotifier &RootContainer::subscriptionProvider()
 {
     if (!_subscription)
         _subscription = std::make_unique<SubscriptionNotifier>(subscriptionServiceProvider());
     return *_subscription;
 }
 
-MusicService &AppContainer::musicServiceProvider()
+MusicService &RootContainer::musicServiceProvider()
 {
     if (!_musicService)
         _musicService = std::make_unique<MusicService>(apiClientProvider());
     return *_musicService;
 }
 
-AppSettingsNotifier &AppContainer::appSettingsProvider()
+AppSettingsNotifier &RootContainer::appSettingsProvider()
 {
     if (_appSettings)
         return *_appSettings;
     std::shared_ptr<PlayScheduleService> schedule;
     if (AlarmScheduler *alarms = _platform.alarmScheduler())
         schedule = std::make_shared<PlayScheduleService>(*alarms, clock());
-    _appSettings = std::make_unique<AppSettingsNotifier>(apiClientProvider(), TokenManager::instance(),
+    _appSettings = std::make_unique<AppSettingsNotifier>(apiClientProvider(), tokenManagerProvider(),
                                                          _platform.preferences(), std::move(schedule));
     return *_appSettings;
 }
 
-TvBackgroundApi &AppContainer::tvBackgroundApiProvider()
+TvBackgroundApi &RootContainer::tvBackgroundApiProvider()
 {
     if (!_tvBackgroundApi)
         _tvBackgroundApi = std::make_unique<TvBackgroundApi>(apiClientProvider());
     return *_tvBackgroundApi;
 }
 
-TvBackgroundNotifier &AppContainer::tvBackgroundProvider()
+TvBackgroundNotifier &RootContainer::tvBackgroundProvider()
 {
     if (_tvBackground)
         return *_tvBackground;
@@ -328,42 +344,48 @@ TvBackgroundNotifier &AppContainer::tvBackgroundProvider()
     return *_tvBackground;
 }
 
-NotificationNotifier &AppContainer::notificationProvider()
+NotificationNotifier &RootContainer::notificationProvider()
 {
     if (!_notifications)
         _notifications = std::make_unique<NotificationNotifier>(notificationApiProvider(), clock());
     return *_notifications;
 }
 
-NotificationHandler &AppContainer::notificationHandlerProvider()
+NotificationHandler &RootContainer::notificationHandlerProvider()
 {
-    if (!_notificationHandler)
+    if (!_notificationHandler) {
+        AppRouter &router = routerProvider();
+        NotificationHandler::Navigation navigation{
+            .go = [&router](const QString &location) { router.go(location); },
+            .push = [&router](const QString &location) { router.push(location); },
+        };
         _notificationHandler =
-            std::make_unique<NotificationHandler>(routerProvider(), _platform.urlOpener(), _config.webBaseUrl);
+            std::make_unique<NotificationHandler>(std::move(navigation), _platform.urlOpener(), _config.webBaseUrl);
+    }
     return *_notificationHandler;
 }
 
-NotificationApi &AppContainer::notificationApiProvider()
+NotificationApi &RootContainer::notificationApiProvider()
 {
     if (!_notificationApi)
         _notificationApi = std::make_unique<NotificationApi>(apiClientProvider());
     return *_notificationApi;
 }
 
-OnboardingNotifier &AppContainer::onboardingProvider()
+OnboardingNotifier &RootContainer::onboardingProvider()
 {
     if (!_onboarding)
         _onboarding = std::make_unique<OnboardingNotifier>(_platform.preferences(), storeServiceProvider());
     return *_onboarding;
 }
 
-AppRouter &AppContainer::routerProvider()
+AppRouter &RootContainer::routerProvider()
 {
     if (_router)
         return *_router;
     AuthNotifier &auth = authProvider();
     OnboardingNotifier &onboarding = onboardingProvider();
-    _router = std::make_unique<AppRouter>(RouteTable::forPlatform(PlatformUtils::isTV), [&auth, &onboarding] {
+    _router = std::make_unique<AppRouter>(RouteTable::forPlatform(_services.tv), [&auth, &onboarding] {
         return RedirectState{auth.isAuthenticated(), auth.isNewUser(), onboarding.hasSeenWelcome()};
     });
     auto *refresh = new RouterRefreshNotifier(auth, onboarding, _router.get());
@@ -371,7 +393,7 @@ AppRouter &AppContainer::routerProvider()
     return *_router;
 }
 
-std::shared_ptr<AutoPlayNotifier> AppContainer::autoPlayProvider()
+std::shared_ptr<AutoPlayNotifier> RootContainer::autoPlayProvider()
 {
     auto notifier = _autoPlay.lock();
     if (!notifier) {
@@ -386,14 +408,14 @@ std::shared_ptr<AutoPlayNotifier> AppContainer::autoPlayProvider()
     return notifier;
 }
 
-void AppContainer::invalidateAutoPlay()
+void RootContainer::invalidateAutoPlay()
 {
     if (const auto notifier = _autoPlay.lock())
         notifier->discard();
     _autoPlay.reset();
 }
 
-void AppContainer::_stopPlaybackWithoutWaiting()
+void RootContainer::_stopPlaybackWithoutWaiting()
 {
     // Signing out never waits for, or fails with, the player. An engine
     // not built yet has nothing to stop; building it now would only load a
@@ -402,14 +424,14 @@ void AppContainer::_stopPlaybackWithoutWaiting()
         _playback->setSignedIn(false);
 }
 
-QCoro::Task<> AppContainer::_stopPlaybackBeforeSignOut()
+QCoro::Task<> RootContainer::_stopPlaybackBeforeSignOut()
 {
     // An engine not built yet has played nothing.
     if (_playback)
         co_await _playback->stopBeforeSignOut();
 }
 
-std::vector<StartupRestore> AppContainer::startupRestores()
+std::vector<StartupRestore> RootContainer::startupRestores()
 {
     return {
         {u"인증 상태 복원 실패 (무시): "_s, [this] { return authProvider().checkAuthStatus(); }},
