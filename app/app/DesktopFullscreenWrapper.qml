@@ -64,14 +64,14 @@ Item {
         }
     }
 
-    RectangularGlow {
+    // A 24-pixel dark glow of the panel (tools/shadows).
+    Shadow {
         anchors.fill: panel
         visible: wrapper._fullScreen
         opacity: panel.opacity
-        glowRadius: 24
-        spread: 0.1
-        cornerRadius: 24 + glowRadius
-        color: Qt.rgba(0, 0, 0, 0.45)
+        margin: 72
+        source: "qrc:/assets/images/background-mode-panel-glow.png"
+        border { left: 116; right: 116; top: 116; bottom: 116 }
     }
 
     Item {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // Everything above the routed content, inside the 450 x 800 panel (so that
@@ -59,17 +58,16 @@ FocusScope {
         }
     }
 
-    // Under a floating bar only; the full-width bar sits flat on the edge.
-    RectangularGlow {
+    // Under a floating bar only; the full-width bar sits flat on the edge. An
+    // 8-pixel glow of the bar, 2 pixels down (tools/shadows).
+    Shadow {
+        objectName: "snackBarShadow"
         visible: snackBar.visible && snackBar.floating
-        x: snackBar.x
-        y: snackBar.y + 2
-        width: snackBar.width
-        height: snackBar.height
-        glowRadius: 8
-        spread: 0
-        cornerRadius: snackBar.radius + glowRadius
-        color: Qt.rgba(0, 0, 0, 0.25)
+        anchors.fill: snackBar
+        margin: 24
+        offsetY: 2
+        source: "qrc:/assets/images/snack-bar-shadow.png"
+        border { left: 40; right: 40; top: 40; bottom: 40 }
     }
 
     // Floating: inset from the panel's sides and from the room under it,

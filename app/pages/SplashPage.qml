@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // The splash: the logo fades and grows in inside a slowly breathing glow.
@@ -53,14 +52,15 @@ Rectangle {
             width: logo.width
             height: logo.height
 
-            RectangularGlow {
+            // A 60-pixel teal glow around a square of the logo's height
+            // (tools/shadows).
+            Shadow {
                 anchors.centerIn: parent
-                width: logo.height
-                height: logo.height
-                cornerRadius: width / 2
-                glowRadius: 60
-                spread: 0.2
-                color: "#2DD4BF"
+                margin: 96
+                width: logo.height + 2 * margin
+                height: width
+                source: "qrc:/assets/images/splash-logo-glow.png"
+                border { left: 111; right: 111; top: 111; bottom: 111 }
                 opacity: splash.glow * splash.fade * 0.4
             }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // The toast card. It enters once when created (fade, slide up from 30 % of
@@ -37,6 +36,16 @@ Item {
         }
     }
 
+    // A soft shadow of the card, 4 pixels down (tools/shadows): drawn for a
+    // card of one line, whose middle rows stretch with a taller one.
+    Shadow {
+        anchors.fill: card
+        margin: 17
+        offsetY: 4
+        source: "qrc:/assets/images/toast-shadow.png"
+        border { left: 50; right: 50; top: 48; bottom: 48 }
+    }
+
     Rectangle {
         id: card
         anchors.fill: parent
@@ -45,14 +54,6 @@ Item {
         color: Qt.rgba(Theme.surfaceContainer.r, Theme.surfaceContainer.g, Theme.surfaceContainer.b, 0.95)
         border.width: 1
         border.color: Theme.divider
-        layer.enabled: true
-        layer.effect: DropShadow {
-            transparentBorder: true
-            verticalOffset: 4
-            radius: 16
-            samples: 33
-            color: Qt.rgba(0, 0, 0, 0.2)
-        }
 
         Row {
             id: row

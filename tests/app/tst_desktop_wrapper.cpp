@@ -1,4 +1,5 @@
 #include "fake_platform.h"
+#include "qml_fixture.h"
 #include "root_services_fixture.h"
 #include "virtual_clock.h"
 
@@ -173,6 +174,8 @@ private Q_SLOTS:
         QQuickItem *panel = fixture.find(QStringLiteral("backgroundModePanel"));
         QVERIFY(fixture.hideThePanel());
         QCOMPARE(panel->size(), QSizeF(450, 800));
+        // The panel's glow around it.
+        QVERIFY2(misfitShadows(fixture.wrapper.get()).isEmpty(), qPrintable(misfitShadows(fixture.wrapper.get()).join(u'\n')));
         QTRY_COMPARE(fixture.panelOpacity(), 0.0);
 
         fixture.mode.disableBackgroundMode();

@@ -115,6 +115,8 @@ private Q_SLOTS:
         QVERIFY(queuedRoundTrip());
         QVERIFY(QmlFixture::find(view.get(), u"splashPage"_s));
         QVERIFY(!QmlFixture::find(view.get(), u"lumoMusicApp"_s));
+        // The logo's glow.
+        QVERIFY2(misfitShadows(splash).isEmpty(), qPrintable(misfitShadows(splash).join(u'\n')));
 
         gate.open();
         QTRY_VERIFY(bootstrap.ready());

@@ -107,6 +107,39 @@ inline QStringList shownTexts(QQuickItem *under)
 // from inline QML, find items by object name, and drive them with the mouse
 // and keys. A request of the view for a host other than loopback (an image's
 // source above all) fails the test when the fixture goes.
+// Every shown shadow under the item (a Shadow: a nine-patch of a picture
+// drawn by tools/shadows): its picture loaded, its corners fit the picture
+// and the box it is laid on (a box smaller than its corners squeezes them
+// into another shadow), and a picture without corners is laid at its own
+// size. One line per misfit.
+inline QStringList misfitShadows(QQuickItem *under)
+{
+    QStringList found;
+    for (QQuickItem *child : under->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickBorderImage")) {
+            const QString name = child->property("source").toUrl().fileName();
+            const auto *border = child->property("border").value<QObject *>();
+            const QSizeF picture(child->implicitWidth(), child->implicitHeight());
+            const QSizeF box = child->size();
+            const int across = border->property("left").toInt() + border->property("right").toInt();
+            const int down = border->property("top").toInt() + border->property("bottom").toInt();
+            if (child->property("status").toInt() != 1) // Image.Ready
+                found << name + QStringLiteral(": not loaded");
+            else if (across > picture.width() || down > picture.height())
+                found << name + QStringLiteral(": corners larger than the picture");
+            else if (across > box.width() || down > box.height())
+                found << name + QStringLiteral(": corners %1 x %2 on a box of %3 x %4")
+                                    .arg(across).arg(down).arg(box.width()).arg(box.height());
+            else if (across == 0 && down == 0 && box != picture)
+                found << name + QStringLiteral(": stretched");
+        }
+        found << misfitShadows(child);
+    }
+    return found;
+}
+
 class QmlFixture {
 public:
     QmlFixture()

@@ -649,6 +649,7 @@ private Q_SLOTS:
         QCOMPARE(bar->width(), 450.0);
         QCOMPARE(bar->y() + bar->height(), 800.0);
         QCOMPARE(bar->property("radius").toReal(), 0.0);
+        QVERIFY(!qml.find(QStringLiteral("snackBarShadow"))->isVisible());
 
         int pressed = 0;
         controller.showSnackBar({.text = QStringLiteral("스트림을 불러올 수 없습니다"),
@@ -661,6 +662,10 @@ private Q_SLOTS:
         QCOMPARE(bar->width(), 450.0 - 32);
         QCOMPARE(bar->y() + bar->height(), 800.0 - 16);
         QCOMPARE(bar->property("radius").toReal(), 8.0);
+        // Its shadow, under it only.
+        QQuickItem *shadow = qml.find(QStringLiteral("snackBarShadow"));
+        QVERIFY(shadow->isVisible());
+        QVERIFY2(misfitShadows(host).isEmpty(), qPrintable(misfitShadows(host).join(u'\n')));
         // The 16 comes on top of the room left for a bottom bar.
         host->setProperty("snackBarBottomMargin", 56);
         QCOMPARE(bar->y() + bar->height(), 800.0 - 56 - 16);
@@ -933,6 +938,7 @@ private Q_SLOTS:
         // before the tap.
         QTRY_VERIFY(first->property("entrance").toReal() == 1.0 && first->property("settle").toReal() == 1.0);
         QVERIFY(frameDrawn(qml.window));
+        QVERIFY2(misfitShadows(first).isEmpty(), qPrintable(misfitShadows(first).join(u'\n')));
         QQuickItem *confirm = qml.find(QStringLiteral("toastConfirm"));
         QVERIFY(confirm);
         qml.click(confirm);

@@ -95,13 +95,14 @@ AppScaffold {
         Accessible.role: Accessible.Button
         Accessible.name: title
 
-        RectangularGlow {
+        // A 6-pixel glow of the card, 4 pixels down (tools/shadows).
+        Shadow {
             objectName: "backgroundCardShadow"
-            anchors { fill: parent; topMargin: 4; bottomMargin: -4 }
-            glowRadius: 6
-            spread: 0
-            cornerRadius: 14 + glowRadius
-            color: Qt.rgba(0, 0, 0, 0.2)
+            anchors.fill: parent
+            margin: 26
+            offsetY: 4
+            source: "qrc:/assets/images/background-card-shadow.png"
+            border { left: 46; right: 46; top: 46; bottom: 46 }
             opacity: card.hovered ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
         }

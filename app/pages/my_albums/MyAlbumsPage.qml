@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // The album tab: the header with the album count and the create button, then
@@ -68,6 +67,15 @@ Item {
             }
         }
 
+        // A soft shadow of the button in its own colour, 4 pixels down
+        // (tools/shadows).
+        Shadow {
+            anchors.fill: createButton
+            margin: 13
+            offsetY: 4
+            source: "qrc:/assets/images/create-album-button-shadow.png"
+        }
+
         Rectangle {
             id: createButton
             objectName: "myAlbumsCreateButton"
@@ -80,14 +88,6 @@ Item {
             color: Theme.primary
             Accessible.role: Accessible.Button
             Accessible.name: "앨범 만들기"
-            layer.enabled: true
-            layer.effect: DropShadow {
-                verticalOffset: 4
-                radius: 12
-                samples: 25
-                color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.3)
-                transparentBorder: true
-            }
 
             Icon {
                 anchors.centerIn: parent

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // The desktop now-playing screen, the player tab's first page. Every part
@@ -185,27 +184,24 @@ Item {
                     Item {
                         anchors { fill: parent; margins: cover.shadowMargin }
 
-                        // The shadow is cast by a plain rounded square of
-                        // the same size, so the image itself never goes
-                        // through the blur, which is computed again only on
-                        // a resize.
+                        // A soft shadow of the rounded square, 8 pixels
+                        // down, darker in the dark theme (tools/shadows);
+                        // over it, as the blurred square drew itself, a
+                        // plain black copy of the square, which shows in the
+                        // cover's antialiased edge.
+                        Shadow {
+                            anchors.fill: parent
+                            margin: 25
+                            offsetY: 8
+                            source: Theme.dark ? "qrc:/assets/images/player-cover-shadow-dark.png"
+                                               : "qrc:/assets/images/player-cover-shadow-light.png"
+                            border { left: 74; right: 74; top: 74; bottom: 74 }
+                        }
+
                         Rectangle {
-                            id: coverShadowSource
                             anchors.fill: parent
                             radius: 24
                             color: "black"
-                            visible: false
-                        }
-
-                        DropShadow {
-                            anchors.fill: parent
-                            source: coverShadowSource
-                            transparentBorder: true
-                            cached: true
-                            verticalOffset: 8
-                            radius: 24
-                            samples: 49
-                            color: Theme.dark ? Qt.rgba(0, 0, 0, 0.5) : Qt.rgba(0, 0, 0, 0.15)
                         }
 
                         ImageWithFallback {

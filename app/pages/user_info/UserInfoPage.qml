@@ -135,19 +135,19 @@ AppScaffold {
                 height: 96
                 readonly property bool showsImage: picture.status === Image.Ready
 
+                // A soft shadow of the disc, 4 pixels down (tools/shadows).
+                Shadow {
+                    anchors.fill: parent
+                    margin: 13
+                    offsetY: 4
+                    source: "qrc:/assets/images/avatar-shadow.png"
+                }
+
                 Rectangle {
                     id: ring
                     anchors.fill: parent
                     radius: width / 2
                     color: Theme.surfaceContainer
-                    layer.enabled: true
-                    layer.effect: DropShadow {
-                        verticalOffset: 4
-                        radius: 12
-                        samples: 25
-                        color: Qt.rgba(0, 0, 0, 0.15)
-                        transparentBorder: true
-                    }
                 }
 
                 Icon {

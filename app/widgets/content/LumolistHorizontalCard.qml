@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // A lumolist as a cover with its name and song count, exactly `width` wide:
@@ -28,14 +27,13 @@ Item {
             width: card.width
             height: card.width
 
-            RectangularGlow {
+            // A faint 3-pixel glow of the cover, 2 pixels down (tools/shadows).
+            Shadow {
                 anchors.fill: cover
-                anchors.topMargin: 2
-                anchors.bottomMargin: -2
-                glowRadius: 3
-                spread: 0
-                cornerRadius: 12 + glowRadius
-                color: Qt.rgba(0, 0, 0, 0.1)
+                margin: 18
+                offsetY: 2
+                source: "qrc:/assets/images/lumolist-card-shadow.png"
+                border { left: 33; right: 33; top: 33; bottom: 33 }
             }
 
             ImageWithFallback {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // A lumolist as a square cover (rounded 16, a soft shadow) with a 10% veil
@@ -29,14 +28,13 @@ Item {
             width: card.width
             height: card.width
 
-            RectangularGlow {
+            // A faint 4-pixel glow of the cover, 2 pixels down (tools/shadows).
+            Shadow {
                 anchors.fill: cover
-                anchors.topMargin: 2
-                anchors.bottomMargin: -2
-                glowRadius: 4
-                spread: 0
-                cornerRadius: 16 + glowRadius
-                color: Qt.rgba(0, 0, 0, 0.1)
+                margin: 24
+                offsetY: 2
+                source: "qrc:/assets/images/mood-card-shadow.png"
+                border { left: 44; right: 44; top: 44; bottom: 44 }
             }
 
             ImageWithFallback {

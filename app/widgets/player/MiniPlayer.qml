@@ -56,17 +56,17 @@ Item {
 
     // The card's shadow: a soft shadow of its shape (a Gaussian blur of
     // radius 12 over 25 samples, 15 % black, 2 pixels down), drawn once into
-    // a nine-patch picture whose corners and edges stretch with the card.
-    // Under it, as a raised shape casts it, a plain copy of the card's shape.
-    // A shadow on the card itself would put the whole card, progress line
-    // included, into one texture, redrawn with the blur at every tick.
-    BorderImage {
-        x: card.x - 20
-        y: card.y - 20
-        width: card.width + 40
-        height: card.height + 40
+    // a nine-patch picture whose corners and edges stretch with the card
+    // (tools/shadows). Under it, as a raised shape casts it, a plain copy of
+    // the card's shape. A shadow on the card itself would put the whole card,
+    // progress line included, into one texture, redrawn with the blur at
+    // every tick.
+    Shadow {
+        anchors.fill: card
+        margin: 13
+        offsetY: 2
         source: "qrc:/assets/images/mini-player-shadow.png"
-        border { left: 52; right: 52; top: 52; bottom: 52 }
+        border { left: 42; right: 42; top: 42; bottom: 42 }
     }
 
     Rectangle {

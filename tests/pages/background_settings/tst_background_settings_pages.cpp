@@ -171,6 +171,7 @@ private Q_SLOTS:
         QTRY_VERIFY(card->property("hovered").toBool());
         QTRY_COMPARE(card->scale(), 1.03);
         QTRY_COMPARE(shadow->opacity(), 1.0);
+        QVERIFY2(misfitShadows(card).isEmpty(), qPrintable(misfitShadows(card).join(u'\n')));
         QCOMPARE(QmlFixture::find(card, u"backgroundCardArea"_s)->property("cursorShape").toInt(),
                  int(Qt::PointingHandCursor));
         QCOMPARE(neighbour->scale(), 1.0);

@@ -200,6 +200,8 @@ private Q_SLOTS:
         QTRY_VERIFY(f.shown(u"homeMiniPlayer"_s));
         QTRY_VERIFY(f.shown(u"themeRow0"_s));
         QVERIFY(!f.text(u"recentTitle"_s).isEmpty());
+        // The mini player's and the covers' shadows.
+        QVERIFY2(misfitShadows(f.page()).isEmpty(), qPrintable(misfitShadows(f.page()).join(u'\n')));
         f.grab(u"home_with_song"_s);
         f.click(f.shown(u"resumeButton"_s));
         QCOMPARE(f.router().location(), u"/"_s);

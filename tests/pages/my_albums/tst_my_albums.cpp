@@ -230,6 +230,7 @@ private Q_SLOTS:
         const QRectF create = ContentScreenFixture::rectIn(f.findShown(u"myAlbumsCreateButton"_s, page), root);
         const QRectF backgroundMode = ContentScreenFixture::rectIn(f.findShown(u"backgroundModeButton"_s), root);
         QVERIFY(!create.intersects(backgroundMode));
+        QVERIFY2(misfitShadows(page).isEmpty(), qPrintable(misfitShadows(page).join(u'\n')));
 
         const QList<QQuickItem *> cards = f.allShown(u"albumCard"_s, list);
         const QRectF top = ContentScreenFixture::rectIn(cards[0], list);

@@ -379,6 +379,8 @@ private Q_SLOTS:
         QCOMPARE(edges(u"playbackProgressBar"_s).first - edges(u"songInfo"_s).second, 16.0);
         QCOMPARE(edges(u"playerControls"_s).first - edges(u"playbackProgressBar"_s).second, 8.0);
         QCOMPARE(edges(u"playerControls"_s).second, songView->height());
+        // The cover's shadow.
+        QVERIFY2(misfitShadows(page).isEmpty(), qPrintable(misfitShadows(page).join(u'\n')));
 
         qml.click(qml.find(u"lyricsButton"_s));
         QVERIFY(screen.controller->showLyrics());

@@ -72,6 +72,7 @@ private Q_SLOTS:
             QVERIFY2(texts.contains(text), qPrintable(text));
         // No picture: the person icon.
         QVERIFY(f.findShown(u"userAvatarFallback"_s, f.page));
+        QVERIFY2(misfitShadows(f.page).isEmpty(), qPrintable(misfitShadows(f.page).join(u'\n')));
         saveScreenshot(f.view, u"user_info"_s, 500);
 
         // Dividers only between the rows.
