@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // Wraps everything the router shows. In window mode it is the content itself
@@ -83,14 +82,16 @@ Item {
         y: Math.round((wrapper.height - height) / 2)
         clip: true
 
-        // Shaders do not run under the software renderer: square corners there.
+        // The panel's picture cut to its rounded corners by the rounded
+        // pictures' shader. Shaders do not run under the software renderer:
+        // square corners there.
         layer.enabled: wrapper._fullScreen && GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: panel.width
-                height: panel.height
-                radius: 24
-            }
+        layer.effect: ShaderEffect {
+            property variant source
+            property size boxSize: Qt.size(width, height)
+            property vector4d crop: Qt.vector4d(0, 0, 1, 1)
+            property real radius: 24
+            fragmentShader: "qrc:/shaders/rounded_image.frag.qsb"
         }
 
         Item {

@@ -19,9 +19,9 @@
 
 // For a test's initTestCase, before any text is laid out: the icons' font
 // (added later, Qt drops the font engines in use), and offscreen, where there
-// is no GPU, the software renderer: covers' masks then draw nothing and the
-// views still work; under a display server (xvfb-run, for a look at the
-// screenshots) the covers show.
+// is no GPU, the software renderer: rounded pictures are then drawn square
+// and the views still work; under a display server (xvfb-run, for a look at
+// the screenshots) their corners show.
 inline void prepareScreenTests(bool withIconFont = true)
 {
     if (withIconFont)

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // The desktop background picker: under the pinned top bar one scroll area
@@ -107,35 +106,27 @@ AppScaffold {
             Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
         }
 
+        // The picture's corners are rounded by its shader (square under the
+        // software renderer, which runs no shaders), the placeholder's and
+        // the shade's by their own; the spinner and the icon sit well inside.
         Item {
             id: picture
             anchors.fill: parent
-            // Shaders do not run under the software renderer: square corners there.
-            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: picture.width
-                    height: picture.height
-                    radius: 14
-                }
-            }
 
             Rectangle {
                 anchors.fill: parent
                 visible: card.loading || card.failed
+                radius: 14
                 // The scheme has no highest surface-container role (its high one
                 // is the surface itself): the container stands in.
                 color: Theme.surfaceContainer
             }
 
-            Image {
+            RoundedImage {
                 id: image
                 anchors.fill: parent
                 source: card.imageUrl
-                fillMode: Image.PreserveAspectCrop
-                asynchronous: true
-                cache: true
-                visible: status === Image.Ready
+                borderRadius: 14
             }
 
             Spinner {
@@ -154,11 +145,17 @@ AppScaffold {
                 color: Theme.muted
             }
 
+            // The shade reaches a corner's height above what it shows,
+            // transparent there, so that only its lower corners round.
             Rectangle {
+                id: shade
+                readonly property real shown: cardTitle.implicitHeight + 24
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                height: cardTitle.implicitHeight + 24
+                height: shown + radius
+                radius: 14
                 gradient: Gradient {
                     GradientStop { position: 0; color: "transparent" }
+                    GradientStop { position: shade.radius / shade.height; color: "transparent" }
                     GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.8) }
                 }
 

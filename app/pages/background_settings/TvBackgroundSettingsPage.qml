@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // The TV background picker, on black, for the remote: the header row (back,
@@ -71,33 +70,25 @@ FocusScope {
         implicitWidth: 320
         implicitHeight: 180
 
+        // The picture's corners are rounded by its shader (square under the
+        // software renderer, which runs no shaders), the placeholder's and
+        // the shade's by their own; the spinner and the icon sit well inside.
         Item {
             id: picture
             anchors.fill: parent
-            // Shaders do not run under the software renderer: square corners there.
-            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: picture.width
-                    height: picture.height
-                    radius: 12
-                }
-            }
 
             Rectangle {
                 anchors.fill: parent
                 visible: card.loading || card.failed
+                radius: 12
                 color: "#2A2A2A"
             }
 
-            Image {
+            RoundedImage {
                 id: image
                 anchors.fill: parent
                 source: card.imageUrl
-                fillMode: Image.PreserveAspectCrop
-                asynchronous: true
-                cache: true
-                visible: status === Image.Ready
+                borderRadius: 12
             }
 
             Spinner {
@@ -116,11 +107,17 @@ FocusScope {
                 color: Qt.rgba(1, 1, 1, 0.5)
             }
 
+            // The shade reaches a corner's height above what it shows,
+            // transparent there, so that only its lower corners round.
             Rectangle {
+                id: shade
+                readonly property real shown: cardTitle.implicitHeight + 32
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                height: cardTitle.implicitHeight + 32
+                height: shown + radius
+                radius: 12
                 gradient: Gradient {
                     GradientStop { position: 0; color: "transparent" }
+                    GradientStop { position: shade.radius / shade.height; color: "transparent" }
                     GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.7) }
                 }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // The user information screen: the avatar, name and e-mail, then the basic
@@ -159,18 +158,13 @@ AppScaffold {
                     color: Theme.onSurfaceVariant
                 }
 
-                Image {
+                // Round where shaders run; square under the software renderer.
+                RoundedImage {
                     id: picture
                     anchors.fill: parent
                     source: page.controller.profileImageUrl
-                    fillMode: Image.PreserveAspectCrop
-                    asynchronous: true
+                    borderRadius: width / 2
                     visible: avatar.showsImage
-                    // Shaders do not run under the software renderer: square there.
-                    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                    layer.effect: OpacityMask {
-                        maskSource: Rectangle { width: 96; height: 96; radius: 48 }
-                    }
                 }
 
                 Rectangle {

@@ -1,11 +1,11 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumo
 
 // An album's or an album song's picture, clipped to its corner radius: the
-// network image covering the box; without an image, or when it cannot be
-// loaded, the music icon centred on the backdrop (the album gradient when
-// `gradient` is set, else the surface-container colour).
+// network image covering the box (square under the software renderer, which
+// runs no shaders); without an image, or when it cannot be loaded, the music
+// icon centred on the backdrop (the album gradient when `gradient` is set,
+// else the surface-container colour).
 //
 //   AlbumCover { width: 64; height: 64; radius: 12; imageUrl: model.thumbnailUrl; gradient: true
 //                iconSize: 28; iconColor: Qt.rgba(1, 1, 1, 0.6) }
@@ -24,46 +24,32 @@ Item {
     implicitWidth: 48
     implicitHeight: 48
 
-    Item {
-        id: content
+    // The backdrop's own corners are rounded, the picture's by its shader;
+    // the icon sits well inside them.
+    Rectangle {
+        objectName: "albumCoverBackdrop"
         anchors.fill: parent
-        // Shaders do not run under the software renderer: square corners there.
-        layer.enabled: cover.radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: content.width
-                height: content.height
-                radius: cover.radius
-            }
-        }
+        visible: !cover.showsImage
+        radius: cover.radius
+        color: Theme.surfaceContainer
+        gradient: cover.gradient ? backdrop : null
+    }
 
-        Rectangle {
-            objectName: "albumCoverBackdrop"
-            anchors.fill: parent
-            visible: !cover.showsImage
-            color: Theme.surfaceContainer
-            gradient: cover.gradient ? backdrop : null
-        }
+    RoundedImage {
+        id: image
+        objectName: "albumCoverImage"
+        anchors.fill: parent
+        source: cover.imageUrl
+        borderRadius: cover.radius
+    }
 
-        Image {
-            id: image
-            objectName: "albumCoverImage"
-            anchors.fill: parent
-            source: cover.imageUrl
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-            cache: true
-            visible: status === Image.Ready
-        }
-
-        Icon {
-            objectName: "albumCoverIcon"
-            anchors.centerIn: parent
-            visible: !cover.showsImage && image.status !== Image.Loading
-            code: Icons.music
-            size: cover.iconSize
-            color: cover.iconColor
-        }
+    Icon {
+        objectName: "albumCoverIcon"
+        anchors.centerIn: parent
+        visible: !cover.showsImage && image.status !== Image.Loading
+        code: Icons.music
+        size: cover.iconSize
+        color: cover.iconColor
     }
 
     Gradient {
