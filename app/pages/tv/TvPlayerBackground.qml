@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Lumo
 
 // The TV player's bottom layer: the background view of `url` (a new view for
@@ -66,25 +65,31 @@ Item {
 
             Component {
                 id: gradientComponent
-                Shape {
-                    id: gradientShape
+                // The gradient runs from the top left corner to the bottom
+                // right one: Qt Quick's own, along a rectangle turned onto
+                // that diagonal, as long as it and as wide as the panel's
+                // far corners, which lie on its sides. Two pixels more each
+                // way keep its unsmoothed edges off the corners.
+                Item {
+                    id: gradientArea
                     objectName: "tvBackgroundGradient"
+                    readonly property real diagonal: Math.sqrt(width * width + height * height)
+                    clip: true
 
-                    ShapePath {
-                        strokeWidth: -1
-                        fillGradient: LinearGradient {
-                            x1: 0
-                            y1: 0
-                            x2: gradientShape.width
-                            y2: gradientShape.height
-                            GradientStop { position: 0; color: "#1A1A2E" }
+                    Rectangle {
+                        id: band
+                        readonly property real extra: 2
+                        anchors.centerIn: parent
+                        width: gradientArea.diagonal + 2 * extra
+                        height: (gradientArea.diagonal > 0 ? 2 * gradientArea.width * gradientArea.height / gradientArea.diagonal : 0)
+                                + 2 * extra
+                        rotation: Math.atan2(gradientArea.height, gradientArea.width) * 180 / Math.PI
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: band.extra / band.width; color: "#1A1A2E" }
                             GradientStop { position: 0.5; color: "#16213E" }
-                            GradientStop { position: 1; color: "#0F3460" }
+                            GradientStop { position: 1 - band.extra / band.width; color: "#0F3460" }
                         }
-                        PathLine { x: gradientShape.width; y: 0 }
-                        PathLine { x: gradientShape.width; y: gradientShape.height }
-                        PathLine { x: 0; y: gradientShape.height }
-                        PathLine { x: 0; y: 0 }
                     }
                 }
             }
