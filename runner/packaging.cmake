@@ -28,8 +28,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_BINARY_DIR}/app")
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
-  qml6-module-qtquick-layouts qml6-module-qtquick-window
-  qml6-module-qt5compat-graphicaleffects qml6-module-qtmultimedia qml6-module-qt-labs-lottieqt
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtmultimedia
+  qml6-module-qt-labs-lottieqt
   qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-noto-cjk)

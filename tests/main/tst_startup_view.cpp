@@ -14,6 +14,8 @@
 #include "utils/log.h"
 
 #include <QCoroSignal>
+#include <QDirIterator>
+#include <QFile>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -169,6 +171,53 @@ private Q_SLOTS:
         }
         QCOMPARE(log.warnings, QStringList());
         QVERIFY(!window.rootObject());
+    }
+
+    // The views' shadows and glows are pictures and their rounded pictures
+    // one shader baked at build time: neither the start up to the root view
+    // nor any other view imports a module that makes its shaders while the
+    // program runs (Qt5Compat's graphical effects, which load Qt's shader
+    // tools) or Qt Quick Shapes, which would cost the start their loading
+    // and every frame their layers.
+    void noViewLoadsARunTimeShaderModule()
+    {
+        StartedServer started;
+        DevServer &server = started.server;
+        FakePlatform platform;
+        platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
+        QQuickView window;
+        window.resize(450, 800);
+        window.show();
+        LumoApplication entry(window, platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()});
+        fireAndLog(lcStartup, entry.main(), u"앱 시작 실패: "_s);
+        QTRY_VERIFY(entry.bootstrap() && entry.bootstrap()->ready());
+        QTRY_VERIFY(window.rootObject()
+                    && QmlFixture::find(qobject_cast<QQuickItem *>(window.rootObject()), u"lumoMusicApp"_s));
+        for (int trip = 0; trip < 2; ++trip)
+            started.roundTrip(entry.bootstrap()->container()->apiClientProvider());
+        QVERIFY(frameDrawn(window));
+
+        // Every view of the module, compiled: its imports are loaded.
+        QStringList failed;
+        int views = 0;
+        QDirIterator it(u":/Lumo"_s, {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QQmlComponent component(window.engine(), QUrl(u"qrc"_s + path));
+            ++views;
+            if (component.isError())
+                failed << path + u": "_s + component.errorString();
+        }
+        QVERIFY(views > 50);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u'\n')));
+
+        QFile maps(u"/proc/self/maps"_s);
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QString mapped = QString::fromUtf8(maps.readAll());
+        QVERIFY(mapped.contains(u"qtquickcontrols2plugin"_s));
+        for (const QString &library : {u"libQt6ShaderTools"_s, u"Qt5Compat"_s, u"qtgraphicaleffects"_s,
+                                       u"libQt6QuickShapes"_s, u"qmlshapesplugin"_s})
+            QVERIFY2(!mapped.contains(library), qPrintable(library));
     }
 };
 
