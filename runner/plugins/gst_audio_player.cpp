@@ -2,6 +2,7 @@
 
 #include "plugins/gst_download_files.h"
 #include "plugins/gst_mp4_gapless.h"
+#include "plugins/gst_removed_combiners.h"
 #include "utils/log.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,7 @@ void GstAudioPlayer::_build(GstElement *sink)
     gst_util_set_object_arg(G_OBJECT(_pipeline), "flags", playbinFlags);
     unlinkDownloadFilesOnCreation(_pipeline);
     trimMp4Gaplessly(_pipeline);
+    keepRemovedCombinersStopped(_pipeline);
     if (sink)
         g_object_set(_pipeline, "audio-sink", sink, nullptr);
     _aboutToFinishHandler = g_signal_connect(_pipeline, "about-to-finish", G_CALLBACK(&GstAudioPlayer::_onAboutToFinish), this);

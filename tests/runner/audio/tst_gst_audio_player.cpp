@@ -1,5 +1,6 @@
 #include "event_round_trip.h"
 #include "facility_skip.h"
+#include "gst_log_seen.h"
 #include "songs_heard.h"
 #include "platform/audio_player_contract.h"
 #include "task_wait.h"
@@ -14,7 +15,6 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include <atomic>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -129,34 +129,12 @@ struct EventLog : QStringList {
 
 // Sees every error an element posts on its bus, on the thread that posts it
 // (GStreamer's error system logs each one as it posts it).
-class ErrorPosts {
-public:
+struct ErrorPosts : GstLogSeen {
     ErrorPosts()
+        : GstLogSeen("GST_ERROR_SYSTEM", GST_LEVEL_INFO,
+                     [](GObject *, const char *text) { return qstrncmp(text, "posting message", 15) == 0; })
     {
-        gst_debug_set_threshold_for_name("GST_ERROR_SYSTEM", GST_LEVEL_INFO);
-        gst_debug_add_log_function(&ErrorPosts::onLog, this, nullptr);
     }
-    ~ErrorPosts()
-    {
-        gst_debug_remove_log_function_by_data(this);
-        gst_debug_unset_threshold_for_name("GST_ERROR_SYSTEM");
-    }
-    ErrorPosts(const ErrorPosts &) = delete;
-    ErrorPosts &operator=(const ErrorPosts &) = delete;
-
-    bool seen() const { return _seen.load(); }
-
-private:
-    static void onLog(GstDebugCategory *category, GstDebugLevel, const gchar *, const gchar *, gint, GObject *,
-                      GstDebugMessage *message, gpointer data)
-    {
-        const char *text = gst_debug_message_get(message);
-        if (qstrcmp(gst_debug_category_get_name(category), "GST_ERROR_SYSTEM") == 0 && text
-            && qstrncmp(text, "posting message", 15) == 0)
-            static_cast<ErrorPosts *>(data)->_seen.store(true);
-    }
-
-    std::atomic<bool> _seen{false};
 };
 
 void startPlaying(GstFixture &f, QList<QUrl> children)
