@@ -129,6 +129,7 @@ AppScaffold {
 
                 onClicked: page.controller.tap(notificationId)
                 swipe.onCompleted: page.controller.deleteRow(notificationId)
+                SwipeItemsOwner { delegate: row }
 
                 background: Rectangle {
                     objectName: "notificationRowBackground"
