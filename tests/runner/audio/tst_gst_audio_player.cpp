@@ -13,7 +13,6 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -28,10 +27,6 @@ constexpr int toneMs = 1500;
 constexpr qint64 leftAtTheEnd = 300;
 
 const QString sink = u"fakesink sync=true"_s;
-// A loaded machine under the sanitizers (whose full leak stacks slow every
-// allocation of the streaming threads) can play well below real time: a span
-// of the stream may take this many times its length.
-constexpr int slowestPlayback = 10;
 
 // Short tones from a loopback server, played in real time into a fake sink.
 struct GstFixture {
@@ -83,8 +78,7 @@ public:
     void playOn(qint64 ms) override
     {
         const qint64 until = f.player.positionMs() + ms;
-        QVERIFY(QTest::qWaitFor([this, until] { return f.player.positionMs() >= until; },
-                                int(std::max<qint64>(5000, ms * slowestPlayback))));
+        QVERIFY(QTest::qWaitFor([this, until] { return f.player.positionMs() >= until; }));
     }
 
     const AudioFormat format;
