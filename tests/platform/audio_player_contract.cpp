@@ -211,7 +211,16 @@ void AudioPlayerContract::lengthAndPositionAreTheChilds()
     for (int child = 0; child < 2; ++child) {
         QTRY_VERIFY2(lastLengthIsTheChilds(), qPrintable(QString::number(_lengths.isEmpty() ? -1 : _lengths.last().value_or(-1))));
         QVERIFY(player().durationMs() && std::abs(*player().durationMs() - length) <= tolerance);
+        // From the child's start, paused on the way there: a loaded machine
+        // can see the length so late that too little of the child is left
+        // to play on through.
+        player().pause();
+        QTRY_VERIFY(!player().playing());
+        player().seek(0);
+        QTRY_VERIFY2(player().positionMs() <= tolerance, qPrintable(QString::number(player().positionMs())));
         const qint64 from = player().positionMs();
+        player().play();
+        QTRY_VERIFY(player().playing());
         _harness->playOn(length * 2 / 3);
         QTRY_VERIFY2(player().positionMs() >= from + length / 2, qPrintable(QString::number(player().positionMs())));
         QVERIFY(player().positionMs() <= length + tolerance);

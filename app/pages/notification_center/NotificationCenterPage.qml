@@ -123,6 +123,7 @@ AppScaffold {
 
                 onClicked: page.controller.tap(row.modelData.notificationId)
                 swipe.onCompleted: page.controller.deleteRow(row.modelData.notificationId)
+                SwipeItemsOwner { delegate: row }
 
                 background: Rectangle {
                     objectName: "notificationRowBackground"

@@ -165,6 +165,7 @@ Item {
             onClicked: page.controller.playRow(index)
             swipe.onCompleted: page.controller.removeRow(index)
             SwipeFlick { delegate: row }
+            SwipeItemsOwner { delegate: row }
 
             background: Rectangle {
                 radius: 16

@@ -3,6 +3,7 @@
 #include "idle_wait.h"
 #include "qml_fixture.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -117,7 +118,8 @@ private Q_SLOTS:
     }
 
     // Scrolling to the end of a page of 20 asks page 2, whose rows follow;
-    // a row swiped towards the leading edge goes.
+    // a row swiped towards the leading edge goes, and the red item its swipe
+    // uncovered goes with it.
     void scrollingPagesAndSwipingDeletes()
     {
         NotificationCenterFixture f;
@@ -164,9 +166,13 @@ private Q_SLOTS:
         QTest::mousePress(&view.window, Qt::LeftButton, Qt::NoModifier, from);
         for (int dx = 10; dx <= 400; dx += 10)
             QTest::mouseMove(&view.window, from - QPoint(dx, 0), 5);
+        auto *swipe = first->property("swipe").value<QObject *>();
+        const QPointer<QObject> uncovered = swipe->property("rightItem").value<QObject *>();
+        QVERIFY(uncovered);
         QTest::mouseRelease(&view.window, Qt::LeftButton, Qt::NoModifier, from - QPoint(400, 0), 5);
         QTRY_COMPARE(f.server.requestsTo("DELETE", NotificationCenterFixture::path(u"/n1"_s)).size(), 1);
         QCOMPARE(f.stateIds().first(), u"n2"_s);
+        QTRY_VERIFY(!uncovered);
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
     }
 

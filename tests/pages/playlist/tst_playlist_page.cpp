@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -344,8 +345,9 @@ private Q_SLOTS:
         QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
     }
 
-    // A row dragged from right to left leaves by its position; pausing takes
-    // the bars off the current row and puts the play icon there.
+    // A row dragged from right to left leaves by its position, and the red
+    // item its swipe uncovered goes with it; pausing takes the bars off the
+    // current row and puts the play icon there.
     void pageSwipeAndPause()
     {
         QueueScreen screen;
@@ -362,12 +364,16 @@ private Q_SLOTS:
         QTest::mousePress(&qml.window, Qt::LeftButton, Qt::NoModifier, from);
         for (int dx = 20; dx <= 400; dx += 20)
             QTest::mouseMove(&qml.window, from - QPoint(dx, 0), 10);
+        auto *swipe = row->property("swipe").value<QObject *>();
+        const QPointer<QObject> uncovered = swipe->property("rightItem").value<QObject *>();
+        QVERIFY(uncovered);
         QTest::mouseRelease(&qml.window, Qt::LeftButton, Qt::NoModifier, from - QPoint(400, 0), 10);
         QVERIFY(screen.f.settle([&] { return screen.f.state().playlist.size() == 3; }));
         QCOMPARE(idsOf(screen.f.state().playlist), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
         QCOMPARE(screen.f.state().songIndex, 0);
         QCOMPARE(screen.overlay.snackBarText(), u"Song a 제거됨"_s);
         QTRY_COMPARE(qml.find(u"queueList"_s)->property("count").toInt(), 3);
+        QTRY_VERIFY(!uncovered);
 
         screen.controller->togglePlay();
         QVERIFY(screen.f.settle([&] { return !screen.f.state().isPlaying; }));
