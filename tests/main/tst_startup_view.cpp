@@ -52,6 +52,40 @@ private:
     bool _open = false;
 };
 
+// The host's side of a start, against the loopback server: a shown
+// 450x800 window and a platform with preferences in memory.
+struct EntryHost {
+    EntryHost()
+    {
+        platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
+        window.resize(450, 800);
+        window.show();
+    }
+
+    AppConfig config() const { return {started.server.baseUrl(), started.server.rootUrl(), started.server.rootUrl()}; }
+
+    // Starts the entry and waits until its root view is drawn, with what the
+    // start asked of the server come back.
+    bool startToTheRootView(LumoApplication &entry)
+    {
+        fireAndLog(lcStartup, entry.main(), u"앱 시작 실패: "_s);
+        if (!QTest::qWaitFor([&entry] { return entry.bootstrap() && entry.bootstrap()->ready(); }))
+            return false;
+        if (!QTest::qWaitFor([this] {
+                return window.rootObject()
+                       && QmlFixture::find(qobject_cast<QQuickItem *>(window.rootObject()), u"lumoMusicApp"_s);
+            }))
+            return false;
+        for (int trip = 0; trip < 2; ++trip)
+            started.roundTrip(entry.bootstrap()->container()->apiClientProvider());
+        return frameDrawn(window);
+    }
+
+    StartedServer started;
+    FakePlatform platform;
+    QQuickView window;
+};
+
 } // namespace
 
 // The start-up view in a window, as the application shows it: the splash
@@ -147,30 +181,17 @@ private Q_SLOTS:
     // start-up object once it is gone.
     void quitPrintsNothing()
     {
-        StartedServer started;
-        DevServer &server = started.server;
-        FakePlatform platform;
-        platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
-        QQuickView window;
-        window.resize(450, 800);
-        window.show();
+        EntryHost host;
         LogCapture log;
         {
-            LumoApplication entry(window, platform.registry,
-                                  AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()});
-            fireAndLog(lcStartup, entry.main(), u"앱 시작 실패: "_s);
-            QTRY_VERIFY(entry.bootstrap() && entry.bootstrap()->ready());
-            QTRY_VERIFY(window.rootObject()
-                        && QmlFixture::find(qobject_cast<QQuickItem *>(window.rootObject()), u"lumoMusicApp"_s));
+            LumoApplication entry(host.window, host.platform.registry, host.config());
             // What the start printed, once what it asked of the server has
             // come back and a frame is drawn.
-            for (int trip = 0; trip < 2; ++trip)
-                started.roundTrip(entry.bootstrap()->container()->apiClientProvider());
-            QVERIFY(frameDrawn(window));
+            QVERIFY(host.startToTheRootView(entry));
             log.warnings.clear();
         }
         QCOMPARE(log.warnings, QStringList());
-        QVERIFY(!window.rootObject());
+        QVERIFY(!host.window.rootObject());
     }
 
     // The views' shadows and glows are pictures and their rounded pictures
@@ -181,21 +202,9 @@ private Q_SLOTS:
     // and every frame their layers.
     void noViewLoadsARunTimeShaderModule()
     {
-        StartedServer started;
-        DevServer &server = started.server;
-        FakePlatform platform;
-        platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
-        QQuickView window;
-        window.resize(450, 800);
-        window.show();
-        LumoApplication entry(window, platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()});
-        fireAndLog(lcStartup, entry.main(), u"앱 시작 실패: "_s);
-        QTRY_VERIFY(entry.bootstrap() && entry.bootstrap()->ready());
-        QTRY_VERIFY(window.rootObject()
-                    && QmlFixture::find(qobject_cast<QQuickItem *>(window.rootObject()), u"lumoMusicApp"_s));
-        for (int trip = 0; trip < 2; ++trip)
-            started.roundTrip(entry.bootstrap()->container()->apiClientProvider());
-        QVERIFY(frameDrawn(window));
+        EntryHost host;
+        LumoApplication entry(host.window, host.platform.registry, host.config());
+        QVERIFY(host.startToTheRootView(entry));
 
         // Every view of the module, compiled: its imports are loaded.
         QStringList failed;
@@ -203,7 +212,7 @@ private Q_SLOTS:
         QDirIterator it(u":/Lumo"_s, {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            QQmlComponent component(window.engine(), QUrl(u"qrc"_s + path));
+            QQmlComponent component(host.window.engine(), QUrl(u"qrc"_s + path));
             ++views;
             if (component.isError())
                 failed << path + u": "_s + component.errorString();
