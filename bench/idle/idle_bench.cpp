@@ -15,6 +15,10 @@
 // the application and the bare window; the rest of the application's time
 // (the GStreamer threads, D-Bus, the network) is printed beside it.
 //
+// At the end of each screen's watch the application's maps are read: the
+// libraries that make shaders while the program runs (Qt5Compat's effects,
+// Qt's shader tools) and Qt Quick Shapes must not be loaded.
+//
 // Goals: a frame (its drawing threads' time) within 1.5x of the bare
 // window's; the screen's CPU share within 2x of gst-launch's plus the bare
 // window's.
@@ -76,6 +80,21 @@ qint64 drawingCpuMs(qint64 pid)
             total += qMax<qint64>(0, statCpuMs(tasks + tid + u"/stat"_s));
     }
     return total;
+}
+
+// Those of the libraries no view should load that the process has mapped.
+QStringList unwantedLibraries(qint64 pid)
+{
+    QFile file(u"/proc/%1/maps"_s.arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {u"(maps unreadable)"_s};
+    const QByteArray maps = file.readAll();
+    QStringList found;
+    for (const char *library : {"Qt5Compat", "qtgraphicaleffects", "libQt6ShaderTools", "libQt6QuickShapes", "qmlshapesplugin"}) {
+        if (maps.contains(library))
+            found << QString::fromLatin1(library);
+    }
+    return found;
 }
 
 void waitMs(int ms)
@@ -153,6 +172,8 @@ struct Window {
     qint64 frames = 0;
     qint64 cpuMs = 0;
     qint64 drawingMs = 0;
+    // For the application: the libraries of unwantedLibraries() it mapped.
+    QStringList unwanted;
 
     double fps() const { return seconds > 0 ? frames / seconds : 0; }
     double cpuPercent() const { return seconds > 0 ? cpuMs / (seconds * 10) : 0; }
@@ -198,7 +219,9 @@ std::optional<Window> measureScreen(Bench &bench, const QString &screen, bool pl
         std::fprintf(stderr, "idle: the %s screen did not come up\n", qPrintable(screen));
         return std::nullopt;
     }
-    return watch(app, bench.warmUpMs, bench.seconds);
+    Window window = watch(app, bench.warmUpMs, bench.seconds);
+    window.unwanted = unwantedLibraries(app.pid());
+    return window;
 }
 
 Window measureBare(Bench &bench, double hz)
@@ -275,7 +298,7 @@ void printRows(const QList<Row> &rows, double gstPercent)
                 qPrintable(loadAverage()));
     std::printf("gst-launch playbin: %.2f %% CPU\n", gstPercent);
     std::printf("ms/f: the whole process's CPU per frame; drawing: its drawing threads' per frame; rest: its other threads' share\n");
-    std::printf("%-11s %6s %6s %7s %8s %6s %11s %11s %8s %9s %s\n", "screen", "fps", "CPU %", "ms/f", "drawing",
+    std::printf("%-16s %6s %6s %7s %8s %6s %11s %11s %8s %9s %s\n", "screen", "fps", "CPU %", "ms/f", "drawing",
                 "rest %", "bare ms/f", "bare drawing", "ratio", "limit %", "goals (drawing ratio <= 1.5x, CPU <= limit)");
     for (const Row &row : rows) {
         const double drawing = row.app.drawingMsPerFrame();
@@ -283,13 +306,17 @@ void printRows(const QList<Row> &rows, double gstPercent)
         const double limit = 2 * (gstPercent + row.bare.cpuPercent());
         const bool ratioKnown = drawing >= 0 && bareDrawing > 0;
         const double ratio = ratioKnown ? drawing / bareDrawing : -1;
-        std::printf("%-11s %6.2f %6.2f %7s %8s %6.2f %11s %11s %8s %9.2f %s, %s\n", qPrintable(row.screen),
+        std::printf("%-16s %6.2f %6.2f %7s %8s %6.2f %11s %11s %8s %9.2f %s, %s\n", qPrintable(row.screen),
                     row.app.fps(), row.app.cpuPercent(), qPrintable(figure(row.app.msPerFrame())),
                     qPrintable(figure(drawing)), row.app.restPercent(), qPrintable(figure(row.bare.msPerFrame())),
                     qPrintable(figure(bareDrawing)), qPrintable(figure(ratio, u"x"_s)), limit,
                     !ratioKnown ? "ratio -" : ratio <= 1.5 ? "ratio met" : "ratio MISSED",
                     row.app.cpuPercent() <= limit ? "CPU met" : "CPU MISSED");
     }
+    std::printf("mapped by the application (Qt5Compat, the shader tools, Qt Quick Shapes):");
+    for (const Row &row : rows)
+        std::printf(" %s %s;", qPrintable(row.screen), row.app.unwanted.isEmpty() ? "none" : qPrintable(row.app.unwanted.join(u", "_s)));
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -301,7 +328,7 @@ int main(int argc, char *argv[])
     Bench bench;
     if (argc > 1)
         bench.seconds = qMax(5, QString::fromLocal8Bit(argv[1]).toInt());
-    QStringList screens{u"login"_s, u"player"_s, u"home"_s, u"albums"_s, u"menu"_s, u"background"_s};
+    QStringList screens{u"login"_s, u"player"_s, u"home"_s, u"albums"_s, u"menu"_s, u"background"_s, u"background-video"_s};
     if (argc > 2) {
         QStringList chosen;
         for (int i = 2; i < argc; ++i)

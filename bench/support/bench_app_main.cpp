@@ -11,6 +11,9 @@
 //   lumo_bench_app --server URL [--frames] [--play] [--screen NAME]
 //       the application as above; once the root view is up it starts the
 //       music (--play) and opens a screen (screen_driver.h).
+//   lumo_bench_app --server URL [--frames] [--play] [--screen NAME] --redraw-hz F
+//       as above, the window drawn again F times a second whether or not
+//       anything changed: a screen's frame cost over many frames.
 //   lumo_bench_app --server URL --sign-in CODE
 //       signs in with the device code (the keychain keeps it), then exits.
 //   lumo_bench_app --sign-out
@@ -156,12 +159,16 @@ int runBare(QGuiApplication &app, double redrawHz, bool everySecond)
     return app.exec();
 }
 
-int runApp(QGuiApplication &app, const AppConfig &config, bool everySecond, const ScreenRequest &screen)
+int runApp(QGuiApplication &app, const AppConfig &config, bool everySecond, const ScreenRequest &screen, double redrawHz)
 {
     MainWindow window;
     PlatformRegistry platform;
     registerPlatformPlugins(platform, window);
     watchFrames(window, everySecond);
+    QTimer redraw;
+    QObject::connect(&redraw, &QTimer::timeout, &window, [&window] { window.update(); });
+    if (redrawHz > 0)
+        redraw.start(std::chrono::milliseconds(qRound64(1000 / redrawHz)));
     LumoApplication entry(window, platform, config);
     // The root view replaces the splash when the start-up is done; its
     // first frame is the next one drawn after that.
@@ -218,7 +225,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption signInCode(u"sign-in"_s, u"Sign in with the device code, then exit."_s, u"CODE"_s);
     const QCommandLineOption signOutOption(u"sign-out"_s, u"Forget the sign-in, mark the welcome seen, then exit."_s);
     const QCommandLineOption bare(u"bare"_s, u"A bare window instead of the application."_s);
-    const QCommandLineOption redraw(u"redraw-hz"_s, u"Redraws of the bare window per second."_s, u"F"_s, u"0"_s);
+    const QCommandLineOption redraw(u"redraw-hz"_s, u"Redraws of the window per second."_s, u"F"_s, u"0"_s);
     const QCommandLineOption frames(u"frames"_s, u"Print the frames drawn every second."_s);
     const QCommandLineOption play(u"play"_s, u"Start the music once the root view is up."_s);
     const QCommandLineOption screenName(u"screen"_s, u"The screen to open once the root view is up."_s, u"NAME"_s);
@@ -242,5 +249,5 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "lumo_bench_app: unknown screen %s\n", qPrintable(screen.screen));
         return 2;
     }
-    return runApp(app, config, parser.isSet(frames), screen);
+    return runApp(app, config, parser.isSet(frames), screen, parser.value(redraw).toDouble());
 }

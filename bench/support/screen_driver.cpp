@@ -5,6 +5,7 @@
 #include "main/root_container.h"
 #include "providers/onboarding_notifier.h"
 #include "providers/playback_notifier.h"
+#include "providers/tv_background_notifier.h"
 #include "services/window/background_mode_service.h"
 #include "utils/async.h"
 #include "utils/log.h"
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -48,6 +50,25 @@ QCoro::Task<> leaveWelcome(QPointer<AppContainer> container)
         container->routerProvider().go(u"/login"_s);
 }
 
+// The catalogue's first video made the selection, as its picker's tap
+// would, then background mode turned on over it.
+QCoro::Task<> backgroundOverVideo(QPointer<AppContainer> container)
+{
+    TvBackgroundNotifier &backgrounds = container->tvBackgroundProvider();
+    co_await backgrounds.fetchBackgrounds();
+    if (!container)
+        co_return;
+    const QList<TvBackground> catalogue = container->tvBackgroundProvider().state().backgrounds;
+    const auto video = std::find_if(catalogue.begin(), catalogue.end(), [](const TvBackground &entry) { return entry.isVideo(); });
+    if (video == catalogue.end()) {
+        std::fprintf(stderr, "lumo_bench_app: the background catalogue holds no video\n");
+        co_return;
+    }
+    co_await container->tvBackgroundProvider().selectBackground(*video);
+    if (container)
+        container->backgroundModeProvider().toggle();
+}
+
 void open(AppContainer &container, const QString &screen)
 {
     AppRouter &router = container.routerProvider();
@@ -64,6 +85,8 @@ void open(AppContainer &container, const QString &screen)
         } catch (...) {
             qCWarning(lcUi).noquote() << u"배경화면 모드 전환 실패: "_s + describeCurrentException();
         }
+    } else if (screen == u"background-video") {
+        fireAndLog(lcUi, backgroundOverVideo(&container), u"배경화면 모드 전환 실패: "_s);
     } else if (screen == u"login" && !container.onboardingProvider().hasSeenWelcome()) {
         // A first run shows the welcome first: left as its skip button
         // leaves it, the router then shows the sign-in page.
@@ -77,7 +100,7 @@ void open(AppContainer &container, const QString &screen)
 
 bool isKnownScreen(const QString &screen)
 {
-    return tabOf(screen) >= 0 || screen == u"background" || screen == u"login";
+    return tabOf(screen) >= 0 || screen == u"background" || screen == u"background-video" || screen == u"login";
 }
 
 void driveScreen(BootstrapApp &bootstrap, const ScreenRequest &request)

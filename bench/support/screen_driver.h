@@ -10,7 +10,9 @@ class BootstrapApp;
 // when the screen is shown (NS: the steady clock in nanoseconds).
 //
 // Screens: player, home, albums, menu (the shell's tabs), background (the
-// desktop background mode), login (signed out: the sign-in page, past the
+// desktop background mode over the selected background, a still picture on
+// a first run), background-video (background mode over the catalogue's first
+// video, selected as the picker would), login (signed out: the sign-in page, past the
 // welcome of a first run).
 struct ScreenRequest {
     QString screen;
