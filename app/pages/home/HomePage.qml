@@ -408,6 +408,16 @@ Item {
                 spacing: 28
                 readonly property int area: page.controller.themesArea
 
+                // Whether a row (its y and height in this column) reaches
+                // into the list's viewport. The area is one item of the
+                // list, drawn whole while any of it shows: the rows below
+                // the fold are kept at opacity 0 instead, which the renderer
+                // skips and the column still lays out.
+                function inView(top, height) {
+                    const start = y + top
+                    return start + height > list.contentY && start < list.contentY + list.height
+                }
+
                 Repeater {
                     objectName: "themeRows"
                     model: themesArea.area === HomePageController.Themes ? page.controller.themeRows : null
@@ -419,6 +429,7 @@ Item {
                         objectName: "themeRow" + index
                         width: themesArea.width
                         spacing: 12
+                        opacity: themesArea.inView(y, height) ? 1 : 0
 
                         SectionHeader {
                             x: 20
@@ -437,6 +448,7 @@ Item {
                     visible: page.controller.showsPersonalized
                     width: themesArea.width
                     spacing: 12
+                    opacity: themesArea.inView(y, height) ? 1 : 0
 
                     Rectangle {
                         x: 20
@@ -472,6 +484,7 @@ Item {
                 }
 
                 Column {
+                    id: featuredSection
                     objectName: "featuredSection"
                     visible: themesArea.area === HomePageController.Featured
                     x: 20
@@ -500,6 +513,7 @@ Item {
                                 required property lumolistCard modelData
                                 width: featuredGrid.cellWidth
                                 height: featuredGrid.cellWidth / 0.75
+                                opacity: themesArea.inView(featuredSection.y + featuredGrid.y + y, height) ? 1 : 0
 
                                 MoodPlaylistCard {
                                     width: parent.width

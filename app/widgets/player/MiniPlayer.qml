@@ -57,8 +57,7 @@ Item {
     // The card's shadow: a soft shadow of its shape (a Gaussian blur of
     // radius 12 over 25 samples, 15 % black, 2 pixels down), drawn once into
     // a nine-patch picture whose corners and edges stretch with the card
-    // (tools/shadows). Under it, as a raised shape casts it, a plain copy of
-    // the card's shape. A shadow on the card itself would put the whole card,
+    // (tools/shadows). A shadow on the card itself would put the whole card,
     // progress line included, into one texture, redrawn with the blur at
     // every tick.
     Shadow {
@@ -69,18 +68,16 @@ Item {
         border { left: 42; right: 42; top: 42; bottom: 42 }
     }
 
-    Rectangle {
-        anchors.fill: card
-        radius: card.radius
-        color: card.color
-    }
-
+    // The card is the surface at 95 % laid twice, as a raised shape casts a
+    // plain copy of itself under it: drawn once, at the opacity the two
+    // make together (1 - 0.05 x 0.05), the window blends its area once a
+    // frame instead of twice.
     Rectangle {
         id: card
         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 16; rightMargin: 16 }
         height: content.implicitHeight + 20
         radius: 16
-        color: Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.95)
+        color: Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 1 - 0.05 * 0.05)
         border.width: 1
         border.color: Theme.divider
 
