@@ -11,6 +11,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -101,6 +103,53 @@ private Q_SLOTS:
         f.click(more);
         QCOMPARE(f.router().location(), u"/home/theme/theme-energy"_s);
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+
+    // The themes area is one item of the list: its rows outside the list's
+    // viewport are left undrawn (opacity 0, which the renderer skips) and
+    // drawn as soon as a scroll brings any of them in, by a pixel too; a row
+    // scrolled out is left undrawn again.
+    void themeRowsAreDrawnOnlyInTheView()
+    {
+        HomeView f;
+        QVERIFY2(f.show(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(f.shown(u"personalizedRow"_s));
+        QQuickItem *list = f.shown(u"homeList"_s);
+        QTRY_VERIFY(f.shown(u"themeRow2"_s));
+        const QStringList rows{u"themeRow0"_s, u"themeRow1"_s, u"themeRow2"_s, u"personalizedRow"_s};
+        // Each row's top and bottom in the list's viewport.
+        const auto place = [&](const QString &name) {
+            QQuickItem *row = f.shown(name);
+            const qreal top = row->mapToItem(list, QPointF(0, 0)).y();
+            return std::pair{top, top + row->height()};
+        };
+        const auto inView = [&](const QString &name) {
+            const auto [top, bottom] = place(name);
+            return bottom > 0 && top < list->height();
+        };
+        const auto check = [&](const char *when) {
+            for (const QString &name : rows) {
+                const bool expected = inView(name);
+                if ((f.shown(name)->opacity() > 0) != expected)
+                    return QString::fromLatin1(when) + u": "_s + name + (expected ? u" is in view, not drawn"_s : u" is out of view, drawn"_s);
+            }
+            return QString();
+        };
+        QVERIFY(inView(u"themeRow0"_s));
+        QVERIFY(!inView(u"personalizedRow"_s));
+        QString wrong = check("at the top");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+        // The personalised row's top one pixel above the viewport's foot.
+        QVERIFY(f.scrollTo(list->property("contentY").toReal() + place(u"personalizedRow"_s).first - list->height() + 1));
+        QVERIFY(inView(u"personalizedRow"_s));
+        wrong = check("the last row a pixel in");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+        QVERIFY(f.scrollTo(list->property("contentHeight").toReal() - list->height()));
+        QVERIFY(!inView(u"themeRow0"_s));
+        wrong = check("at the bottom");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // A lumolist's rounded cover draws its picture under the software
