@@ -48,7 +48,11 @@ constexpr auto settleAfterRoot = 500ms;
 // cached, as after any day's use.
 constexpr auto warmUpStay = 4s;
 constexpr auto runTimeout = 60s;
-constexpr double goalRatio = 1.5;
+// The goals against the bare window: each start to its root view, and the
+// peak memory signed in and signed out.
+constexpr double startGoal = 1.25;
+constexpr double signedInMemoryGoal = 1.25;
+constexpr double signedOutMemoryGoal = 1.2;
 
 qint64 steadyNs()
 {
@@ -272,21 +276,26 @@ int main(int argc, char *argv[])
     auto ratio = [](const Spread &spread, const Spread &bare) {
         return Spread{spread.min / bare.median, spread.median / bare.median, spread.max / bare.median, spread.count};
     };
-    auto printRatio = [&](const char *label, const Spread &spread, bool goal) {
-        std::printf("  %-26s median %.2fx (%.2fx to %.2fx)%s\n", label, spread.median, spread.min, spread.max,
-                    goal ? (spread.median <= goalRatio ? "  goal 1.5x: met" : "  goal 1.5x: missed") : "");
+    // goal 0: none.
+    auto printRatio = [&](const char *label, const Spread &spread, double goal) {
+        std::printf("  %-26s median %.2fx (%.2fx to %.2fx)", label, spread.median, spread.min, spread.max);
+        if (goal > 0)
+            std::printf("  goal %.2fx: %s", goal, spread.median <= goal ? "met" : "missed");
+        std::printf("\n");
     };
     std::printf("\nagainst the bare window (median):\n");
-    printRatio("first frame (signed out)", ratio(spreadOf(Kind::signedOut, &Run::firstMs), bareFirst), false);
-    printRatio("signed-out root view", ratio(spreadOf(Kind::signedOut, &Run::rootMs), bareRoot), true);
-    printRatio("signed-in root view", ratio(spreadOf(Kind::signedIn, &Run::rootMs), bareRoot), true);
-    printRatio("signed-out peak memory", ratio(spreadOf(Kind::signedOut, &Run::peakMb), barePeak), true);
-    printRatio("signed-in peak memory", ratio(spreadOf(Kind::signedIn, &Run::peakMb), barePeak), true);
+    printRatio("first frame (signed out)", ratio(spreadOf(Kind::signedOut, &Run::firstMs), bareFirst), 0);
+    printRatio("signed-out root view", ratio(spreadOf(Kind::signedOut, &Run::rootMs), bareRoot), startGoal);
+    printRatio("signed-in root view", ratio(spreadOf(Kind::signedIn, &Run::rootMs), bareRoot), startGoal);
+    printRatio("signed-out peak memory", ratio(spreadOf(Kind::signedOut, &Run::peakMb), barePeak), signedOutMemoryGoal);
+    printRatio("signed-in peak memory", ratio(spreadOf(Kind::signedIn, &Run::peakMb), barePeak), signedInMemoryGoal);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
-    std::printf("startup: first frame %.2fx, signed-out root %.2fx, signed-in root %.2fx, memory %.2fx (goals 1.5x)\n",
+    std::printf("startup: first frame %.2fx, signed-out root %.2fx, signed-in root %.2fx (goal %.2fx), memory %.2fx signed "
+                "in (goal %.2fx), %.2fx signed out (goal %.2fx)\n",
                 spreadOf(Kind::signedOut, &Run::firstMs).median / bareFirst.median,
                 spreadOf(Kind::signedOut, &Run::rootMs).median / bareRoot.median,
-                spreadOf(Kind::signedIn, &Run::rootMs).median / bareRoot.median,
-                spreadOf(Kind::signedIn, &Run::peakMb).median / barePeak.median);
+                spreadOf(Kind::signedIn, &Run::rootMs).median / bareRoot.median, startGoal,
+                spreadOf(Kind::signedIn, &Run::peakMb).median / barePeak.median, signedInMemoryGoal,
+                spreadOf(Kind::signedOut, &Run::peakMb).median / barePeak.median, signedOutMemoryGoal);
     return 0;
 }
