@@ -135,8 +135,10 @@ private Q_SLOTS:
             }
             return QString();
         };
-        QVERIFY(inView(u"themeRow0"_s));
-        QVERIFY(!inView(u"personalizedRow"_s));
+        // The sections above the themes take their heights as their
+        // answers and pictures arrive; the last row is below the fold once
+        // they have.
+        QTRY_VERIFY(inView(u"themeRow0"_s) && !inView(u"personalizedRow"_s));
         QString wrong = check("at the top");
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
