@@ -1,14 +1,9 @@
-#include "auth_fixture.h"
-#include "fake_platform.h"
-#include "memory_preferences.h"
-#include "root_services_fixture.h"
+#include "container_fixture.h"
 #include "task_wait.h"
 
 #include "main/router_refresh_notifier.h"
 #include "pages/main_layout_controller.h"
-#include "main/root_container.h"
 #include "providers/auto_play_notifier.h"
-#include "services/audio/lumo_audio_handler.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -17,25 +12,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The application's container against the loopback server, with preferences.
-struct ContainerFixture : StartedServer {
-    ContainerFixture()
-        : container(platform.registry, AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()}, Timings{},
-                    std::make_unique<LumoAudioHandler>(), rootServices.services())
-    {
-    }
-
-    FakePlatform platform;
-    MemoryPreferences *preferences = platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(),
-                                                                        "MemoryPreferences");
-    RootServicesFixture rootServices{*platform.keyStore};
-    RootContainer container;
-
-    AppRouter &router() { return container.routerProvider(); }
-    AuthNotifier &auth() { return container.authProvider(); }
+// The application's container against the loopback server, with the
+// restores the start-up runs.
+struct ContainerFixture : ServerContainer {
     void runRestores()
     {
-        for (auto &restore : container.startupRestores())
+        for (auto &restore : container->startupRestores())
             wait(restore.run());
     }
 };
@@ -61,7 +43,7 @@ private Q_SLOTS:
         f.runRestores();
 
         QCOMPARE(f.router().location(), u"/home");
-        QCOMPARE(f.container.property("routerProvider").value<AppRouter *>(), &f.router());
+        QCOMPARE(f.container->property("routerProvider").value<AppRouter *>(), &f.router());
     }
 
     void redirectRunsOnlyWhenTheSignInOrTheFlagChanges()
@@ -73,7 +55,7 @@ private Q_SLOTS:
         QCOMPARE(f.router().location(), u"/welcome");
 
         f.router().go(u"/login"_s);
-        wait(f.container.onboardingProvider().markWelcomeSeen());
+        wait(f.container->onboardingProvider().markWelcomeSeen());
         QCOMPARE(refreshes.count(), 1);
         QCOMPARE(f.preferences->values.value(OnboardingNotifier::welcomeKey), PreferenceValue(true));
         QCOMPARE(f.router().location(), u"/login");
@@ -118,7 +100,7 @@ private Q_SLOTS:
 
         f.runRestores();
 
-        QCOMPARE(f.container.onboardingProvider().hasSeenWelcome(), expected);
+        QCOMPARE(f.container->onboardingProvider().hasSeenWelcome(), expected);
         QCOMPARE(f.router().location(), expected ? u"/login"_s : u"/welcome"_s);
     }
 
@@ -128,9 +110,9 @@ private Q_SLOTS:
         std::weak_ptr<AutoPlayNotifier> held;
         {
             MainLayoutController layout;
-            layout.setContainer(&f.container);
+            layout.setContainer(f.container.get());
             QVERIFY(layout.autoPlay());
-            held = f.container.autoPlayProvider();
+            held = f.container->autoPlayProvider();
             QCOMPARE(held.lock().get(), layout.autoPlay());
         }
         // The layout went (a sign-out): the next one gets a new countdown.

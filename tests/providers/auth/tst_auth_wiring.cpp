@@ -1,18 +1,13 @@
-#include "auth_fixture.h"
-#include "fake_platform.h"
-#include "memory_preferences.h"
-#include "root_services_fixture.h"
+#include "container_fixture.h"
 #include "task_wait.h"
 
 #include "providers/album_notifier.h"
-#include "main/root_container.h"
 #include "providers/auth_notifier.h"
 #include "providers/notification_notifier.h"
 #include "providers/onboarding_notifier.h"
 #include "providers/playback/queue_cache.h"
 #include "providers/store_notifier.h"
 #include "providers/subscription_notifier.h"
-#include "services/audio/lumo_audio_handler.h"
 #include "services/auth/device_api.h"
 #include "services/push/push_service.h"
 #include "overlay/overlay_controller.h"
@@ -25,22 +20,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The application's container against the loopback server.
-struct ContainerFixture : StartedServer {
-    ContainerFixture()
-        : container(platform.registry,
-                    AppConfig{server.baseUrl(), server.rootUrl(), server.rootUrl()}, Timings{},
-                    std::make_unique<LumoAudioHandler>(), rootServices.services())
-    {
-    }
-
-    FakePlatform platform;
-    MemoryPreferences *preferences = platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(),
-                                                                        "MemoryPreferences");
-    RootServicesFixture rootServices{*platform.keyStore};
-    RootContainer container;
-
-    AuthNotifier &auth() { return container.authProvider(); }
-    ApiClient &api() { return container.apiClientProvider(); }
+struct ContainerFixture : ServerContainer {
+    ApiClient &api() { return container->apiClientProvider(); }
     int requests(const QByteArray &method, const QString &path) const
     {
         return int(server.requestsTo(method, DevServer::api(path)).size());
@@ -57,7 +38,7 @@ private Q_SLOTS:
     {
         ContainerFixture f;
         wait(f.auth().deviceCodeLogin("1234"));
-        f.container.playbackProvider(); // the main layout builds it once signed in
+        f.container->playbackProvider(); // the main layout builds it once signed in
         QVERIFY(f.auth().isAuthenticated());
         f.server.enqueue("GET", DevServer::api("/stores/me"), DevAnswer::error(401, "TOKEN_EXPIRED"));
         f.server.enqueue("POST", DevServer::api("/auth/refresh"), DevAnswer::error(401, "TOKEN_INVALID"));
@@ -84,16 +65,16 @@ private Q_SLOTS:
         QFETCH(QString, message);
         ContainerFixture f;
         wait(f.auth().deviceCodeLogin("1234"));
-        f.container.playbackProvider(); // the main layout builds it once signed in
+        f.container->playbackProvider(); // the main layout builds it once signed in
 
-        f.container.pushServiceProvider().onForceLogout(data);
+        f.container->pushServiceProvider().onForceLogout(data);
         QTRY_VERIFY(!f.auth().isAuthenticated());
         QCOMPARE(f.auth().forceLogoutMessageText(), message);
         QTRY_VERIFY(f.platform.audioPlayer->calls.contains(u"stop"_s));
 
         // The stopping player's last heartbeat, sent without tokens now.
         QVERIFY_THROWS_EXCEPTION(ApiException,
-                                 wait(f.container.deviceApiProvider().sendHeartbeat("device-1", false)));
+                                 wait(f.container->deviceApiProvider().sendHeartbeat("device-1", false)));
         QCOMPARE(f.requests("POST", "/auth/refresh"), 0);
         QCOMPARE(f.auth().forceLogoutMessageText(), message);
         QVERIFY(f.auth().sessionExpiredMessageText().isEmpty());
@@ -130,7 +111,7 @@ private Q_SLOTS:
         QFETCH(bool, expiryShown);
         ContainerFixture f;
         wait(f.auth().deviceCodeLogin("1234"));
-        f.container.playbackProvider();
+        f.container->playbackProvider();
         bool expiryEverShown = false;
         QObject::connect(&f.auth(), &AuthNotifier::stateChanged, &f.auth(),
                          [&](const AuthState &, const AuthState &current) {
@@ -155,7 +136,7 @@ private Q_SLOTS:
         answeredAfter->release(DevAnswer::error(401, "TOKEN_EXPIRED"));
         QVERIFY_THROWS_EXCEPTION(ApiException, wait(std::move(after)));
         QVERIFY_THROWS_EXCEPTION(ApiException,
-                                 wait(f.container.deviceApiProvider().sendHeartbeat("device-1", false)));
+                                 wait(f.container->deviceApiProvider().sendHeartbeat("device-1", false)));
 
         QVERIFY(!f.auth().isAuthenticated());
         QCOMPARE(expiryEverShown, expiryShown);
@@ -178,9 +159,9 @@ private Q_SLOTS:
         QFETCH(QString, path);
         ContainerFixture f;
         wait(f.auth().deviceCodeLogin("1234"));
-        StoreNotifier &store = f.container.storeProvider();
-        OnboardingNotifier &onboarding = f.container.onboardingProvider();
-        SubscriptionNotifier &subscription = f.container.subscriptionProvider();
+        StoreNotifier &store = f.container->storeProvider();
+        OnboardingNotifier &onboarding = f.container->onboardingProvider();
+        SubscriptionNotifier &subscription = f.container->subscriptionProvider();
         wait(store.fetchMyStore());
         QVERIFY(store.hasStore());
         wait(subscription.fetchCurrentSubscription());
@@ -188,25 +169,25 @@ private Q_SLOTS:
         onboarding.selectBusinessType(u"bar"_s, u"바/펍"_s);
         onboarding.saveStoreInfo(u"이전 가게"_s, u"서울"_s, std::nullopt, std::nullopt, true);
         onboarding.toggleMood(u"밝은"_s);
-        AlbumNotifier &albums = f.container.albumProvider();
-        QCOMPARE(f.container.property("albumProvider").value<AlbumNotifier *>(), &albums);
+        AlbumNotifier &albums = f.container->albumProvider();
+        QCOMPARE(f.container->property("albumProvider").value<AlbumNotifier *>(), &albums);
         const std::optional<QString> album = wait(albums.createAlbum(u"이전 계정의 앨범"_s));
         QVERIFY(album);
         QVERIFY(wait(albums.addSong(*album, u"demo-song-1"_s)));
         QVERIFY(albums.state().selectedAlbum.has_value());
-        NotificationNotifier &notifications = f.container.notificationProvider();
+        NotificationNotifier &notifications = f.container->notificationProvider();
         wait(notifications.fetchNotifications());
         wait(notifications.fetchUnreadCount());
         QVERIFY(!notifications.state().notifications.isEmpty());
         QVERIFY(notifications.state().unreadCount > 0);
-        SupportNotifier &support = f.container.supportProvider();
-        QCOMPARE(f.container.property("supportProvider").value<SupportNotifier *>(), &support);
+        SupportNotifier &support = f.container->supportProvider();
+        QCOMPARE(f.container->property("supportProvider").value<SupportNotifier *>(), &support);
         wait(support.fetchInquiries());
         wait(support.fetchNotices());
         QVERIFY(wait(support.getInquiry(support.state().inquiries.first().inquiryId)));
         QVERIFY(!support.state().inquiries.isEmpty() && !support.state().notices.isEmpty());
         // What the account had open on the overlay, whoever opened it.
-        OverlayController &overlay = f.container.overlayProvider();
+        OverlayController &overlay = f.container->overlayProvider();
         overlay.openDraggableSheet(u"qrc:/none.qml"_s, {}, {});
         overlay.openSheet(u"qrc:/none.qml"_s);
         overlay.openTvAlert(u"구독이 만료되었습니다"_s, QString(), QJSValue(), OverlayRequest::backDoesNothing);
@@ -223,7 +204,7 @@ private Q_SLOTS:
             f.server.enqueue("POST", DevServer::api("/auth/refresh"), DevAnswer::error(401, "TOKEN_INVALID"));
             QVERIFY_THROWS_EXCEPTION(ApiException, wait(f.api().get("/stores/me")));
         } else if (path == u"forced") {
-            f.container.pushServiceProvider().onForceLogout({});
+            f.container->pushServiceProvider().onForceLogout({});
         } else {
             wait(f.auth().deleteAccount());
         }
@@ -257,10 +238,10 @@ private Q_SLOTS:
         wait(f.rootServices.tokens.saveTokens(access, refresh));
         wait(f.rootServices.tokens.saveStoreId(u"store-1234"_s));
 
-        wait(f.container.startupRestores().front().run());
+        wait(f.container->startupRestores().front().run());
 
         QVERIFY(f.auth().isAuthenticated() && !f.auth().isNewUser());
-        QCOMPARE(f.container.property("authProvider").value<AuthNotifier *>(), &f.auth());
+        QCOMPARE(f.container->property("authProvider").value<AuthNotifier *>(), &f.auth());
     }
 
     // The settings' restore builds the settings notifier, which loads them
@@ -273,7 +254,7 @@ private Q_SLOTS:
         wait(f.rootServices.tokens.saveTokens(access, refresh));
         wait(f.rootServices.tokens.saveStoreId(u"store-1234"_s));
 
-        for (const StartupRestore &restore : f.container.startupRestores())
+        for (const StartupRestore &restore : f.container->startupRestores())
             wait(restore.run());
         QTRY_VERIFY(f.requests("GET", u"/notification-settings"_s) > 0);
         // A round trip of the same client: a second ask would be there by now.
