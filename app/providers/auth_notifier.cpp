@@ -251,7 +251,7 @@ QCoro::Task<> AuthNotifier::logout()
     }
     if (!self)
         co_return;
-    ++_sessionEnds;
+    _endSession();
     _setState(AuthState{});
 }
 
@@ -272,7 +272,7 @@ QCoro::Task<> AuthNotifier::deleteAccount()
         co_await _service.deleteAccount();
         if (!self)
             co_return;
-        ++_sessionEnds;
+        _endSession();
         _setState(AuthState{});
     } catch (const ApiException &error) {
         if (!self)
@@ -322,7 +322,7 @@ QCoro::Task<> AuthNotifier::onForceLogout(QString message)
     // heartbeat) must neither try a renewal nor replace this sign-out with a
     // session expiry. The next sign-in lifts the latch.
     _service.apiClient().markSessionExpired();
-    ++_sessionEnds;
+    _endSession();
     try {
         co_await _service.tokenManager().clearTokens();
     } catch (...) {
@@ -339,10 +339,16 @@ QCoro::Task<> AuthNotifier::onForceLogout(QString message)
 
 void AuthNotifier::onSessionExpired()
 {
-    ++_sessionEnds;
+    _endSession();
     AuthState state;
     state.sessionExpiredMessage = u"세션이 만료되었습니다. 다시 로그인해주세요."_s;
     _setState(state);
+}
+
+void AuthNotifier::_endSession()
+{
+    ++_sessionEnds;
+    Q_EMIT sessionEnded();
 }
 
 void AuthNotifier::_setState(AuthState state)

@@ -68,6 +68,12 @@ public:
 
 Q_SIGNALS:
     void stateChanged(const AuthState &previous, const AuthState &current);
+    // Every end of a session: a logout, a deletion, an expiry, a forced
+    // logout, also one the state never showed as signed in (a start-up
+    // restore whose renewal was refused). Emitted before the state that
+    // follows is published, so that its listener acts before anyone else
+    // hears of the end.
+    void sessionEnded();
 
 private:
     void _setState(AuthState state);
@@ -79,6 +85,8 @@ private:
     QCoro::Task<> _onLoginSuccess(AuthResponse response);
     void _initPush();
     QCoro::Task<> _beginSignOut();
+    // Counts the end and tells sessionEnded.
+    void _endSession();
 
     AuthService &_service;
     // Its own, on the sign-in's client and token store.
