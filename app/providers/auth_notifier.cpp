@@ -294,6 +294,13 @@ QCoro::Task<> AuthNotifier::deleteAccount()
         co_return;
     // Still signed in after a failure, unless the session ended meanwhile.
     _service.apiClient().resumeSignIn();
+    if (!_state.isAuthenticated)
+        co_return;
+    try {
+        co_await _service.tokenManager().resumeSignIn();
+    } catch (...) {
+        qCWarning(lcAuth).noquote() << u"토큰 저장 실패: "_s + describeCurrentException();
+    }
     // The push registration was already taken down before the request: set
     // it up again.
     if (self && _state.isAuthenticated)
@@ -383,11 +390,13 @@ QCoro::Task<> AuthNotifier::_onLoginSuccess(AuthResponse response)
 
 // From here on only the sign-out's own calls renew the token (no renewal
 // of a request still under way can save a pair after the tokens are
-// cleared), and the 401s that the sign-out causes are no session expiry.
-// Then the player's last reports go out, waited for briefly.
+// cleared), what they renew stays out of the keychain, and the 401s that
+// the sign-out causes are no session expiry. Then the player's last
+// reports go out, waited for briefly.
 QCoro::Task<> AuthNotifier::_beginSignOut()
 {
     _service.apiClient().beginSignOut();
+    _service.tokenManager().beginSignOut();
     if (!_beforeSignOut)
         co_return;
     try {
