@@ -1,5 +1,6 @@
 #include "providers/auth_notifier.h"
 
+#include "platform/secure_key_store.h"
 #include "services/api/api_client.h"
 #include "services/api/api_exception.h"
 #include "services/auth/auth_service.h"
@@ -14,6 +15,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString loginFailedText = u"로그인에 실패했습니다. 다시 시도해주세요."_s;
+// The server accepted the code, but this computer cannot keep the sign-in:
+// its Secret Service is missing, locked, or its prompt was cancelled.
+const QString keychainUnavailableText =
+    u"이 컴퓨터의 키링(Secret Service)에 로그인 정보를 저장할 수 없습니다. "
+    u"키링이 설치되어 있고 잠금이 해제되어 있는지 확인한 뒤 다시 시도해주세요."_s;
 
 QCoro::Task<> initializePush(QPointer<PushService> push)
 {
@@ -135,6 +141,10 @@ QCoro::Task<> AuthNotifier::deviceCodeLogin(QString code)
             if (!self)
                 co_return;
             co_await _onLoginSuccess(result.authResponse);
+        } catch (const SecureKeyStoreError &error) {
+            if (!self)
+                co_return;
+            _failForKeychain(error);
         } catch (...) {
             if (!self)
                 co_return;
@@ -168,6 +178,10 @@ QCoro::Task<> AuthNotifier::deviceCodeLogin(QString code)
             next.errorMessage = error.message;
             next.errorCode = error.code;
         });
+    } catch (const SecureKeyStoreError &error) {
+        if (!self)
+            co_return;
+        _failForKeychain(error);
     } catch (...) {
         if (!self)
             co_return;
@@ -211,6 +225,10 @@ QCoro::Task<> AuthNotifier::confirmDeviceCodeLogin()
             next.errorMessage = error.message;
             next.errorCode = error.code;
         });
+    } catch (const SecureKeyStoreError &error) {
+        if (!self)
+            co_return;
+        _failForKeychain(error);
     } catch (...) {
         if (!self)
             co_return;
@@ -350,6 +368,15 @@ void AuthNotifier::onSessionExpired()
     AuthState state;
     state.sessionExpiredMessage = u"세션이 만료되었습니다. 다시 로그인해주세요."_s;
     _setState(state);
+}
+
+void AuthNotifier::_failForKeychain(const SecureKeyStoreError &error)
+{
+    qCWarning(lcAuth).noquote() << u"로그인 정보 저장 실패: "_s + QString::fromUtf8(error.what());
+    _change([](AuthState &next) {
+        next.isLoading = false;
+        next.errorMessage = keychainUnavailableText;
+    });
 }
 
 void AuthNotifier::_endSession()

@@ -13,6 +13,7 @@
 
 class AuthService;
 class PushService;
+class SecureKeyStoreError;
 class StoreService;
 
 // Owns the sign-in state. Screens read it through the properties (one per
@@ -85,6 +86,9 @@ private:
     QCoro::Task<> _onLoginSuccess(AuthResponse response);
     void _initPush();
     QCoro::Task<> _beginSignOut();
+    // The server signed the user in, but the keychain could not keep it
+    // (the service saved nothing of it): the login screen says what to fix.
+    void _failForKeychain(const SecureKeyStoreError &error);
     // Counts the end and tells sessionEnded.
     void _endSession();
 

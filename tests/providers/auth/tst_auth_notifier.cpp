@@ -260,6 +260,52 @@ private Q_SLOTS:
         QCOMPARE(f.notifier.errorMessageText(), activeDevice ? u"검수자 로그인에 실패했습니다."_s : QString());
     }
 
+    void keychainThatCannotKeepTheSignIn_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("confirmed"); // another device played: taken over
+        QTest::newRow("code") << u"1234"_s << false;
+        QTest::newRow("taken over") << u"5678"_s << true;
+        QTest::newRow("reviewer") << u"4627"_s << false;
+    }
+
+    // The server accepts the code, but the keychain refuses the record (no
+    // Secret Service, a locked keyring, a cancelled prompt): the login
+    // screen says what is missing, and nothing of that sign-in stays to be
+    // sent with the next request. Once the keychain works, a sign-in does.
+    void keychainThatCannotKeepTheSignIn()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, confirmed);
+        NotifierFixture f(u"4627"_s);
+        f.keys.failingWrites.insert(QLatin1String(TokenManager::blobKey));
+
+        f.signIn(code);
+        if (confirmed) {
+            QVERIFY(f.notifier.hasPendingDeviceCodeResult());
+            wait(f.notifier.confirmDeviceCodeLogin());
+        }
+
+        QVERIFY(!f.state().isAuthenticated && !f.state().isLoading);
+        QCOMPARE(f.notifier.errorMessageText(),
+                 u"이 컴퓨터의 키링(Secret Service)에 로그인 정보를 저장할 수 없습니다. "
+                 u"키링이 설치되어 있고 잠금이 해제되어 있는지 확인한 뒤 다시 시도해주세요."_s);
+        QVERIFY(!f.keys.items.contains(TokenManager::blobKey));
+        f.roundTrip(f.api);
+        const QList<DevRequest> next = f.server.requestsTo("GET", DevServer::api(StartedServer::roundTripPath));
+        QCOMPARE(next.size(), 1);
+        QVERIFY2(!next.first().hasHeader("Authorization"), next.first().header("Authorization").constData());
+        QVERIFY(!wait(f.tokens.hasTokens()));
+
+        f.keys.failingWrites.clear();
+        f.signIn(u"1234"_s);
+        QVERIFY(f.state().isAuthenticated);
+        QVERIFY(!f.notifier.hasError());
+        QVERIFY(f.keys.blob().contains(u"accessToken"_s));
+        wait(f.api.get(u"/stores/me"_s));
+        QCOMPARE(f.requests("POST", "/auth/refresh"), 0);
+    }
+
     void restoreAtStart_data()
     {
         QTest::addColumn<bool>("tokens");
