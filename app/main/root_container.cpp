@@ -119,11 +119,11 @@ AuthNotifier &RootContainer::authProvider()
         return *_authNotifier;
     _authNotifier = std::make_unique<AuthNotifier>(authServiceProvider());
     _authNotifier->setBeforeSignOut([this] { return _stopPlaybackBeforeSignOut(); });
-    connect(_authNotifier.get(), &AuthNotifier::stateChanged, this,
-            [this](const AuthState &previous, const AuthState &current) {
-                if (previous.isAuthenticated && !current.isAuthenticated)
-                    _resetAccountState();
-            });
+    // Every end, also of a session the state never showed as signed in (a
+    // start-up restore refused while it looked up the store): what that
+    // session left behind (its cached queue above all) must not reach the
+    // next account.
+    connect(_authNotifier.get(), &AuthNotifier::sessionEnded, this, [this] { _resetAccountState(); });
 
     apiClientProvider().onSessionExpired = [this] {
         _stopPlaybackWithoutWaiting();

@@ -85,10 +85,10 @@ public:
     std::vector<StartupRestore> startupRestores();
 
 private:
-    // The one place where a sign-out (logout, expiry, forced logout,
-    // deletion) empties what belonged to the account and closes what it had
-    // open on the overlay, so that the next account on this computer starts
-    // clean.
+    // The one place where the end of a session (logout, expiry, forced
+    // logout, deletion, a start-up restore that the server refused) empties
+    // what belonged to the account and closes what it had open on the
+    // overlay, so that the next account on this computer starts clean.
     void _resetAccountState();
     // Started without waiting before a sign-out state is set, so that the
     // login screen need not wait for the player.

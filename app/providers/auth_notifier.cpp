@@ -1,5 +1,6 @@
 #include "providers/auth_notifier.h"
 
+#include "platform/secure_key_store.h"
 #include "services/api/api_client.h"
 #include "services/api/api_exception.h"
 #include "services/auth/auth_service.h"
@@ -14,6 +15,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString loginFailedText = u"로그인에 실패했습니다. 다시 시도해주세요."_s;
+// The server accepted the code, but this computer cannot keep the sign-in:
+// its Secret Service is missing, locked, or its prompt was cancelled.
+const QString keychainUnavailableText =
+    u"이 컴퓨터의 키링(Secret Service)에 로그인 정보를 저장할 수 없습니다. "
+    u"키링이 설치되어 있고 잠금이 해제되어 있는지 확인한 뒤 다시 시도해주세요."_s;
 
 QCoro::Task<> initializePush(QPointer<PushService> push)
 {
@@ -135,6 +141,10 @@ QCoro::Task<> AuthNotifier::deviceCodeLogin(QString code)
             if (!self)
                 co_return;
             co_await _onLoginSuccess(result.authResponse);
+        } catch (const SecureKeyStoreError &error) {
+            if (!self)
+                co_return;
+            _failForKeychain(error);
         } catch (...) {
             if (!self)
                 co_return;
@@ -168,6 +178,10 @@ QCoro::Task<> AuthNotifier::deviceCodeLogin(QString code)
             next.errorMessage = error.message;
             next.errorCode = error.code;
         });
+    } catch (const SecureKeyStoreError &error) {
+        if (!self)
+            co_return;
+        _failForKeychain(error);
     } catch (...) {
         if (!self)
             co_return;
@@ -211,6 +225,10 @@ QCoro::Task<> AuthNotifier::confirmDeviceCodeLogin()
             next.errorMessage = error.message;
             next.errorCode = error.code;
         });
+    } catch (const SecureKeyStoreError &error) {
+        if (!self)
+            co_return;
+        _failForKeychain(error);
     } catch (...) {
         if (!self)
             co_return;
@@ -251,7 +269,7 @@ QCoro::Task<> AuthNotifier::logout()
     }
     if (!self)
         co_return;
-    ++_sessionEnds;
+    _endSession();
     _setState(AuthState{});
 }
 
@@ -272,7 +290,7 @@ QCoro::Task<> AuthNotifier::deleteAccount()
         co_await _service.deleteAccount();
         if (!self)
             co_return;
-        ++_sessionEnds;
+        _endSession();
         _setState(AuthState{});
     } catch (const ApiException &error) {
         if (!self)
@@ -294,6 +312,13 @@ QCoro::Task<> AuthNotifier::deleteAccount()
         co_return;
     // Still signed in after a failure, unless the session ended meanwhile.
     _service.apiClient().resumeSignIn();
+    if (!_state.isAuthenticated)
+        co_return;
+    try {
+        co_await _service.tokenManager().resumeSignIn();
+    } catch (...) {
+        qCWarning(lcAuth).noquote() << u"토큰 저장 실패: "_s + describeCurrentException();
+    }
     // The push registration was already taken down before the request: set
     // it up again.
     if (self && _state.isAuthenticated)
@@ -322,7 +347,7 @@ QCoro::Task<> AuthNotifier::onForceLogout(QString message)
     // heartbeat) must neither try a renewal nor replace this sign-out with a
     // session expiry. The next sign-in lifts the latch.
     _service.apiClient().markSessionExpired();
-    ++_sessionEnds;
+    _endSession();
     try {
         co_await _service.tokenManager().clearTokens();
     } catch (...) {
@@ -339,10 +364,25 @@ QCoro::Task<> AuthNotifier::onForceLogout(QString message)
 
 void AuthNotifier::onSessionExpired()
 {
-    ++_sessionEnds;
+    _endSession();
     AuthState state;
     state.sessionExpiredMessage = u"세션이 만료되었습니다. 다시 로그인해주세요."_s;
     _setState(state);
+}
+
+void AuthNotifier::_failForKeychain(const SecureKeyStoreError &error)
+{
+    qCWarning(lcAuth).noquote() << u"로그인 정보 저장 실패: "_s + QString::fromUtf8(error.what());
+    _change([](AuthState &next) {
+        next.isLoading = false;
+        next.errorMessage = keychainUnavailableText;
+    });
+}
+
+void AuthNotifier::_endSession()
+{
+    ++_sessionEnds;
+    Q_EMIT sessionEnded();
 }
 
 void AuthNotifier::_setState(AuthState state)
@@ -377,11 +417,13 @@ QCoro::Task<> AuthNotifier::_onLoginSuccess(AuthResponse response)
 
 // From here on only the sign-out's own calls renew the token (no renewal
 // of a request still under way can save a pair after the tokens are
-// cleared), and the 401s that the sign-out causes are no session expiry.
-// Then the player's last reports go out, waited for briefly.
+// cleared), what they renew stays out of the keychain, and the 401s that
+// the sign-out causes are no session expiry. Then the player's last
+// reports go out, waited for briefly.
 QCoro::Task<> AuthNotifier::_beginSignOut()
 {
     _service.apiClient().beginSignOut();
+    _service.tokenManager().beginSignOut();
     if (!_beforeSignOut)
         co_return;
     try {

@@ -13,6 +13,7 @@
 
 class AuthService;
 class PushService;
+class SecureKeyStoreError;
 class StoreService;
 
 // Owns the sign-in state. Screens read it through the properties (one per
@@ -68,6 +69,12 @@ public:
 
 Q_SIGNALS:
     void stateChanged(const AuthState &previous, const AuthState &current);
+    // Every end of a session: a logout, a deletion, an expiry, a forced
+    // logout, also one the state never showed as signed in (a start-up
+    // restore whose renewal was refused). Emitted before the state that
+    // follows is published, so that its listener acts before anyone else
+    // hears of the end.
+    void sessionEnded();
 
 private:
     void _setState(AuthState state);
@@ -79,6 +86,11 @@ private:
     QCoro::Task<> _onLoginSuccess(AuthResponse response);
     void _initPush();
     QCoro::Task<> _beginSignOut();
+    // The server signed the user in, but the keychain could not keep it
+    // (the service saved nothing of it): the login screen says what to fix.
+    void _failForKeychain(const SecureKeyStoreError &error);
+    // Counts the end and tells sessionEnded.
+    void _endSession();
 
     AuthService &_service;
     // Its own, on the sign-in's client and token store.

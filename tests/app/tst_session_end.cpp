@@ -112,6 +112,56 @@ private Q_SLOTS:
         QVERIFY(f.find(u"loginPage"_s));
     }
 
+    // The app starts again with a kept sign-in that the server no longer
+    // knows: the home screen shows, its loads are refused and so is the
+    // renewal. From the session's end on, nothing protected is sent: the
+    // home's follow-up loads, the engine and every notifier wait for the
+    // next sign-in as a signed-out start does.
+    void refusedKeptSignInSendsNothingProtectedAfterward()
+    {
+        DevServer server;
+        QVERIFY(server.start());
+        const QString roundTrip = u"/test/round-trip"_s;
+        server.route("GET", DevServer::api(roundTrip), [](const DevRequest &) { return DevAnswer::data(QJsonObject()); });
+        RootViewFixture f(server.baseUrl(), server.rootUrl());
+        TokenManager &tokens = f.rootServices.tokens;
+        wait(tokens.saveTokens(u"forgotten-access"_s, u"forgotten-refresh"_s));
+        wait(tokens.saveUserInfo(User{.userId = u"user-1234"_s, .email = u"cafe@lumomusic.example"_s,
+                                      .nickname = u"루모 카페"_s, .profileImage = std::nullopt,
+                                      .provider = u"kakao"_s}));
+        wait(tokens.saveStoreId(u"store-1234"_s));
+        wait(f.container.onboardingProvider().markWelcomeSeen());
+        AuthNotifier &auth = f.container.authProvider();
+        bool ended = false;
+        QStringList sentAfterTheEnd;
+        QObject::connect(&auth, &AuthNotifier::stateChanged, &auth, [&](const AuthState &, const AuthState &current) {
+            ended |= current.sessionExpiredMessage.has_value();
+        });
+        QObject::connect(&server, &DevServer::requestReceived, &auth, [&](const DevRequest &request) {
+            if (ended && !request.path.startsWith(DevServer::api(u"/auth/"_s))
+                && request.path != DevServer::api(roundTrip))
+                sentAfterTheEnd << QString::fromLatin1(request.method) + u' ' + request.path
+                        + (request.hasHeader("Authorization") ? u" (bearer)"_s : QString());
+        });
+        wait(auth.checkAuthStatus());
+        QVERIFY(auth.isAuthenticated());
+
+        QVERIFY2(f.showRootView(), qPrintable(f.warnings.join(u'\n')));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QTRY_VERIFY(ended);
+        QTRY_VERIFY(f.find(u"loginPage"_s));
+        QTRY_COMPARE(openTitles(f.container.overlayProvider()), QStringList{u"세션 종료"_s});
+        // Round trips of the same client: what the session's end set off has
+        // reached the server by then.
+        for (int trip = 0; trip < 2; ++trip) {
+            wait(f.container.apiClientProvider().get(roundTrip));
+            QCoreApplication::sendPostedEvents();
+        }
+
+        QVERIFY2(sentAfterTheEnd.isEmpty(), qPrintable(sentAfterTheEnd.join(u", "_s)));
+        QVERIFY(!auth.isAuthenticated());
+    }
+
     // What the account's screens had open (a notice, an inquiry with its
     // reply, the logout or deletion question) goes with the session: the
     // login screen shows with the session-end dialog alone above it.

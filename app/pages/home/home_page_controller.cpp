@@ -107,7 +107,7 @@ QCoro::Task<> HomePageController::loadData()
     co_await std::move(themes);
     co_await std::move(personalized);
     co_await std::move(store);
-    if (!self || !_content)
+    if (!self || !_content || !_isShown())
         co_return;
     if (_content->state().homeThemes.isEmpty())
         co_await _content->fetchFeatured();
@@ -125,6 +125,15 @@ QCoro::Task<> HomePageController::reload()
         co_return;
     if (--_refreshes == 0)
         Q_EMIT refreshingChanged();
+}
+
+bool HomePageController::_isShown() const
+{
+    // The home lives in the tab shell. Once the shell has left (a session's
+    // end takes the user to the login screen), the page is on its way out
+    // even while its view lingers, and what it would load now would go out
+    // without a session.
+    return !_router || _router->shellShown();
 }
 
 void HomePageController::_onContentChanged(const ContentState &previous, const ContentState &current)

@@ -103,7 +103,8 @@ public:
     std::optional<QList<ThemeLumolistResponse>> shuffledLumolists(const QString &themeId) const;
 
     // The banners, the themes, the personalised theme and the store
-    // together; then, without themes, the featured lumolists. Never throws.
+    // together; then, without themes and while the home is still in the
+    // shell, the featured lumolists. Never throws.
     QCoro::Task<> loadData();
     // A new order for every row, then loadData; refreshing() holds until it ends.
     QCoro::Task<> reload();
@@ -129,6 +130,8 @@ Q_SIGNALS:
 private:
     void _attach(ContentNotifier &content, StoreNotifier &store, PlaybackNotifier &playback,
                  PlaylistDetailFlow *flow, AppRouter *router);
+    // Still in the tab shell: a controller built without a router always is.
+    bool _isShown() const;
     void _onContentChanged(const ContentState &previous, const ContentState &current);
     void _rebuild();
     const QList<ThemeLumolistResponse> &_shuffledFor(const HomeThemeResponse &theme);

@@ -58,7 +58,9 @@ public:
     // that no renewal of a request still under way (the stopping player's
     // reports) saves a new pair after the sign-out has cleared the tokens.
     // A session end found meanwhile still clears the tokens but is not
-    // reported: the sign-out is not a session expiry.
+    // reported: the sign-out is not a session expiry. What the sign-out's
+    // own renewal saves stays in memory (TokenManager::beginSignOut, begun
+    // together with this).
     void beginSignOut() { _signingOut = true; }
     // The sign-out failed and the sign-in goes on: a session end found in the
     // meantime is reported now.

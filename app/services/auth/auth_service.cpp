@@ -104,10 +104,26 @@ QCoro::Task<std::optional<QString>> AuthService::getStoredStoreId()
 
 QCoro::Task<> AuthService::_saveSignIn(TokenManager &tokens, AuthResponse response)
 {
-    co_await tokens.saveTokens(response.accessToken, response.refreshToken);
-    co_await tokens.saveUserId(response.user.userId);
-    co_await tokens.saveUserInfo(response.user);
-    // The parse already refused a "device_id" that is not a text.
-    if (response.deviceId)
-        co_await tokens.saveDeviceId(*response.deviceId);
+    std::exception_ptr failure;
+    try {
+        co_await tokens.saveTokens(response.accessToken, response.refreshToken);
+        co_await tokens.saveUserId(response.user.userId);
+        co_await tokens.saveUserInfo(response.user);
+        // The parse already refused a "device_id" that is not a text.
+        if (response.deviceId)
+            co_await tokens.saveDeviceId(*response.deviceId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // The token store's copy in memory holds what the keychain refused, and
+    // the keychain perhaps the first part: a sign-in that failed must not
+    // send its tokens with the next request, nor sign in at the next start.
+    try {
+        co_await tokens.clearTokens();
+    } catch (...) {
+        qCWarning(lcAuth).noquote() << u"토큰 삭제 실패: "_s + describeCurrentException();
+    }
+    std::rethrow_exception(failure);
 }

@@ -13,7 +13,8 @@ class TokenManager;
 
 // The server calls of the device-code sign-in and of signing out, and the
 // stored sign-in values. Failures of the server reach the caller as
-// ApiException, malformed answers as FormatError.
+// ApiException, malformed answers as FormatError, a sign-in the keychain
+// could not keep as SecureKeyStoreError.
 class AuthService {
 public:
     // The reviewer code is the build's setting unless a test passes its own;
@@ -47,7 +48,9 @@ public:
 
 private:
     // Saves tokens, user id, user and the device id when there is one, each
-    // write after the previous one.
+    // write after the previous one. When one fails (the keychain cannot be
+    // written or reached), nothing of the sign-in stays, in memory or in the
+    // keychain, and the failure is passed on.
     static QCoro::Task<> _saveSignIn(TokenManager &tokens, AuthResponse response);
 
     ApiClient &_api;

@@ -185,9 +185,21 @@ QCoro::Task<bool> TokenManager::_updateBlob(quint64 generation, Changes changes)
         else
             blob.remove(name);
     }
+    if (_signingOut) {
+        _unwritten = true;
+        co_return true;
+    }
     // Encoded now, so the queue writes records in the order they were made.
     co_await _keychainWrite(QString::fromLatin1(blobKey), encode(blob));
     co_return true;
+}
+
+QCoro::Task<> TokenManager::resumeSignIn()
+{
+    _signingOut = false;
+    if (!std::exchange(_unwritten, false) || !_cache)
+        co_return;
+    co_await _keychainWrite(QString::fromLatin1(blobKey), encode(*_cache));
 }
 
 QCoro::Task<std::optional<QString>> TokenManager::getAccessToken()
@@ -264,6 +276,8 @@ QCoro::Task<> TokenManager::saveDeviceId(QString deviceId)
 
 QCoro::Task<> TokenManager::clearTokens()
 {
+    _signingOut = false;
+    _unwritten = false;
     _cache.reset();
     const quint64 generation = ++_generation;
 

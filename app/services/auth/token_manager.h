@@ -46,6 +46,15 @@ public:
     QCoro::Task<> saveDeviceId(QString deviceId);
     QCoro::Task<> clearTokens();
 
+    // A sign-out has begun: from here on the record changes in memory only.
+    // The sign-out's own call may still need a renewed pair, but a crash or
+    // a kill before the sign-out ends must not find a working session in
+    // the keychain. clearTokens ends the hold.
+    void beginSignOut() { _signingOut = true; }
+    // The sign-out failed and the sign-in goes on: what changed in memory
+    // since it began is written now.
+    QCoro::Task<> resumeSignIn();
+
     static constexpr auto blobKey = "lumo_auth_blob";
 
 private:
@@ -92,5 +101,7 @@ private:
     // Raised by every clearTokens: a keychain answer to an operation started
     // in an earlier generation belongs to the signed-out record.
     quint64 _generation = 0;
+    bool _signingOut = false;
+    bool _unwritten = false; // a change kept in memory while signing out
     SerialQueue _queue;
 };

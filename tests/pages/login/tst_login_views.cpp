@@ -353,6 +353,37 @@ private Q_SLOTS:
         QCOMPARE(qml.warnings, QStringList());
     }
 
+    // A keychain that cannot keep the sign-in: the page says what is
+    // missing in full, inside the window, with the button still there.
+    void loginPageSaysTheKeychainIsMissing()
+    {
+        DevServer server;
+        QVERIFY(server.start());
+        LoginPageView view(server.baseUrl());
+        view.platform.keyStore->failingWrites.insert(QLatin1String(TokenManager::blobKey));
+        QmlFixture &qml = view.qml;
+        QVERIFY2(view.page, qPrintable(qml.warnings.join(u'\n')));
+        auto *error = qml.find(QStringLiteral("loginError"));
+        auto *button = qml.find(QStringLiteral("loginButton"));
+        QVERIFY(error && button);
+        QTRY_VERIFY(qml.find(QStringLiteral("deviceCodeField"))->hasActiveFocus());
+
+        qml.type(QStringLiteral("1234"));
+        QTRY_VERIFY(error->isVisible());
+        QVERIFY(error->property("text").toString().startsWith(QStringLiteral("이 컴퓨터의 키링(Secret Service)")));
+        QVERIFY(!view.container->authProvider().isAuthenticated());
+        const QRectF window(0, 0, 450, 800);
+        QTRY_VERIFY(button->isVisible());
+        for (QQuickItem *item : {error, button}) {
+            const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(window.contains(shown), qPrintable(item->objectName()));
+        }
+        QVERIFY(!error->property("truncated").toBool());
+        QVERIFY(error->property("lineCount").toInt() >= 2);
+        saveScreenshot(qml.window, QStringLiteral("login-keychain-missing"));
+        QCOMPARE(qml.warnings, QStringList());
+    }
+
     // A page that nobody touches redraws only for the caret's blink: no
     // animation runs once the entrance is over.
     void idleLoginPageOnlyBlinksTheCaret()

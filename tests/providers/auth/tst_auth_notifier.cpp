@@ -260,6 +260,52 @@ private Q_SLOTS:
         QCOMPARE(f.notifier.errorMessageText(), activeDevice ? u"검수자 로그인에 실패했습니다."_s : QString());
     }
 
+    void keychainThatCannotKeepTheSignIn_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("confirmed"); // another device played: taken over
+        QTest::newRow("code") << u"1234"_s << false;
+        QTest::newRow("taken over") << u"5678"_s << true;
+        QTest::newRow("reviewer") << u"4627"_s << false;
+    }
+
+    // The server accepts the code, but the keychain refuses the record (no
+    // Secret Service, a locked keyring, a cancelled prompt): the login
+    // screen says what is missing, and nothing of that sign-in stays to be
+    // sent with the next request. Once the keychain works, a sign-in does.
+    void keychainThatCannotKeepTheSignIn()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, confirmed);
+        NotifierFixture f(u"4627"_s);
+        f.keys.failingWrites.insert(QLatin1String(TokenManager::blobKey));
+
+        f.signIn(code);
+        if (confirmed) {
+            QVERIFY(f.notifier.hasPendingDeviceCodeResult());
+            wait(f.notifier.confirmDeviceCodeLogin());
+        }
+
+        QVERIFY(!f.state().isAuthenticated && !f.state().isLoading);
+        QCOMPARE(f.notifier.errorMessageText(),
+                 u"이 컴퓨터의 키링(Secret Service)에 로그인 정보를 저장할 수 없습니다. "
+                 u"키링이 설치되어 있고 잠금이 해제되어 있는지 확인한 뒤 다시 시도해주세요."_s);
+        QVERIFY(!f.keys.items.contains(TokenManager::blobKey));
+        f.roundTrip(f.api);
+        const QList<DevRequest> next = f.server.requestsTo("GET", DevServer::api(StartedServer::roundTripPath));
+        QCOMPARE(next.size(), 1);
+        QVERIFY2(!next.first().hasHeader("Authorization"), next.first().header("Authorization").constData());
+        QVERIFY(!wait(f.tokens.hasTokens()));
+
+        f.keys.failingWrites.clear();
+        f.signIn(u"1234"_s);
+        QVERIFY(f.state().isAuthenticated);
+        QVERIFY(!f.notifier.hasError());
+        QVERIFY(f.keys.blob().contains(u"accessToken"_s));
+        wait(f.api.get(u"/stores/me"_s));
+        QCOMPARE(f.requests("POST", "/auth/refresh"), 0);
+    }
+
     void restoreAtStart_data()
     {
         QTest::addColumn<bool>("tokens");
@@ -413,6 +459,74 @@ private Q_SLOTS:
         // push up again for the account that stays signed in.
         QCOMPARE(f.push.initializeCalls, trouble.isEmpty() ? 1 : 2);
         QCOMPARE(f.push.signedInAtInitialize, true);
+    }
+
+    void renewalDuringASignOutStaysOutOfTheKeychain_data()
+    {
+        QTest::addColumn<QString>("signOut");
+        QTest::newRow("logout") << u"logout"_s;
+        QTest::newRow("deletion") << u"deletion"_s;
+        QTest::newRow("refused deletion") << u"refused deletion"_s;
+    }
+
+    // The access token has run out when the user signs out: the sign-out's
+    // own call is refused, renews the token and goes out again with the new
+    // one. From the moment the sign-out began until it ends, no write of the
+    // keychain carries a token, so that a crash in between cannot sign the
+    // computer in again. A refused deletion keeps the sign-in, and its
+    // renewed pair is kept for the next start.
+    void renewalDuringASignOutStaysOutOfTheKeychain()
+    {
+        QFETCH(QString, signOut);
+        NotifierFixture f;
+        f.signIn("1234");
+        const QString path = signOut == u"logout" ? u"/auth/logout"_s : u"/auth/account"_s;
+        const QByteArray method = signOut == u"logout" ? "POST"_ba : "DELETE"_ba;
+        if (signOut == u"refused deletion") {
+            // Refused once the token is good again; the account stays.
+            f.server.route(method, DevServer::api(path), [&f](const DevRequest &request) {
+                const auto user = f.server.demo().authorize(request);
+                if (const auto *refusal = std::get_if<DevAnswer>(&user))
+                    return *refusal;
+                return DevAnswer::error(500, u"INTERNAL"_s);
+            });
+        }
+        f.server.demo().expireAccessTokens();
+        qsizetype writtenWhenEnded = -1;
+        QObject::connect(&f.notifier, &AuthNotifier::stateChanged, &f.notifier,
+                         [&](const AuthState &previous, const AuthState &current) {
+                             if (previous.isLoading && !current.isLoading)
+                                 writtenWhenEnded = f.keys.written.size();
+                         });
+
+        const qsizetype writtenWhenBegun = f.keys.written.size();
+        wait(signOut == u"logout" ? f.notifier.logout() : f.notifier.deleteAccount());
+
+        QCOMPARE(f.requests("POST", "/auth/refresh"), 1);
+        const QList<DevRequest> calls = f.server.requestsTo(method, DevServer::api(path));
+        QCOMPARE(calls.size(), 2);
+        QVERIFY(calls.last().hasHeader("Authorization"));
+        QVERIFY(calls.last().header("Authorization") != calls.first().header("Authorization"));
+        QVERIFY(writtenWhenEnded >= writtenWhenBegun);
+        for (qsizetype i = writtenWhenBegun; i < writtenWhenEnded; ++i) {
+            const QJsonObject &record = f.keys.written.at(i);
+            QVERIFY2(!record.contains(u"accessToken"_s) && !record.contains(u"refreshToken"_s),
+                     qPrintable(u"write %1 of the sign-out carries tokens"_s.arg(i - writtenWhenBegun + 1)));
+        }
+        if (signOut != u"refused deletion") {
+            QVERIFY(!f.state().isAuthenticated);
+            QVERIFY(!f.keys.items.contains(TokenManager::blobKey));
+            return;
+        }
+        // Signed in still, with the renewed pair kept: the next start goes on
+        // with it.
+        QVERIFY(f.state().isAuthenticated);
+        QCOMPARE(f.keys.blob().value(u"accessToken"_s).toString(),
+                 QString::fromLatin1(calls.last().header("Authorization").mid(7)));
+        TokenManager nextStart(f.keys);
+        ApiClient nextClient(nextStart, f.server.baseUrl());
+        wait(nextClient.get(u"/stores/me"_s));
+        QCOMPARE(f.requests("POST", "/auth/refresh"), 1);
     }
 
     void clearErrorKeepsTheForceLogoutMessage()

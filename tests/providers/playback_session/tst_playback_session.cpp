@@ -237,6 +237,81 @@ private Q_SLOTS:
             QVERIFY2(!call.contains(u"first-account"_s), qPrintable(call));
     }
 
+    void refusedRestoreLeavesNothingForTheNextAccount_data()
+    {
+        QTest::addColumn<bool>("engineFirst"); // the root view shows before the restore ends
+        QTest::newRow("restore, then the root view") << false;
+        QTest::newRow("root view during the restore") << true;
+    }
+
+    // An account signs in while its store cannot be read (no store id is
+    // kept), plays, and the app quits. At the next start the restore asks
+    // for the store and its renewal is refused: that session ends without
+    // the state ever having shown it signed in, and what it left (the cached
+    // queue) goes all the same. The next account gets nothing of it.
+    void refusedRestoreLeavesNothingForTheNextAccount()
+    {
+        QFETCH(bool, engineFirst);
+        SignedOutStart f;
+        f.server.route("GET", DevServer::api(u"/songs/*/stream"_s), [&f](const DevRequest &request) {
+            const QString id = request.path.section(u'/', -2, -2);
+            return DevAnswer::data(QJsonObject{{u"stream_url"_s, f.server.rootUrl().toString() + u"/media/"_s + id},
+                                               {u"expires_in"_s, 300}});
+        });
+        const QString myStore = DevServer::api(u"/stores/me"_s);
+        const DevServer::Handler storeRoute = f.server.routeOf("GET", myStore);
+        f.server.route("GET", myStore, [](const DevRequest &) { return DevAnswer::error(500, u"INTERNAL"_s); });
+        wait(f.auth().checkAuthStatus());
+        f.engine();
+        wait(f.auth().deviceCodeLogin(u"1234"_s));
+        QVERIFY(f.auth().isAuthenticated() && !f.auth().isNewUser());
+        wait(f.engine().replacePlaylistAndPlay(
+            {testSong(u"first-account-song"_s), testSong(u"first-account-other"_s)}, u"이전 계정의 목록"_s));
+        QVERIFY(QTest::qWaitFor([&] { return f.engine().isPlaying(); }));
+        QVERIFY(f.preferences->values.contains(QueueCache::playlistKey));
+        const QJsonObject kept = QJsonDocument::fromJson(
+            f.platform.keyStore->items.value(QLatin1String(TokenManager::blobKey)).toUtf8()).object();
+        QVERIFY(kept.contains(u"accessToken"_s) && !kept.contains(u"storeId"_s));
+
+        // The app quits; at its next start the server no longer knows the
+        // kept sign-in.
+        wait(f.engine().stopAndRelease());
+        f.server.route("GET", myStore, storeRoute);
+        f.server.demo().expireAccessTokens();
+        QVERIFY(f.server.demo().takeRefreshToken(kept.value(u"refreshToken"_s).toString()));
+        f.restart();
+        if (engineFirst)
+            f.engine();
+        for (const StartupRestore &restore : f.container->startupRestores())
+            wait(restore.run());
+        QVERIFY(!f.auth().isAuthenticated());
+        QCOMPARE(f.auth().sessionExpiredMessageText(), u"세션이 만료되었습니다. 다시 로그인해주세요.");
+        for (const QString &key : {QueueCache::playlistKey, QueueCache::songIndexKey, QueueCache::lumolistNameKey})
+            QVERIFY2(!f.preferences->values.contains(key), qPrintable(key));
+
+        // A new account signs in on this computer.
+        f.engine();
+        f.platform.audioPlayer->calls.clear();
+        f.server.clearRequests();
+        LogCapture logs;
+        wait(f.auth().deviceCodeLogin(u"2468"_s));
+        QVERIFY(f.auth().isAuthenticated() && f.auth().isNewUser());
+        QVERIFY(QTest::qWaitFor([&] {
+            return f.arrived("GET", u"/playlist"_s) == 1 || logs.contains(u"로컬 캐시 복원"_s);
+        }));
+        f.clock.advance(1min);
+
+        QVERIFY(!logs.contains(u"로컬 캐시 복원"_s));
+        QCOMPARE(f.arrived("GET", u"/playlist"_s), 1);
+        for (const Song &song : f.engine().state().playlist)
+            QVERIFY2(!song.id.startsWith(u"first-account"_s), qPrintable(song.id));
+        QVERIFY(!f.engine().isPlaying());
+        for (const DevRequest &request : f.server.requests())
+            QVERIFY2(!request.path.contains(u"first-account"_s), qPrintable(request.path));
+        for (const QString &call : std::as_const(f.platform.audioPlayer->calls))
+            QVERIFY2(!call.contains(u"first-account"_s), qPrintable(call));
+    }
+
     void logoutWhilePlayingSticks_data()
     {
         QTest::addColumn<QString>("answered"); // when the last reports are answered
