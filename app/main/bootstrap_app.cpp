@@ -89,6 +89,8 @@ QCoro::Task<> BootstrapApp::_initializeApp()
     }
 
     auto container = std::make_unique<RootContainer>(_platform, _config, _timings, std::move(handler), _services);
+    if (_clock)
+        container->setClock(*_clock);
 
     std::vector<QCoro::Task<>> restores;
     for (auto &restore : _restores(*container))
@@ -96,7 +98,7 @@ QCoro::Task<> BootstrapApp::_initializeApp()
     // The container must outlive restores that outlast the time-out, so it is
     // kept from here on, before the wait.
     _container = std::move(container);
-    const bool finished = co_await whenAllWithin(std::move(restores), _timings.restoreTimeout);
+    const bool finished = co_await whenAllWithin(std::move(restores), _timings.restoreTimeout, _container->clock());
     if (!self)
         co_return;
     if (!finished)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class Clock;
 class PlatformRegistry;
 
 // The start-up view's logic: shows the splash while it initialises the native
@@ -37,6 +38,10 @@ public:
                  RestoreSource restores = {}, QObject *parent = nullptr);
     ~BootstrapApp() override;
 
+    // The container's clock, which also bounds the restores' wait; the
+    // system's unless another is given before start().
+    void setClock(Clock &clock) { _clock = &clock; }
+
     // Runs the start-up sequence; nobody waits for it.
     void start();
 
@@ -56,6 +61,7 @@ private:
     Timings _timings;
     RootServices _services;
     RestoreSource _restores;
+    Clock *_clock = nullptr;
     std::unique_ptr<RootContainer> _container;
     bool _ready = false;
 };

@@ -36,6 +36,13 @@ std::function<void()> closingFirst(const std::shared_ptr<QPointer<OverlayRequest
     };
 }
 
+// No back index closes the alert as a dismissal does; backDoesNothing
+// leaves it to its buttons.
+std::optional<int> backIndex(bool backCloses)
+{
+    return backCloses ? std::nullopt : std::optional<int>(OverlayRequest::backDoesNothing);
+}
+
 } // namespace
 
 OverlayRequest *openSubscriptionAlert(OverlayController &overlay, PlaybackNotifier *playback,
@@ -55,13 +62,12 @@ OverlayRequest *openSubscriptionAlert(OverlayController &overlay, PlaybackNotifi
                                                  })},
         TvDialogAction{.label = u"앱 종료"_s, .onPressed = closingFirst(handle, std::move(quit)), .isDestructive = true},
     };
-    const std::optional<int> backIndex =
-        backCloses ? std::nullopt : std::optional<int>(OverlayRequest::backDoesNothing);
     return present(overlay, u"구독이 만료되었습니다"_s, subscriptionExpiredMessage(user), std::move(actions), handle,
-                   tag + u"구독 안내 실패: "_s, backIndex);
+                   tag + u"구독 안내 실패: "_s, backIndex(backCloses));
 }
 
-OverlayRequest *openNetworkAlert(OverlayController &overlay, std::function<void()> quit, const QString &tag)
+OverlayRequest *openNetworkAlert(OverlayController &overlay, std::function<void()> quit, const QString &tag,
+                                 bool backCloses)
 {
     auto handle = std::make_shared<QPointer<OverlayRequest>>();
     QList<TvDialogAction> actions{
@@ -70,5 +76,5 @@ OverlayRequest *openNetworkAlert(OverlayController &overlay, std::function<void(
     };
     return present(overlay, u"네트워크 연결이 불안정합니다"_s,
                    u"연결 재시도 중...\n네트워크가 복구되면 자동으로 재생됩니다."_s, std::move(actions), handle,
-                   tag + u"네트워크 안내 실패: "_s);
+                   tag + u"네트워크 안내 실패: "_s, backIndex(backCloses));
 }

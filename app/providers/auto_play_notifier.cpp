@@ -48,12 +48,11 @@ void AutoPlayNotifier::onApplicationStateChanged(Qt::ApplicationState state)
             _startTimer();
         break;
     case Qt::ApplicationInactive:
-        // On a desktop this is only another window having the focus: the
-        // panel is still there and a shop still wants its music.
-        break;
     case Qt::ApplicationHidden:
     case Qt::ApplicationSuspended:
-        // Cancelled, not finished: the return starts a full countdown.
+        // Another window has the focus, or the application is in the
+        // background: cancelled, not finished; the return starts a full
+        // countdown.
         _timer->stop();
         break;
     }

@@ -31,7 +31,8 @@ struct AutoPlayState {
 // input, if nothing plays, it asks the engine to start. It decides once;
 // after that (or from the start when the setting is off) it only reports
 // that the decision is made. The countdown stops while the application is
-// in the background and starts over, in full, when it comes back.
+// inactive (another window has the focus) or in the background, and starts
+// over, in full, when it is active again.
 class AutoPlayNotifier : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool completed READ completed NOTIFY completedChanged)

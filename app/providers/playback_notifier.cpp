@@ -144,6 +144,7 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
                       _publish([](PlaybackState &next) { next.isPlaying = true; });
                       _startHeartbeats();
                   },
+              .stoppedForSwitch = [this] { _pauseAndStopHeartbeats({}, false); },
               .networkLost = [this] { _enterNetworkLossMode(); },
               .next = [this] { _nextSongWithoutWaiting(); },
               .startSong = [this] { _startSongWithoutWaiting(); },
@@ -355,10 +356,11 @@ QCoro::Task<> PlaybackNotifier::stopPlayback()
 {
     QPointer<PlaybackNotifier> self(this);
     // Both reports leave before the wait, so that a sign-out that follows
-    // can wait for their answers while its session still holds.
+    // can wait for their answers while its session still holds. The pause
+    // is the engine's own and published first: the player's stop that
+    // follows is no pause from outside.
     _reports->sendPlayLog(u"stop"_s);
-    _watchdog->stop();
-    _reports->stopHeartbeat();
+    _pauseAndStopHeartbeats({}, false);
     // Whatever is still on its way (a song start, the server queue, similar
     // songs) belongs to the queue that is being emptied.
     _starter->overtake();

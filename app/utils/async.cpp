@@ -73,13 +73,14 @@ QCoro::Task<bool> whenSettled(std::shared_ptr<Outstanding> work, std::unique_ptr
     co_return work->count() == 0;
 }
 
-QCoro::Task<bool> whenAllWithin(std::vector<QCoro::Task<>> tasks, std::chrono::milliseconds timeout)
+QCoro::Task<bool> whenAllWithin(std::vector<QCoro::Task<>> tasks, std::chrono::milliseconds timeout, Clock &clock)
 {
     auto work = std::make_shared<Outstanding>();
     for (auto &task : tasks)
         fireAndLog(lcStartup, counted(std::move(task), work), QString());
-    SystemClock clock;
-    co_return co_await whenSettled(work, clock.createTimer(Clock::Repeat::once), timeout);
+    // Not a coroutine itself: the clock is asked for its timer here and not
+    // held by any coroutine frame.
+    return whenSettled(work, clock.createTimer(Clock::Repeat::once), timeout);
 }
 
 QString describeException(const std::exception_ptr &error)

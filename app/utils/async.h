@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class Clock;
 class Timer;
 
 // A logging category as Q_DECLARE_LOGGING_CATEGORY declares it (lcPlayback).
@@ -50,10 +51,10 @@ QCoro::Task<bool> whenSettled(std::shared_ptr<Outstanding> work, std::unique_ptr
                               std::chrono::milliseconds bound);
 
 // Runs the tasks concurrently and completes when all are done or when the
-// time-out passes first, whichever is earlier; true when all finished. Tasks
-// that outlast the time-out keep running. Failures are the tasks' own: wrap
-// them so that they do not throw.
-QCoro::Task<bool> whenAllWithin(std::vector<QCoro::Task<>> tasks, std::chrono::milliseconds timeout);
+// time-out passes first on the clock, whichever is earlier; true when all
+// finished. Tasks that outlast the time-out keep running. Failures are the
+// tasks' own: wrap them so that they do not throw.
+QCoro::Task<bool> whenAllWithin(std::vector<QCoro::Task<>> tasks, std::chrono::milliseconds timeout, Clock &clock);
 
 // Describes an exception caught as std::exception_ptr, for log lines.
 QString describeException(const std::exception_ptr &error);

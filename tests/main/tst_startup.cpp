@@ -1,11 +1,14 @@
 #include "fake_platform.h"
 #include "log_capture.h"
 #include "root_services_fixture.h"
+#include "task_wait.h"
+#include "virtual_clock.h"
 
 #include "dev_server.h"
 
 #include "main/bootstrap_app.h"
 #include "main/root_container.h"
+#include "providers/auth_notifier.h"
 #include "services/api/api_client.h"
 #include "services/audio/lumo_audio_handler.h"
 #include "services/auth/token_manager.h"
@@ -119,6 +122,43 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(bootstrap.ready(), 5000);
         QCOMPARE(events.mid(0, 3), (QStringList{QStringLiteral("start auth"), QStringLiteral("start welcome"), QStringLiteral("start settings")}));
         QCOMPARE(events.size(), 6);
+    }
+
+    // The one bound on the three restores, at its own length and on the
+    // container's clock: a sign-in restore whose store lookup is never
+    // answered holds the root view until 5 s have passed, not a moment
+    // longer, and signs in when the answer comes after all.
+    void aRestoreThatNeverAnswersHoldsTheStartFiveSeconds()
+    {
+        DevServer server;
+        QVERIFY(server.start());
+        const DemoAccount account = server.demo().accounts().first();
+        const auto [access, refresh] = server.demo().issueTokens(account.userId);
+        DevHold *hold = server.holdNext("GET", DevServer::api(QStringLiteral("/stores/me")));
+
+        FakePlatform platform;
+        RootServicesFixture root(*platform.keyStore);
+        wait(root.tokens.saveTokens(access, refresh));
+        VirtualClock clock;
+        LogCapture log;
+        // The start's own durations, the bound among them.
+        BootstrapApp bootstrap(platform.registry, config(server.baseUrl()), Timings(), root.services());
+        bootstrap.setClock(clock);
+        bootstrap.start();
+        QTRY_VERIFY_WITH_TIMEOUT(hold->hasArrived(), 3000);
+
+        clock.advance(4999ms);
+        QVERIFY(!bootstrap.ready());
+        QVERIFY(!log.contains(QStringLiteral("앱 초기화 타임아웃")));
+        clock.advance(1ms);
+        QTRY_VERIFY(bootstrap.ready());
+        QVERIFY(log.contains(QStringLiteral("앱 초기화 타임아웃 (5초 초과, 무시하고 진행)")));
+        AuthNotifier &auth = bootstrap.container()->authProvider();
+        QVERIFY(!auth.state().isAuthenticated);
+
+        hold->release(DevAnswer::data(account.storeJson()));
+        QTRY_VERIFY(auth.state().isAuthenticated);
+        QCOMPARE(clock.steadyMs(), 5000);
     }
 
     // The restore's request is answered only after the restore time-out:

@@ -20,31 +20,34 @@ private:
     }
 
 private Q_SLOTS:
+    // On the application's own durations: two toasts 1 s apart, the second
+    // shows at once and goes 3 s after it.
     void secondToastRestartsTheCount()
     {
         VirtualClock clock;
-        AppNotifier notifier(timings(500ms), clock);
+        AppNotifier notifier(Timings(), clock);
         notifier.showToast(QStringLiteral("첫 번째"));
-        clock.advance(300ms);
+        clock.advance(1s);
         QVERIFY(notifier.hasToast());
 
         notifier.showToast(QStringLiteral("두 번째"));
         QCOMPARE(notifier.toastMessage(), QStringLiteral("두 번째"));
-        // The first call's count would have ended it 200 ms after the second.
-        clock.advance(499ms);
+        // The first call's count would have ended it 1 s before this.
+        clock.advance(2999ms);
         QCOMPARE(notifier.toastMessage(), QStringLiteral("두 번째"));
         clock.advance(1ms);
         QVERIFY(!notifier.hasToast());
         QCOMPARE(clock.activeTimers(), 0);
     }
 
-    void toastEndsAfterItsDuration()
+    // On the application's own durations: shown at 2,999 ms, gone at 3,000.
+    void toastEndsAfterThreeSeconds()
     {
         VirtualClock clock;
-        AppNotifier notifier(timings(2s), clock);
+        AppNotifier notifier(Timings(), clock);
         QSignalSpy changes(&notifier, &AppNotifier::stateChanged);
         notifier.showToast(QStringLiteral("저장되었습니다"));
-        clock.advance(1999ms);
+        clock.advance(2999ms);
         QVERIFY(notifier.hasToast());
         clock.advance(1ms);
         QVERIFY(!notifier.hasToast());

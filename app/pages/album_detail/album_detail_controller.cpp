@@ -52,6 +52,7 @@ void AlbumDetailController::_attach(AlbumNotifier &albums, AppNotifier &toast, O
     _toast = &toast;
     _overlay = &overlay;
     _router = router;
+    _page.take(router, this);
     connect(&albums, &AlbumNotifier::stateChanged, this,
             [this](const AlbumState &, const AlbumState &current) { _take(current); });
     _take(albums.state());
@@ -151,11 +152,6 @@ void AlbumDetailController::_setRefreshing(bool refreshing)
     Q_EMIT refreshingChanged();
 }
 
-QString AlbumDetailController::_location() const
-{
-    return u"/album/"_s + encodedSegment(_albumId);
-}
-
 void AlbumDetailController::editAlbum()
 {
     if (_router)
@@ -218,7 +214,7 @@ QCoro::Task<> AlbumDetailController::handleDelete()
     }
     if (_toast)
         _toast->showToast(u"앨범이 삭제되었습니다"_s);
-    // Only this screen closes: not whatever another flow put above it.
-    if (_router && _router->location() == _location())
-        _router->pop();
+    // Only this screen closes, now or once the page that covers it is gone:
+    // never whatever another flow put above it.
+    _page.close();
 }

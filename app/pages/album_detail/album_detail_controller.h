@@ -3,6 +3,7 @@
 #include "models/album_detail.h"
 #include "providers/album_state.h"
 #include "pages/app_container.h"
+#include "pages/root_page.h"
 #include "overlay/screen_dialogs.h"
 #include "widgets/row_list_model.h"
 
@@ -29,6 +30,8 @@ class OverlayRequest;
 // replaces it nor turns it into "not found", and while the screen's own
 // request runs without an album of its own it shows the spinner. A rename
 // changes the list only; the held name stays until the album loads again.
+// A delete that ends while another page covers the screen closes it once it
+// is on top again.
 class AlbumDetailController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -100,7 +103,6 @@ private:
     void _take(const AlbumState &state);
     void _refresh();
     void _setRefreshing(bool refreshing);
-    QString _location() const;
 
     QPointer<AppContainer> _container;
     QPointer<AlbumNotifier> _albums;
@@ -119,4 +121,5 @@ private:
     bool _started = false;
     // The question belongs to this screen: it does not outlive it.
     ScreenDialogs _dialogs;
+    RootPage _page;
 };

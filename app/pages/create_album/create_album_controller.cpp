@@ -1,12 +1,9 @@
 #include "pages/create_album/create_album_controller.h"
 
-#include "config/app_router.h"
 #include "providers/album_notifier.h"
 #include "providers/app_notifier.h"
 #include "utils/async.h"
 #include "utils/log.h"
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -37,10 +34,7 @@ void CreateAlbumController::_attach(AlbumNotifier &albums, AppNotifier &toast, A
 {
     _albums = &albums;
     _app = &toast;
-    _router = router;
-    // The page is built while the router pushes it, so it is the top page now.
-    const RouterStack *root = router ? &router->navigator(NavigatorKey::Root) : nullptr;
-    _pageKey = root && !root->isEmpty() ? root->top().key : 0;
+    _page.take(router, this);
     _fillInitialName();
     Q_EMIT attached();
 }
@@ -92,48 +86,6 @@ void CreateAlbumController::_setSaving(bool saving)
     Q_EMIT savingChanged();
 }
 
-bool CreateAlbumController::_isThere() const
-{
-    if (!_router)
-        return false;
-    const auto &pages = _router->navigator(NavigatorKey::Root).pages();
-    return std::any_of(pages.begin(), pages.end(), [this](const RouterPage &page) { return page.key == _pageKey; });
-}
-
-bool CreateAlbumController::_isOnTop() const
-{
-    if (!_router)
-        return false;
-    const RouterStack &root = _router->navigator(NavigatorKey::Root);
-    return !root.isEmpty() && root.top().key == _pageKey;
-}
-
-void CreateAlbumController::_closeWith(const QVariant &result)
-{
-    if (_isOnTop()) {
-        _router->pop(result);
-        return;
-    }
-    disconnect(_closeWhenOnTop);
-    _closeWhenOnTop = connect(_router, &AppRouter::changed, this, [this, result] {
-        if (!_isThere()) {
-            disconnect(_closeWhenOnTop);
-            return;
-        }
-        if (!_isOnTop())
-            return;
-        disconnect(_closeWhenOnTop);
-        // Not inside the router's own change: the views follow that one first.
-        QMetaObject::invokeMethod(
-            this,
-            [this, result] {
-                if (_isOnTop())
-                    _router->pop(result);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
 void CreateAlbumController::_toast(const QString &text)
 {
     if (_app)
@@ -167,29 +119,29 @@ QCoro::Task<> CreateAlbumController::handleSave()
     try {
         if (!editMode()) {
             const std::optional<QString> created = co_await albums->createAlbum(name);
-            if (!self || !_isThere())
+            if (!self || !_page.isThere())
                 co_return;
             if (created) {
                 _toast(u"앨범이 생성되었습니다"_s);
                 // The screen leaves with the button still busy.
-                _closeWith(QVariant(*created));
+                _page.close(QVariant(*created));
                 co_return;
             }
             _toast(_failureText(u"앨범 생성에 실패했습니다"_s));
         } else {
             const QString albumId = _albumId;
             const bool updated = co_await albums->updateAlbum(albumId, name);
-            if (!self || !_isThere())
+            if (!self || !_page.isThere())
                 co_return;
             if (updated) {
                 _toast(u"앨범 이름이 수정되었습니다"_s);
-                _closeWith(QVariant());
+                _page.close();
                 co_return;
             }
             _toast(_failureText(u"앨범 수정에 실패했습니다"_s));
         }
     } catch (...) {
-        if (self && _isThere())
+        if (self && _page.isThere())
             _setSaving(false);
         throw;
     }

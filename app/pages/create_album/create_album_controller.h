@@ -1,9 +1,9 @@
 #pragma once
 
 #include "pages/app_container.h"
+#include "pages/root_page.h"
 
 #include <QCoroTask>
-#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -78,12 +78,6 @@ private:
     void _fillInitialName();
     void _setName(const QString &name);
     void _setSaving(bool saving);
-    // The page is on the root navigator, on top or not.
-    bool _isThere() const;
-    bool _isOnTop() const;
-    // Pops the page with the result now when it is on top, else as soon as
-    // it is; nothing once it has gone.
-    void _closeWith(const QVariant &result);
     void _toast(const QString &text);
     // The album state's message after a failure, or the fallback.
     QString _failureText(const QString &fallback) const;
@@ -91,10 +85,7 @@ private:
     QPointer<AppContainer> _container;
     QPointer<AlbumNotifier> _albums;
     QPointer<AppNotifier> _app;
-    QPointer<AppRouter> _router;
-    // The key of this screen's page on the root navigator; 0 without one.
-    quint64 _pageKey = 0;
-    QMetaObject::Connection _closeWhenOnTop;
+    RootPage _page;
     QString _albumId;
     QString _name;
     bool _nameEdited = false;

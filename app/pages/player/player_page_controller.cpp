@@ -65,9 +65,6 @@ void PlayerPageController::_attach(PlaybackNotifier &playback, OverlayController
     // Only a new error shows a snack bar, not one the engine already held.
     _lastError = model->errorMessage();
     connect(&playback, &PlaybackNotifier::stateChanged, this, &PlayerPageController::_onEngineChanged);
-    // The network dialog opens when its flag is raised, so it is looked at
-    // only when one of the flags changes, not on every position tick.
-    connect(model, &PlaybackStateModel::networkDisconnectedChanged, this, &PlayerPageController::_onStateChanged);
     connect(model, &PlaybackStateModel::errorMessageChanged, this, &PlayerPageController::_onStateChanged);
     connect(model, &PlaybackStateModel::currentSongIdChanged, this, &PlayerPageController::_onStateChanged);
     Q_EMIT attached();
@@ -91,16 +88,6 @@ void PlayerPageController::_onStateChanged()
     if (!_playback)
         return;
     const PlaybackStateModel *model = _playback->stateModel();
-
-    // The network dialog opens when its flag is raised, not on every later
-    // change while it stays raised: closed, it stays closed until the engine
-    // raises the flag again.
-    const bool disconnected = model->networkDisconnected();
-    if (disconnected && !_lastNetworkDisconnected && !_networkDialog)
-        _openNetworkDialog();
-    else if (!disconnected && _networkDialog)
-        _networkDialog->close();
-    _lastNetworkDisconnected = disconnected;
 
     const QString error = model->errorMessage();
     if (!error.isEmpty() && error != _lastError && _overlay)
@@ -129,11 +116,18 @@ void PlayerPageController::_onStateChanged()
 
 void PlayerPageController::_onEngineChanged()
 {
-    // Whatever closed it, the next state that still finds the subscription
-    // expired brings it back ("다시 확인" lowers the flag first); once a quit
-    // is asked for, the player's winding down opens nothing.
-    if (_playback && !_quitting && _playback->state().subscriptionExpired && !_subscriptionDialog)
+    if (!_playback)
+        return;
+    const PlaybackState &state = _playback->state();
+    // Whatever closed one, the next state that still finds its flag raised
+    // brings it back ("다시 확인" lowers the subscription's first); once a
+    // quit is asked for, the player's winding down opens nothing.
+    if (!_quitting && state.subscriptionExpired && !_subscriptionDialog)
         _openSubscriptionDialog();
+    if (!_quitting && state.networkDisconnected && !_networkDialog)
+        _openNetworkDialog();
+    else if (!state.networkDisconnected && _networkDialog)
+        _networkDialog->close();
 }
 
 void PlayerPageController::_openSubscriptionDialog()
@@ -150,7 +144,7 @@ void PlayerPageController::_openNetworkDialog()
 {
     if (!_overlay)
         return;
-    _networkDialog = openNetworkAlert(*_overlay, [this] { _quit(); }, u""_s);
+    _networkDialog = openNetworkAlert(*_overlay, [this] { _quit(); }, u""_s, false);
     if (_networkDialog)
         connect(_networkDialog, &OverlayRequest::closed, this, [this] { _networkDialog = nullptr; });
 }

@@ -20,13 +20,14 @@ class StoreNotifier;
 
 // The desktop player screen's logic: the lyrics and like switches, the seek,
 // the skip, and the subscription and network dialogs that the engine's flags
-// call for. The subscription dialog closes only through its buttons (the
-// back key leaves it open) and opens at every change of the engine's state
-// that finds the subscription expired and the dialog not shown, so the
-// player never waits behind a dialog that went. The network dialog opens
-// once per raise of its flag and is closed through its own request when the
-// engine leaves its network-loss mode, so a dialog opened above it is never
-// closed by mistake. Play, next and previous are the shared PlaybackControls.
+// call for. Neither dialog can be dismissed (the back key leaves it open):
+// the subscription dialog closes through its buttons, the network dialog
+// through its quit button or when the engine leaves its network-loss mode.
+// Each opens at every change of the engine's state that finds its flag
+// raised and the dialog not shown, so the player never waits behind a
+// dialog that went. The network dialog is closed through its own request,
+// so a dialog opened above it is never closed by mistake. Play, next and
+// previous are the shared PlaybackControls.
 class PlayerPageController : public PlaybackControls {
     Q_OBJECT
     QML_ELEMENT
@@ -102,7 +103,6 @@ private:
     QPointer<OverlayRequest> _subscriptionDialog;
     QPointer<OverlayRequest> _networkDialog;
     bool _quitting = false;
-    bool _lastNetworkDisconnected = false;
     QString _lastError;
     QString _lastSongId;
 };

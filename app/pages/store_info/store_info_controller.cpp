@@ -3,6 +3,7 @@
 #include "config/app_router.h"
 #include "models/store_requests.h"
 #include "providers/app_notifier.h"
+#include "providers/onboarding_state.h"
 #include "providers/store_notifier.h"
 #include "utils/async.h"
 #include "utils/log.h"
@@ -47,6 +48,23 @@ void StoreInfoController::_attach(StoreNotifier &store, OverlayController &overl
     Q_EMIT businessTypeItemsChanged();
 }
 
+namespace {
+
+// The name of a type the presets held do not name: the store's own, else
+// the one the onboarding knows for that key, else the key itself.
+QString knownTypeName(const QString &key, const QString &storeTypeName)
+{
+    if (!storeTypeName.isEmpty())
+        return storeTypeName;
+    for (const PresetResponse &preset : Onboarding::builtInPresets()) {
+        if (preset.businessType == key)
+            return preset.presetName;
+    }
+    return key;
+}
+
+} // namespace
+
 QList<BusinessTypeItem> StoreInfoController::buildBusinessTypeItems(const QList<PresetResponse> &presets,
                                                                     const QString &selectedKey,
                                                                     const QString &storeTypeName,
@@ -54,7 +72,8 @@ QList<BusinessTypeItem> StoreInfoController::buildBusinessTypeItems(const QList<
 {
     // After a failure "로딩 중..." would never end.
     if (presets.isEmpty())
-        return {BusinessTypeItem{selectedKey, presetsLoading ? u"로딩 중..."_s : storeTypeName}};
+        return {BusinessTypeItem{selectedKey,
+                                 presetsLoading ? u"로딩 중..."_s : knownTypeName(selectedKey, storeTypeName)}};
     QList<BusinessTypeItem> items;
     bool selectedListed = false;
     for (const PresetResponse &preset : presets) {
@@ -62,7 +81,7 @@ QList<BusinessTypeItem> StoreInfoController::buildBusinessTypeItems(const QList<
         selectedListed = selectedListed || preset.businessType == selectedKey;
     }
     if (!selectedListed)
-        items.append(BusinessTypeItem{selectedKey, storeTypeName.isEmpty() ? selectedKey : storeTypeName});
+        items.append(BusinessTypeItem{selectedKey, knownTypeName(selectedKey, storeTypeName)});
     return items;
 }
 

@@ -61,9 +61,10 @@ public:
 
     // The presets' entries in their order. Without presets, one entry of the
     // selected key reading "로딩 중..." while they load, else what is known
-    // of it: storeTypeName, which may be empty. A selected key that no
-    // preset has gets an entry of its own at the end, named storeTypeName
-    // (or the key itself when that is empty).
+    // of it. A selected key that no preset has gets an entry of its own at
+    // the end, named as known. What is known of a key is storeTypeName, else
+    // the onboarding's own name for it, else the key itself: never an empty
+    // entry.
     static QList<BusinessTypeItem> buildBusinessTypeItems(const QList<PresetResponse> &presets,
                                                           const QString &selectedKey, const QString &storeTypeName,
                                                           bool presetsLoading = false);

@@ -121,6 +121,12 @@ void PlayerEvents::_onPlaying(bool playing)
     if (_released || playing != _player.playing())
         return;
     if (_state.isPlaying && !playing) {
+        // The engine's own stop before it changes songs, not a pause from
+        // outside; it ends the heartbeats all the same.
+        if (_trackSwitch.isActive()) {
+            _hooks.stoppedForSwitch();
+            return;
+        }
         qCInfo(lcPlayback) << "[Playback] 외부 일시정지 감지 (오디오 포커스 손실)";
         _hooks.pausedOutside();
     } else if (!_state.isPlaying && playing) {

@@ -21,7 +21,8 @@ class TrackSwitch;
 // Follows the player's events into the state: the position and the length,
 // the hand-over to a preloaded child (a song end), the end of the player's
 // list, a pause or play from outside, and errors. The events of the engine's
-// own stops and rebuilds (a track switch) are not song ends.
+// own stops and rebuilds (a track switch) are neither song ends nor pauses
+// from outside.
 class PlayerEvents : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,10 @@ public:
         // the heartbeats and the desktop's controls follow.
         std::function<void()> pausedOutside;
         std::function<void()> resumedOutside;
+        // The player stopped playing at the engine's own stop or rebuild
+        // before a song change (a track switch): the same, without the
+        // outside pause's log line.
+        std::function<void()> stoppedForSwitch;
         std::function<void()> networkLost;
         std::function<void()> next;
         std::function<void()> startSong;

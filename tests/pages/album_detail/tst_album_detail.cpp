@@ -265,6 +265,39 @@ private Q_SLOTS:
         QCOMPARE(f.router().location(), deleted ? u"/my-albums"_s : u"/album/"_s + own);
     }
 
+    // The delete ends while the rename screen covers the album: it toasts
+    // at once and leaves the rename screen alone; the deleted album closes
+    // once it is on top again, and the album tab shows.
+    void deleteEndedWhileCoveredClosesOnceOnTop()
+    {
+        DetailFixture f;
+        const QString own = f.serverAlbum(u"지울 앨범"_s);
+        wait(f.albums().fetchAlbums());
+        f.router().goBranch(1);
+        f.router().push(u"/album/"_s + own);
+        AlbumDetailController &screen = f.openScreen(own);
+        QVERIFY(f.settled());
+        DevHold *hold = f.server.holdNext("DELETE", f.albumPath(own));
+        QCoro::Task<> flow = screen.handleDelete();
+        f.overlay().topRequest()->answer(true);
+        QTRY_VERIFY(hold->hasArrived());
+        screen.editAlbum();
+        const QString rename = u"/edit-album/"_s + own;
+        QCOMPARE(f.router().location(), rename);
+
+        hold->release(DevAnswer::empty(204));
+        wait(std::move(flow));
+        QCOMPARE(f.toast(), u"앨범이 삭제되었습니다"_s);
+        QVERIFY(f.albumState().albums.isEmpty());
+        idle(f);
+        QCOMPARE(f.router().location(), rename);
+
+        QVERIFY(f.router().pop());
+        QTRY_COMPARE(f.router().location(), u"/my-albums"_s);
+        idle(f);
+        QCOMPARE(f.router().location(), u"/my-albums"_s);
+    }
+
     // A refused delete says why and the screen stays.
     void failedDeleteStays()
     {

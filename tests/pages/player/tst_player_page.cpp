@@ -143,6 +143,56 @@ private Q_SLOTS:
         QCOMPARE(screen.quits, 0);
     }
 
+    // The network dialog cannot be dismissed either: the back key, and
+    // Escape or Back on the drawn dialog, leave it open while the network
+    // stays down. Closed any other way meanwhile, the next change of the
+    // engine's state brings it back; after its quit button, nothing does.
+    void networkDialogStaysWhileDisconnected()
+    {
+        PlaybackFixture f;
+        f.playRestoredQueue();
+        PlayerScreen screen(f);
+        auto &controller = screen.attach();
+        QmlFixture qml;
+        QVERIFY(qml.create("OverlayHost { width: 450; height: 800 }",
+                           {{u"controller"_s, QVariant::fromValue(&screen.overlay)}}));
+        QVERIFY(qml.ready());
+        f.connectivity.set({});
+        QVERIFY(f.state().networkDisconnected);
+        QCOMPARE(screen.openTitles(), QStringList{networkTitle});
+
+        OverlayRequest *dialog = screen.overlay.topRequest();
+        dialog->back();
+        QVERIFY(!dialog->isClosed());
+        QVERIFY(controller.networkDialogShown());
+
+        QTRY_VERIFY(qml.find(u"tv_dialog_앱 종료하기"_s));
+        qml.key(Qt::Key_Escape);
+        qml.key(Qt::Key_Back);
+        f.idle();
+        QCOMPARE(screen.openTitles(), QStringList{networkTitle});
+        QVERIFY(qml.find(u"tv_dialog_앱 종료하기"_s)->isVisible());
+
+        // Closed from elsewhere: the next change of the state, whichever
+        // field it touches, opens it again, once.
+        screen.overlay.closeAll();
+        QVERIFY(!controller.networkDialogShown());
+        f.engine->toggleShuffle();
+        f.engine->toggleShuffle();
+        QCOMPARE(screen.openTitles(), QStringList{networkTitle});
+        QVERIFY(controller.networkDialogShown());
+        QTRY_VERIFY(qml.find(u"tv_dialog_앱 종료하기"_s));
+        QCOMPARE(screen.quits, 0);
+
+        // "앱 종료하기" ends it for good: the player winding down opens nothing.
+        screen.overlay.topRequest()->trigger(0);
+        QCOMPARE(screen.quits, 1);
+        f.engine->toggleShuffle();
+        f.idle();
+        QCOMPARE(screen.overlay.openCount(), 0);
+        QVERIFY(!controller.networkDialogShown());
+    }
+
     // A dialog opened above the network dialog stays when the network
     // returns: the controller closes its own dialog, not the top one.
     void networkDialogFollowsTheFlag()

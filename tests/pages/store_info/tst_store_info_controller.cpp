@@ -37,12 +37,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("loading");
         QTest::newRow("presets loading") << false << "bar" << "바/펍" << "bar=로딩 중..." << true;
         QTest::newRow("no presets, store's name") << false << "bar" << "바/펍" << "bar=바/펍" << false;
-        QTest::newRow("no presets, nothing known") << false << "bar" << "" << "bar=" << false;
+        QTest::newRow("no presets, the onboarding's name") << false << "bar" << "" << "bar=바/펍" << false;
+        QTest::newRow("no presets, a key nobody names") << false << "rooftop" << "" << "rooftop=rooftop" << false;
         QTest::newRow("selected among them") << true << "bar" << "" << "cafe_general=카페 (일반), bar=바/펍" << false;
         QTest::newRow("selected missing, store's name")
             << true << "rooftop" << "루프탑" << "cafe_general=카페 (일반), bar=바/펍, rooftop=루프탑" << false;
         QTest::newRow("selected missing, no name")
             << true << "rooftop" << "" << "cafe_general=카페 (일반), bar=바/펍, rooftop=rooftop" << false;
+        QTest::newRow("selected missing, the onboarding's name")
+            << true << "yoga" << "" << "cafe_general=카페 (일반), bar=바/펍, yoga=요가/필라테스" << false;
     }
 
     void businessTypeItems()
@@ -83,6 +86,36 @@ private Q_SLOTS:
         screen.typeFieldOpened();
         wait(f.api.get(u"/stores/me"_s));
         QCOMPARE(f.server.requestsTo("GET", presetsPath).size(), 2);
+    }
+
+    // The presets fail and the store names no type (or there is no store):
+    // the field still names the selected type, as far as it is known.
+    void failedPresetsNeverLeaveTheFieldEmpty_data()
+    {
+        QTest::addColumn<bool>("withStore");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no store") << false << "cafe_general=카페 (일반)";
+        QTest::newRow("a store without its type's name") << true << "bar=바/펍";
+    }
+
+    void failedPresetsNeverLeaveTheFieldEmpty()
+    {
+        QFETCH(bool, withStore);
+        QFETCH(QString, expected);
+        StoreInfoFixture f;
+        const QString storePath = DevServer::api(u"/stores/me"_s);
+        if (withStore)
+            f.answerStoreWith({{"business_type", "bar"}, {"business_type_name", QJsonValue::Null}});
+        else
+            f.server.enqueue("GET", storePath, DevAnswer::error(404, u"STORE_NOT_FOUND"_s));
+        f.server.enqueue("GET", DevServer::api(u"/presets"_s), DevAnswer::error(500, u"INTERNAL"_s));
+        StoreInfoController &screen = f.openScreen();
+        QTRY_VERIFY(!f.notifier.isLoading() && f.server.requestsTo("GET", storePath).size() == 1
+                    && screen.businessTypeItems().first().label != u"로딩 중..."_s);
+        QVERIFY(f.notifier.state().presets.isEmpty());
+        QCOMPARE(bool(f.notifier.state().store), withStore);
+        QCOMPARE(itemsText(screen.businessTypeItems()), expected);
+        QCOMPARE(screen.businessTypeIndex(), 0);
     }
 
     // The home screen loaded the store before: the form is filled at once,

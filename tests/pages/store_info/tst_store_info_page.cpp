@@ -133,6 +133,21 @@ private Q_SLOTS:
         QCOMPARE(f.qml.warnings, QStringList());
     }
 
+    // No store and no presets: the drawn type field still names the form's
+    // type, not an empty box.
+    void failedPresetsWithoutAStoreNameTheType()
+    {
+        PageFixture f;
+        QVERIFY(f.qml.ready());
+        f.server.enqueue("GET", DevServer::api(u"/stores/me"_s), DevAnswer::error(404, u"STORE_NOT_FOUND"_s));
+        f.server.enqueue("GET", DevServer::api(u"/presets"_s), DevAnswer::error(500, u"SERVER_ERROR"_s));
+        QVERIFY(f.show());
+        QTRY_VERIFY(!f.notifier.isLoading() && f.server.requestsTo("GET", DevServer::api(u"/presets"_s)).size() == 1);
+        QTRY_COMPARE(f.item(u"businessTypeField"_s)->property("displayText").toString(), u"카페 (일반)");
+        QVERIFY(f.item(u"storeInfoForm"_s)->isVisible());
+        f.grab(u"store_info_no_presets"_s);
+    }
+
     // Loading before the first fill: only a spinner, and the save button
     // busy and disabled; the form once the store has come.
     void loadingShowsOnlyTheSpinner()

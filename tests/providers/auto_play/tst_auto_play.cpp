@@ -100,7 +100,8 @@ private Q_SLOTS:
 
         QTest::newRow("no input") << QStringList() << 10000;
         QTest::newRow("input at 5 s and 9 s") << QStringList{u"5000 input"_s, u"9000 input"_s} << 19000;
-        QTest::newRow("focus elsewhere: counts on") << QStringList{u"3000 inactive"_s} << 10000;
+        QTest::newRow("focus elsewhere, back later") << QStringList{u"3000 inactive"_s, u"60000 active"_s} << 70000;
+        QTest::newRow("focus elsewhere, never back") << QStringList{u"3000 inactive"_s} << -1;
         QTest::newRow("hidden, back later") << QStringList{u"3000 hidden"_s, u"60000 active"_s} << 70000;
         QTest::newRow("suspended, back later") << QStringList{u"3000 suspended"_s, u"60000 active"_s} << 70000;
         QTest::newRow("suspended, never back") << QStringList{u"3000 suspended"_s} << -1;

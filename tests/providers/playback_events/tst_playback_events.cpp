@@ -296,6 +296,56 @@ private Q_SLOTS:
         QVERIFY(f.heartbeatsAre(2, 1));
     }
 
+    // Only a pause from outside is logged as one. The engine's own stops of
+    // a playing player (a move to another song, a queue replacement, a
+    // logout's stop) are not, and a logout's stop sends its last heartbeat
+    // once. The user's resume started the heartbeats: one false and one true
+    // before the cause.
+    void onlyAPauseFromOutsideIsLoggedAsOne_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("outsidePauses");
+        QTest::addColumn<int>("falses"); // last heartbeats, all told
+        QTest::newRow("the sound server's pause") << u"outside"_s << 1 << 2;
+        QTest::newRow("next") << u"next"_s << 0 << 2;
+        QTest::newRow("a queue replacement") << u"replace"_s << 0 << 2;
+        QTest::newRow("a logout's stop") << u"stop"_s << 0 << 2;
+        QTest::newRow("signed out") << u"signed out"_s << 0 << 1;
+    }
+
+    void onlyAPauseFromOutsideIsLoggedAsOne()
+    {
+        QFETCH(QString, cause);
+        QFETCH(int, outsidePauses);
+        QFETCH(int, falses);
+        Playing f;
+        wait(f.engine->togglePlay()); // pause
+        wait(f.engine->togglePlay()); // the user's resume starts the heartbeats
+        VirtualClock::drain();
+        QVERIFY(f.settle([&] { return f.heartbeatsAre(1, 1); }));
+
+        LogCapture log;
+        if (cause == u"outside") {
+            f.player.setPlayingFromOutside(false);
+        } else if (cause == u"next") {
+            wait(f.engine->nextSong());
+        } else if (cause == u"replace") {
+            wait(f.engine->replacePlaylistAndPlay(testSongs(2, u"r"_s), u"새 목록"_s));
+        } else if (cause == u"stop") {
+            wait(f.engine->stopPlayback());
+        } else {
+            f.engine->setSignedIn(false);
+            QVERIFY(f.settle([&] { return f.state() == PlaybackState(); }));
+        }
+        if (cause == u"next" || cause == u"replace")
+            QVERIFY(f.settle([&] { return f.state().isPlaying && f.player.playing(); }));
+        f.idle();
+
+        QCOMPARE(log.lines.filter(u"외부 일시정지 감지"_s).size(), outsidePauses);
+        QVERIFY(f.heartbeatsAre(falses, 1));
+        QVERIFY(!f.wakeLock.enabled);
+    }
+
     void watchdogMovesOnFromASilentPlayer()
     {
         Playing f;

@@ -271,6 +271,68 @@ private Q_SLOTS:
         QCOMPARE(outcome->error->statusCode, statusCode < 0 ? std::nullopt : std::optional<int>(statusCode));
     }
 
+    // Every server code the screens know, with its text: an exact,
+    // case-sensitive match of the code; any other code has its type's text.
+    void serverCodeTexts_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("AUTH_HEADER_MISSING") << u"AUTH_HEADER_MISSING"_s << u"로그인이 필요합니다."_s;
+        QTest::newRow("TOKEN_EXPIRED") << u"TOKEN_EXPIRED"_s << u"로그인 세션이 만료되었습니다."_s;
+        QTest::newRow("TOKEN_INVALID") << u"TOKEN_INVALID"_s << u"인증 정보가 유효하지 않습니다."_s;
+        QTest::newRow("USER_NOT_FOUND") << u"USER_NOT_FOUND"_s << u"사용자를 찾을 수 없습니다."_s;
+        QTest::newRow("USER_ALREADY_EXISTS") << u"USER_ALREADY_EXISTS"_s << u"이미 가입된 사용자입니다."_s;
+        QTest::newRow("INVALID_PROVIDER") << u"INVALID_PROVIDER"_s << u"지원하지 않는 로그인 방식입니다."_s;
+        QTest::newRow("INVALID_CREDENTIALS") << u"INVALID_CREDENTIALS"_s << u"인증 정보가 올바르지 않습니다."_s;
+        QTest::newRow("ACCOUNT_DISABLED") << u"ACCOUNT_DISABLED"_s << u"비활성화된 계정입니다. 고객센터에 문의해주세요."_s;
+        QTest::newRow("PERMISSION_DENIED") << u"PERMISSION_DENIED"_s << u"접근 권한이 없습니다."_s;
+        QTest::newRow("RESOURCE_NOT_FOUND") << u"RESOURCE_NOT_FOUND"_s << u"요청한 정보를 찾을 수 없습니다."_s;
+        QTest::newRow("DUPLICATE_ENTRY") << u"DUPLICATE_ENTRY"_s << u"이미 등록된 정보입니다."_s;
+        QTest::newRow("VALIDATION_ERROR") << u"VALIDATION_ERROR"_s << u"입력 정보를 확인해주세요."_s;
+        QTest::newRow("RATE_LIMIT_EXCEEDED") << u"RATE_LIMIT_EXCEEDED"_s << u"요청이 너무 많습니다. 잠시 후 다시 시도해주세요."_s;
+        QTest::newRow("MISSING_STORE_NAME") << u"MISSING_STORE_NAME"_s << u"매장명을 입력해주세요."_s;
+        QTest::newRow("MISSING_BUSINESS_TYPE") << u"MISSING_BUSINESS_TYPE"_s << u"업종을 선택해주세요."_s;
+        QTest::newRow("INVALID_BUSINESS_TYPE") << u"INVALID_BUSINESS_TYPE"_s << u"지원하지 않는 업종입니다."_s;
+        QTest::newRow("INVALID_LYRICS_PREF") << u"INVALID_LYRICS_PREF"_s << u"가사 선호 설정값이 올바르지 않습니다."_s;
+        QTest::newRow("INVALID_MOOD") << u"INVALID_MOOD"_s << u"지원하지 않는 분위기 키워드입니다."_s;
+        QTest::newRow("STORE_ALREADY_EXISTS") << u"STORE_ALREADY_EXISTS"_s << u"이미 매장이 등록되어 있습니다."_s;
+        QTest::newRow("STORE_NOT_FOUND") << u"STORE_NOT_FOUND"_s << u"매장을 찾을 수 없습니다."_s;
+        QTest::newRow("FORBIDDEN") << u"FORBIDDEN"_s << u"접근 권한이 없습니다."_s;
+        QTest::newRow("SONG_NOT_FOUND") << u"SONG_NOT_FOUND"_s << u"곡을 찾을 수 없습니다."_s;
+        QTest::newRow("INVALID_PLAY_ACTION") << u"INVALID_PLAY_ACTION"_s << u"올바르지 않은 재생 액션입니다."_s;
+        QTest::newRow("MISSING_SONG_ID") << u"MISSING_SONG_ID"_s << u"곡 ID가 필요합니다."_s;
+        QTest::newRow("SUBSCRIPTION_REQUIRED") << u"SUBSCRIPTION_REQUIRED"_s << u"구독이 필요합니다. 홈페이지에서 구독해주세요."_s;
+        QTest::newRow("SUBSCRIPTION_NOT_FOUND") << u"SUBSCRIPTION_NOT_FOUND"_s << u"구독 정보를 찾을 수 없습니다."_s;
+        QTest::newRow("TRIAL_ALREADY_USED") << u"TRIAL_ALREADY_USED"_s << u"이미 무료 체험을 사용하셨습니다."_s;
+        QTest::newRow("MISSING_ALBUM_NAME") << u"MISSING_ALBUM_NAME"_s << u"앨범명을 입력해주세요."_s;
+        QTest::newRow("ALBUM_NAME_TOO_LONG") << u"ALBUM_NAME_TOO_LONG"_s << u"앨범명은 50자 이내로 입력해주세요."_s;
+        QTest::newRow("ALBUM_NOT_FOUND") << u"ALBUM_NOT_FOUND"_s << u"앨범을 찾을 수 없습니다."_s;
+        QTest::newRow("SONG_ALREADY_IN_ALBUM") << u"SONG_ALREADY_IN_ALBUM"_s << u"이미 앨범에 추가된 곡입니다."_s;
+        QTest::newRow("PLAYLIST_NOT_FOUND") << u"PLAYLIST_NOT_FOUND"_s << u"플레이리스트를 찾을 수 없습니다."_s;
+        QTest::newRow("BANNER_NOT_FOUND") << u"BANNER_NOT_FOUND"_s << u"배너를 찾을 수 없습니다."_s;
+        QTest::newRow("INVALID_DEVICE_CODE_FORMAT") << u"INVALID_DEVICE_CODE_FORMAT"_s << u"4자리 숫자를 입력해주세요."_s;
+        QTest::newRow("DEVICE_CODE_INVALID") << u"DEVICE_CODE_INVALID"_s << u"잘못된 코드입니다. 다시 확인해주세요."_s;
+        QTest::newRow("DEVICE_CODE_EXPIRED") << u"DEVICE_CODE_EXPIRED"_s << u"코드가 만료되었습니다. 웹에서 다시 발급해주세요."_s;
+        QTest::newRow("DEVICE_CODE_USED") << u"DEVICE_CODE_USED"_s << u"이미 사용된 코드입니다. 새 코드를 발급해주세요."_s;
+        QTest::newRow("DEVICE_CODE_TOO_MANY_ATTEMPTS") << u"DEVICE_CODE_TOO_MANY_ATTEMPTS"_s << u"입력 횟수를 초과했습니다. 잠시 후 다시 시도해주세요."_s;
+        QTest::newRow("NOTICE_NOT_FOUND") << u"NOTICE_NOT_FOUND"_s << u"공지사항을 찾을 수 없습니다."_s;
+        QTest::newRow("FAQ_NOT_FOUND") << u"FAQ_NOT_FOUND"_s << u"FAQ를 찾을 수 없습니다."_s;
+        QTest::newRow("INQUIRY_NOT_FOUND") << u"INQUIRY_NOT_FOUND"_s << u"문의를 찾을 수 없습니다."_s;
+        QTest::newRow("MISSING_INQUIRY_TITLE") << u"MISSING_INQUIRY_TITLE"_s << u"문의 제목을 입력해주세요."_s;
+        QTest::newRow("MISSING_INQUIRY_CONTENT") << u"MISSING_INQUIRY_CONTENT"_s << u"문의 내용을 입력해주세요."_s;
+        QTest::newRow("MISSING_INQUIRY_CATEGORY") << u"MISSING_INQUIRY_CATEGORY"_s << u"문의 카테고리를 선택해주세요."_s;
+        QTest::newRow("INVALID_INQUIRY_CATEGORY") << u"INVALID_INQUIRY_CATEGORY"_s << u"지원하지 않는 카테고리입니다."_s;
+    }
+
+    void serverCodeTexts()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        const QString unknown = u"알 수 없는 오류가 발생했습니다."_s;
+        QCOMPARE(ApiException::_userMessage(ApiExceptionType::unknown, code), text);
+        QCOMPARE(ApiException::_userMessage(ApiExceptionType::unknown, code.toLower()), unknown);
+    }
+
     void textForm()
     {
         const ApiException full(QStringLiteral("매장을 찾을 수 없습니다."), QStringLiteral("STORE_NOT_FOUND"), 404,
