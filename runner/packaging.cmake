@@ -22,7 +22,10 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # library in its private folder included); what is loaded at run time
 # without being linked is named here: the QML modules the views import, Qt's
 # window-system plug-ins, the GStreamer elements the player builds, the
-# Korean font. A Secret Service keeps the sign-in; any will do.
+# Korean font. The sign-in is kept only in a Secret Service, so one is
+# needed: gnome-keyring, KDE's wallet daemon or KeePassXC (each provides the
+# service's D-Bus interface). The default server address is https: the
+# system's certificates.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_BINARY_DIR}/app")
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
@@ -32,8 +35,9 @@ string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
   qml6-module-qt-labs-lottieqt
   qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  fonts-noto-cjk)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")
+  fonts-noto-cjk
+  "gnome-keyring | libkf5wallet-bin | keepassxc"
+  ca-certificates)
 
 # The files every package carries: its copyright, its changelog and the
 # program's manual page.

@@ -6,10 +6,16 @@
 #include "memory_preferences.h"
 #include "qml_fixture.h"
 #include "root_services_fixture.h"
+#include "task_wait.h"
 
+#include "config/app_router.h"
 #include "main/bootstrap_app.h"
 #include "main/lumo_application.h"
 #include "main/root_container.h"
+#include "providers/auth_notifier.h"
+#include "providers/onboarding_notifier.h"
+#include "providers/playback_notifier.h"
+#include "services/auth/token_manager.h"
 #include "utils/async.h"
 #include "utils/log.h"
 
@@ -57,7 +63,6 @@ private:
 struct EntryHost {
     EntryHost()
     {
-        platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
         window.resize(450, 800);
         window.show();
     }
@@ -83,6 +88,8 @@ struct EntryHost {
 
     StartedServer started;
     FakePlatform platform;
+    MemoryPreferences *preferences =
+        platform.registry.add<Preferences>(std::make_unique<MemoryPreferences>(), "MemoryPreferences");
     QQuickView window;
 };
 
@@ -192,6 +199,52 @@ private Q_SLOTS:
         }
         QCOMPARE(log.warnings, QStringList());
         QVERIFY(!host.window.rootObject());
+    }
+
+    // A keyring nobody unlocked, as after a desktop's automatic login: the
+    // sign-in's keychain read answers only once someone types the keyring's
+    // password. Meanwhile the start waits no longer than its bound and the
+    // login screen shows; once the keychain answers, the device is signed
+    // in, goes home and starts the music by itself.
+    void lockedKeychainSignsInOnceItAnswers()
+    {
+        EntryHost host;
+        host.preferences->values.insert(OnboardingNotifier::welcomeKey, true);
+        MemoryKeyStore &keychain = *host.platform.keyStore;
+        {
+            TokenManager earlierRun(keychain);
+            const auto [access, refresh] = host.started.server.demo().issueTokens(u"user-1234"_s);
+            wait(earlierRun.saveTokens(access, refresh));
+            wait(earlierRun.saveStoreId(u"store-1234"_s));
+        }
+        keychain.holdReads = true;
+        Timings timings;
+        timings.restoreTimeout = 100ms;
+        timings.splashCompleteAfter = 10ms;
+        timings.autoPlayDelay = 100ms;
+        LogCapture log;
+        LumoApplication entry(host.window, host.platform.registry, host.config(), timings);
+        fireAndLog(lcStartup, entry.main(), u"앱 시작 실패: "_s);
+        // (Nothing goes to the server meanwhile: a request waits for the
+        // token store's read.)
+        QTRY_VERIFY_WITH_TIMEOUT(entry.bootstrap() && entry.bootstrap()->ready(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QmlFixture::find(qobject_cast<QQuickItem *>(host.window.rootObject()), u"loginPage"_s),
+                                 10000);
+
+        QVERIFY(log.contains(u"앱 초기화 타임아웃 (5초 초과, 무시하고 진행)"_s));
+        QVERIFY(keychain.heldReads() > 0);
+        RootContainer &container = *entry.bootstrap()->container();
+        QCOMPARE(container.routerProvider().location(), u"/login"_s);
+        QVERIFY(QmlFixture::find(qobject_cast<QQuickItem *>(host.window.rootObject()), u"loginPage"_s)->isVisible());
+        QVERIFY(frameDrawn(host.window));
+        QVERIFY(!container.authProvider().isAuthenticated());
+
+        keychain.releaseReads();
+        QTRY_VERIFY(container.authProvider().isAuthenticated());
+        QTRY_COMPARE(container.routerProvider().location(), u"/home"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(container.playbackProvider().isPlaying(), 10000);
+        QVERIFY(host.platform.audioPlayer->playing());
+        QCOMPARE(keychain.heldReads(), 0);
     }
 
     // The views' shadows and glows are pictures and their rounded pictures

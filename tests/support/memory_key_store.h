@@ -2,11 +2,15 @@
 
 #include "platform/secure_key_store.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QList>
 #include <QMap>
 #include <QSet>
+#include <QPromise>
 #include <QStringList>
+
+#include <optional>
 
 // An in-memory keychain for tests: records every call, and fails the
 // operations a test asks it to fail.
@@ -21,9 +25,33 @@ public:
     // that long before it acts, so that calls overlap as with a real keychain.
     // Once they are used up, calls act at once again.
     QList<int> delaysMs;
+    // While set, every read waits until releaseReads(): a keychain that
+    // answers only once its user has unlocked it.
+    bool holdReads = false;
+
+    void releaseReads()
+    {
+        holdReads = false;
+        if (_readGate) {
+            _readGate->finish();
+            _readGate.reset();
+        }
+    }
+    // Reads waiting for releaseReads().
+    int heldReads() const { return _heldReads; }
 
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
+        if (holdReads) {
+            if (!_readGate) {
+                _readGate.emplace();
+                _readGate->start();
+            }
+            QFuture<void> released = _readGate->future();
+            ++_heldReads;
+            co_await released;
+            --_heldReads;
+        }
         co_await takeDelay();
         calls << QStringLiteral("read ") + key;
         if (failingReads.contains(key))
@@ -54,6 +82,9 @@ public:
     }
 
 private:
+    std::optional<QPromise<void>> _readGate;
+    int _heldReads = 0;
+
     QCoro::Task<> takeDelay()
     {
         if (delaysMs.isEmpty())

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
@@ -79,6 +80,37 @@ QList<Release> changelogReleases()
     return releases;
 }
 
+// The desktop entry's keys, as written (localised keys keep their [lang]).
+QMap<QString, QString> desktopEntry()
+{
+    QMap<QString, QString> keys;
+    const QString text = QString::fromUtf8(readAll(QStringLiteral(LUMO_RUNNER_DIR "/com.dalwen.lumomusic.desktop")));
+    for (const QString &line : text.split(u'\n')) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals > 0 && !line.startsWith(u'#'))
+            keys.insert(line.left(equals), line.mid(equals + 1));
+    }
+    return keys;
+}
+
+// What the AppStream data says it provides, as "kind name".
+QStringList metainfoProvides()
+{
+    QStringList provided;
+    QXmlStreamReader xml(readAll(QStringLiteral(LUMO_METAINFO)));
+    bool inProvides = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && xml.name() == "provides"_L1)
+            inProvides = true;
+        else if (token == QXmlStreamReader::EndElement && xml.name() == "provides"_L1)
+            inProvides = false;
+        else if (token == QXmlStreamReader::StartElement && inProvides)
+            provided << xml.name().toString() + u' ' + xml.readElementText();
+    }
+    return provided;
+}
+
 } // namespace
 
 class TestDesktopFiles : public QObject {
@@ -117,6 +149,20 @@ private slots:
             QCOMPARE(qAlpha(image.pixel(size / 2, size / 4)), 255);
         }
         QVERIFY(QFile::exists(u"%1/icons/%2.svg"_s.arg(QStringLiteral(LUMO_RUNNER_DIR), icon)));
+    }
+
+    // Software centres and menus find the program by the name it is
+    // installed under, in a Korean session and in an English one.
+    void entryAndAppStreamNameTheProgram()
+    {
+        const QMap<QString, QString> entry = desktopEntry();
+        QCOMPARE(entry.value(u"Exec"_s), QStringLiteral(LUMO_PROGRAM));
+        QCOMPARE(entry.value(u"StartupWMClass"_s), QStringLiteral(LUMO_PROGRAM));
+        QCOMPARE(metainfoProvides(), QStringList{u"binary "_s + QStringLiteral(LUMO_PROGRAM)});
+        QCOMPARE(entry.value(u"Name"_s), u"루모뮤직"_s);
+        QCOMPARE(entry.value(u"Name[en]"_s), u"LumoMusic"_s);
+        QVERIFY(!entry.value(u"GenericName"_s).isEmpty());
+        QVERIFY(!entry.value(u"GenericName[en]"_s).isEmpty());
     }
 };
 
