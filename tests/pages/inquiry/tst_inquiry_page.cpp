@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -294,6 +295,62 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->selectedCategory(), u"기술 지원"_s);
         QTRY_VERIFY(!popup->property("visible").toBool());
         QCOMPARE(field->property("displayText").toString(), u"기술 지원"_s);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
+    }
+
+    // The wheel over the content field: with nothing to scroll in it, the
+    // page scrolls; a text longer than the field scrolls the field.
+    void wheelOverTheContentField()
+    {
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        QmlFixture view;
+        QQuickItem *page = view.create("InquiryPage { width: 450; height: 800 }",
+                                       {{u"controller"_s, QVariant::fromValue(screen.get())}});
+        QVERIFY2(page, qPrintable(view.warnings.join(u'\n')));
+        QVERIFY(view.ready());
+        QVERIFY(frameDrawn(view.window));
+        QQuickItem *write = view.find(u"inquiryWriteTab"_s);
+        QQuickItem *field = view.find(u"inquiryContent"_s)->property("field").value<QQuickItem *>();
+        // The box the field shows its text in: the text's own item is as
+        // long as the text.
+        QQuickItem *box = field->parentItem();
+        while (box && !box->inherits("QQuickFlickable"))
+            box = box->parentItem();
+        QVERIFY(box && box != write);
+        QVERIFY(write->property("contentHeight").toReal() > write->height());
+        // At the top, the field's padding above its text.
+        const qreal boxTop = box->property("contentY").toReal();
+        // Three notches down, as a wheel turns: 20 ms apart by the events'
+        // times, over the middle of the field.
+        ulong time = 1000;
+        const auto wheel = [&] {
+            const QPointF at = box->mapToScene(QPointF(box->width() / 2, box->height() / 2));
+            for (int notch = 0; notch < 3; ++notch) {
+                QWheelEvent event(at, view.window.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                event.setTimestamp(time += 20);
+                QCoreApplication::sendEvent(&view.window, &event);
+            }
+        };
+        wheel();
+        QTRY_VERIFY(write->property("contentY").toReal() > 0);
+        QCOMPARE(box->property("contentY").toReal(), boxTop);
+
+        // Back to the top, with a text longer than the field's eight lines:
+        // the field scrolls, the page stays.
+        QTRY_VERIFY(!write->property("moving").toBool());
+        write->setProperty("contentY", 0);
+        QStringList lines;
+        for (int i = 1; i <= 30; ++i)
+            lines << u"문의 내용 %1"_s.arg(i);
+        screen->setContent(lines.join(u'\n'));
+        QTRY_COMPARE(field->property("text").toString(), lines.join(u'\n'));
+        QVERIFY(frameDrawn(view.window));
+        QVERIFY(box->property("contentHeight").toReal() > box->height());
+        wheel();
+        QTRY_VERIFY(box->property("contentY").toReal() > boxTop);
+        QCOMPARE(write->property("contentY").toReal(), 0.0);
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
     }
 
