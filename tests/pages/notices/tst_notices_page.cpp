@@ -1,4 +1,5 @@
 #include "idle_wait.h"
+#include "layout_gaps.h"
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 #include "support_screen_fixture.h"
@@ -296,6 +297,102 @@ private Q_SLOTS:
             return count;
         };
         QTRY_VERIFY2(countNear(primary) > 20, qPrintable(QString::number(countNear(primary))));
+    }
+
+    // The gaps the screen names, as drawn: the search field's inset, a
+    // pinned row's insets and lines, and the detail sheet.
+    void namedGaps()
+    {
+        SupportScreenFixture f;
+        NoticesController screen(f.notifier, f.overlay);
+        QmlFixture view;
+        QQuickItem *page = view.create("NoticesPage { width: 450; height: 800 }",
+                                       {{u"controller"_s, QVariant::fromValue(&screen)}});
+        QVERIFY2(page, qPrintable(view.warnings.join(u'\n')));
+        QVERIFY(view.create("OverlayHost { width: 450; height: 800 }",
+                            {{u"controller"_s, QVariant::fromValue(&f.overlay)}}));
+        QVERIFY(view.ready());
+        QVERIFY(f.settled());
+        QTRY_VERIFY(!allShown(page, u"noticeRow"_s).isEmpty());
+        QVERIFY(frameDrawn(view.window));
+        const QList<LayoutGap> screenGaps{
+            {u"search below the bar"_s, u"appScaffoldTopBar"_s, u"noticeSearch"_s, LayoutGap::Below, 16},
+            {u"search's left inset"_s, u"noticesPage"_s, u"noticeSearch"_s, LayoutGap::Left, 16},
+            {u"search's right inset"_s, u"noticesPage"_s, u"noticeSearch"_s, LayoutGap::Right, 16},
+            {u"search to the list"_s, u"noticeSearch"_s, u"noticeList"_s, LayoutGap::Below, 16},
+        };
+        QStringList misfits = misfitGaps(page, screenGaps);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        // The first row is pinned.
+        QQuickItem *row = allShown(page, u"noticeRow"_s).first();
+        const QList<LayoutGap> rowGaps{
+            {u"inset above"_s, u"noticeRow"_s, u"noticeLines"_s, LayoutGap::Top, 8},
+            {u"inset left"_s, u"noticeRow"_s, u"noticeLines"_s, LayoutGap::Left, 20},
+            {u"inset below"_s, u"noticeLines"_s, u"noticeDivider"_s, LayoutGap::Below, 8},
+            {u"arrow's inset right"_s, u"noticeRow"_s, u"noticeArrow"_s, LayoutGap::Right, 20},
+            {u"pin to the title"_s, u"noticePin"_s, u"noticeTitle"_s, LayoutGap::After, 6},
+            {u"title line to the second"_s, u"noticeTitleLine"_s, u"noticeMetaLine"_s, LayoutGap::Below, 4},
+            {u"badge to the date"_s, u"noticeCategory"_s, u"noticeDate"_s, LayoutGap::After, 8},
+        };
+        misfits = misfitGaps(row, rowGaps);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+
+        view.click(row);
+        QTRY_VERIFY(view.find(u"noticeSheet"_s));
+        QQuickItem *sheet = view.find(u"noticeSheet"_s);
+        QTRY_COMPARE(sheet->height(), 800 * 0.7);
+        QVERIFY(frameDrawn(view.window));
+        const QList<LayoutGap> sheetGaps{
+            {u"handle from the top"_s, u"noticeSheet"_s, u"noticeSheetHandle"_s, LayoutGap::Top, 12},
+            {u"handle to the title"_s, u"noticeSheetHandle"_s, u"noticeSheetTitle"_s, LayoutGap::Below, 24},
+            {u"title's side space"_s, u"noticeSheet"_s, u"noticeSheetTitle"_s, LayoutGap::Left, 24},
+            {u"title to the date"_s, u"noticeSheetTitle"_s, u"noticeSheetDate"_s, LayoutGap::Below, 8},
+            {u"date to the body"_s, u"noticeSheetDate"_s, u"noticeBody"_s, LayoutGap::Below, 20},
+            {u"confirm's space below"_s, u"noticeSheet"_s, u"noticeSheetConfirm"_s, LayoutGap::Bottom, 24},
+            {u"confirm's side space"_s, u"noticeSheet"_s, u"noticeSheetConfirm"_s, LayoutGap::Left, 24},
+        };
+        misfits = misfitGaps(sheet, sheetGaps);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
+    }
+
+    // A long category is cut in its badge; the date beside it stays whole,
+    // inside the row, 8 after the badge.
+    void longCategoryKeepsTheDate()
+    {
+        SupportScreenFixture f;
+        const QJsonObject notice{
+            {u"notice_id"_s, u"notice-long"_s},
+            {u"title"_s, u"안내"_s},
+            {u"category"_s, u"maintenance-and-service-update-for-every-store-in-every-region-of-the-country"_s},
+            {u"is_pinned"_s, false},
+            {u"created_at"_s, u"2026-12-10T01:00:00Z"_s},
+        };
+        f.server.route("GET", DevServer::api(u"/notices"_s), [notice](const DevRequest &) {
+            const QJsonObject pagination{{u"page"_s, 1}, {u"limit"_s, 20}, {u"total"_s, 1}, {u"total_pages"_s, 1}};
+            return DevAnswer::json(200, QJsonObject{{u"data"_s, QJsonArray{notice}}, {u"pagination"_s, pagination}});
+        });
+        NoticesController screen(f.notifier, f.overlay);
+        QmlFixture view;
+        QQuickItem *page = view.create("NoticesPage { width: 450; height: 800 }",
+                                       {{u"controller"_s, QVariant::fromValue(&screen)}});
+        QVERIFY2(page, qPrintable(view.warnings.join(u'\n')));
+        QVERIFY(view.ready());
+        QVERIFY(f.settled());
+        QTRY_COMPARE(allShown(page, u"noticeRow"_s).size(), 1);
+        QVERIFY(frameDrawn(view.window));
+        QQuickItem *row = allShown(page, u"noticeRow"_s).first();
+        QQuickItem *date = QmlFixture::find(row, u"noticeDate"_s);
+        QQuickItem *category = QmlFixture::find(row, u"noticeCategoryText"_s);
+        QCOMPARE(date->property("text").toString(), u"2026.12.10"_s);
+        QVERIFY(sceneBox(date).right() <= sceneBox(QmlFixture::find(row, u"noticeLines"_s)).right());
+        QVERIFY(sceneBox(date).right() <= sceneBox(row).right());
+        QVERIFY(!date->property("truncated").toBool());
+        QCOMPARE(date->width(), date->implicitWidth());
+        QVERIFY(category->property("truncated").toBool());
+        QCOMPARE(measuredGap(QmlFixture::find(row, u"noticeCategory"_s), date, LayoutGap::After), 8.0);
+        saveScreenshot(view.window, u"notices_long_category"_s);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
     }
 
     // The page: the rows with the pin marker, the category badge and the
