@@ -107,7 +107,7 @@ FocusScope {
             visible: text !== ""
             text: host.controller ? host.controller.snackBarActionLabel : ""
             color: snackBar.isError ? "white" : Theme.surface
-            bold: true
+            weight: Font.Bold
             onClicked: host.controller.pressSnackBarAction()
         }
     }

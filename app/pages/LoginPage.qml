@@ -70,11 +70,13 @@ Rectangle {
 
             Column {
                 id: logoBlock
+                objectName: "loginLogoBlock"
                 width: parent.width
                 opacity: page._logoIn
                 transform: Translate { y: -(1 - page._logoIn) * 0.15 * logoBlock.height }
 
                 Image {
+                    objectName: "loginLogo"
                     anchors.horizontalCenter: parent.horizontalCenter
                     source: "qrc:/assets/images/lumo-logo.png"
                     height: page.tv ? 56 : 64
@@ -86,6 +88,7 @@ Rectangle {
                 }
                 Item { width: 1; height: page.tv ? 8 : 12 }
                 AppText {
+                    objectName: "loginTitle"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "루모뮤직"
@@ -94,6 +97,7 @@ Rectangle {
                 }
                 Item { width: 1; height: 4 }
                 AppText {
+                    objectName: "loginSubtitle"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "AI 매장 음악 플레이 서비스"
@@ -125,6 +129,7 @@ Rectangle {
                 Item { width: 1; height: 16 }
 
                 Rectangle {
+                    objectName: "loginHint"
                     width: parent.width
                     height: hint.implicitHeight + 32
                     radius: 12
@@ -224,6 +229,7 @@ Rectangle {
                 Item { width: 1; height: 24 }
 
                 AppText {
+                    objectName: "loginTvHint"
                     visible: page.tv
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
@@ -319,6 +325,7 @@ Rectangle {
                             Item { width: 1; height: 16 }
 
                             AppText {
+                                objectName: "loginHelpText"
                                 text: "도움이 필요하신가요?"
                                 color: Theme.muted
                                 font: Theme.bodySmall

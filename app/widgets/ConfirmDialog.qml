@@ -56,7 +56,7 @@ Rectangle {
                 objectName: "confirmDialogConfirm"
                 text: dialog.confirmLabel
                 color: Theme.red
-                bold: true
+                weight: Font.Bold
                 onClicked: dialog.answered(true)
             }
         }

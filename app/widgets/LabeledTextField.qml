@@ -75,18 +75,25 @@ Column {
 
     Component {
         id: multiLine
-        ScrollView {
+        // The text scrolls inside the field; a text that fits has nothing
+        // to scroll, and the wheel then goes on to the page around it (a
+        // ScrollView would keep it).
+        Flickable {
+            id: scroll
             readonly property Item editor: area
             implicitHeight: area.topPadding + area.bottomPadding
                             + labeled.maxLines * fontMetrics.lineSpacing
-            background: FieldBackground { focused: area.activeFocus; visible: !labeled.borderless }
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
 
             FontMetrics {
                 id: fontMetrics
                 font: Theme.bodyLarge
             }
 
-            TextArea {
+            TextArea.flickable: TextArea {
                 id: area
                 text: labeled.text
                 placeholderText: labeled.hint
@@ -99,7 +106,8 @@ Column {
                 rightPadding: labeled.sidePadding
                 topPadding: labeled.endPadding
                 bottomPadding: labeled.endPadding
-                background: null
+                // Stays in place behind the scrolling text.
+                background: FieldBackground { focused: area.activeFocus; visible: !labeled.borderless }
                 onTextChanged: {
                     // TextArea has no textEdited: only hand on what differs.
                     if (text !== labeled.text) {

@@ -7,7 +7,8 @@ Item {
 
     property string text
     property color color: Theme.primary
-    property bool bold: false
+    // The label's weight; the label style's own unless the caller sets one.
+    property int weight: Theme.labelLarge.weight
 
     signal clicked()
 
@@ -26,10 +27,11 @@ Item {
 
     AppText {
         id: label
+        objectName: "textButtonLabel"
         anchors.centerIn: parent
         text: button.text
         color: button.color
-        font: button.bold ? Theme.withWeight(Theme.labelLarge, Font.Bold) : Theme.labelLarge
+        font: Theme.withWeight(Theme.labelLarge, button.weight)
     }
 
     MouseArea {

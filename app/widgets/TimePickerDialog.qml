@@ -137,7 +137,7 @@ Rectangle {
                 objectName: "timePickerConfirm"
                 text: "확인"
                 color: Theme.primary
-                bold: true
+                weight: Font.Bold
                 onClicked: dialog.confirm()
             }
         }

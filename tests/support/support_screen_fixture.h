@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
-// Records the addresses it was asked to open.
+// A browser that records the addresses it was asked to open.
 class OpenedUrls : public UrlOpener {
 public:
     QList<QUrl> opened;
@@ -27,9 +27,8 @@ public:
 
 // The support screens' world for code 1234's account on the loopback
 // server with its demo FAQ, notices and inquiries: the support state, the
-// overlay (its sheets answered by the test), the toast, a browser that
-// records, and a clock that moves only when told. Requests are counted from
-// the sign-in's end.
+// overlay (its sheets answered by the test), the toast and a clock that
+// moves only when told. Requests are counted from the sign-in's end.
 struct SupportScreenFixture : AuthFixture {
     SupportScreenFixture()
     {
@@ -43,7 +42,6 @@ struct SupportScreenFixture : AuthFixture {
     SupportNotifier notifier{support};
     OverlayController overlay;
     AppNotifier toast{timings, clock};
-    OpenedUrls opener;
 
     const SupportState &state() const { return notifier.state(); }
 

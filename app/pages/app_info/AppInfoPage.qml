@@ -60,6 +60,7 @@ AppScaffold {
         }
         Icon {
             id: legalIcon
+            objectName: "legalIcon"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             code: legal.icon
             size: 20
@@ -67,6 +68,7 @@ AppScaffold {
         }
         AppText {
             id: legalText
+            objectName: "legalText"
             anchors {
                 left: legalIcon.right; leftMargin: 12
                 right: legalArrow.left; rightMargin: 12
@@ -99,6 +101,7 @@ AppScaffold {
 
         AppText {
             id: rowLabel
+            objectName: "appInfoLabel"
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             text: infoRow.label
             color: Theme.onSurfaceVariant
@@ -152,6 +155,7 @@ AppScaffold {
                     width: parent.width - 32
 
                     Image {
+                        objectName: "appInfoLogo"
                         anchors.horizontalCenter: parent.horizontalCenter
                         source: "qrc:/assets/images/lumo-logo.png"
                         height: 56
@@ -159,6 +163,7 @@ AppScaffold {
                     }
                     Gap { height: 16 }
                     AppText {
+                        objectName: "appInfoName"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: "루모뮤직"
@@ -167,6 +172,7 @@ AppScaffold {
                     }
                     Gap { height: 4 }
                     AppText {
+                        objectName: "appInfoLatinName"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: "LUMO MUSIC"
@@ -184,6 +190,7 @@ AppScaffold {
 
                         Row {
                             id: pill
+                            objectName: "versionPillContent"
                             anchors.centerIn: parent
                             spacing: 8
 
@@ -195,6 +202,7 @@ AppScaffold {
                                 font: Theme.withWeight(Theme.bodyMedium, Font.Bold)
                             }
                             Rectangle {
+                                objectName: "pillDot"
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 4
                                 height: 4
@@ -269,7 +277,7 @@ AppScaffold {
 
             Gap { height: 24 }
 
-            SectionHeader { text: "업데이트 내역" }
+            SectionHeader { objectName: "releasesSection"; text: "업데이트 내역" }
 
             Repeater {
                 objectName: "releaseList"
@@ -383,7 +391,7 @@ AppScaffold {
 
             Gap { height: 8 }
 
-            SectionHeader { text: "약관 및 정책" }
+            SectionHeader { objectName: "legalSection"; text: "약관 및 정책" }
             Card {
                 objectName: "legalCard"
                 height: legalRows.height
@@ -417,7 +425,7 @@ AppScaffold {
 
             Gap { height: 16 }
 
-            SectionHeader { text: "오픈소스 라이선스" }
+            SectionHeader { objectName: "licenseSection"; text: "오픈소스 라이선스" }
             Card {
                 objectName: "licenseCard"
                 height: licenseTile.height
@@ -486,7 +494,7 @@ AppScaffold {
 
             Gap { height: 16 }
 
-            SectionHeader { text: "앱 정보" }
+            SectionHeader { objectName: "appFactsSection"; text: "앱 정보" }
             Card {
                 objectName: "appFactsCard"
                 height: facts.height + 40
@@ -497,7 +505,7 @@ AppScaffold {
                     y: 20
                     width: parent.width - 40
 
-                    InfoRow { label: "앱 이름"; value: "루모뮤직" }
+                    InfoRow { objectName: "factName"; label: "앱 이름"; value: "루모뮤직" }
                     InfoDivider {}
                     InfoRow { objectName: "factVersion"; label: "현재 버전"; value: page.controller.version }
                     InfoDivider {}

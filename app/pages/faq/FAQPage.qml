@@ -156,6 +156,7 @@ AppScaffold {
                         visible: tabPage.entries.length === 0
 
                         Rectangle {
+                            objectName: "faqEmptyIcon"
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: 60
                             height: 60
@@ -173,6 +174,7 @@ AppScaffold {
                         Item { width: 1; height: 12 }
 
                         AppText {
+                            objectName: "faqEmptyText"
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: {

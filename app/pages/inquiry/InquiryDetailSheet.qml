@@ -38,9 +38,11 @@ Item {
 
     Column {
         id: header
+        objectName: "inquirySheetHeader"
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 18 + 16; leftMargin: 24; rightMargin: 24 }
 
         Row {
+            objectName: "inquirySheetBadgeRow"
             spacing: 8
 
             InquiryStatusBadge {
@@ -59,6 +61,7 @@ Item {
         Item { width: 1; height: 12 }
 
         AppText {
+            objectName: "inquirySheetTitle"
             width: parent.width
             text: sheetView.title
             color: Theme.onSurface
@@ -69,6 +72,7 @@ Item {
         Item { width: 1; height: 4 }
 
         AppText {
+            objectName: "inquirySheetDate"
             text: sheetView.dateText
             color: Theme.onSurfaceVariant
             font: Theme.bodySmall
@@ -77,6 +81,7 @@ Item {
 
     Rectangle {
         id: headerDivider
+        objectName: "inquirySheetDivider"
         anchors { left: parent.left; right: parent.right; top: header.bottom; topMargin: 16 }
         height: 1
         color: Theme.divider
@@ -96,6 +101,7 @@ Item {
             width: scroller.width - 48
 
             InquiryMarker {
+                objectName: "inquiryQuestionMarker"
                 letter: "Q"
                 caption: "문의 내용"
                 foreground: Theme.primary
@@ -121,10 +127,11 @@ Item {
                 visible: sheetView.reply !== ""
 
                 Item { width: 1; height: 24 }
-                Rectangle { width: parent.width; height: 1; color: Theme.divider }
+                Rectangle { objectName: "inquiryReplyDivider"; width: parent.width; height: 1; color: Theme.divider }
                 Item { width: 1; height: 16 }
 
                 InquiryMarker {
+                    objectName: "inquiryAnswerMarker"
                     letter: "A"
                     caption: "답변 내용"
                     foreground: sheetView.answerForeground
@@ -134,6 +141,7 @@ Item {
                 Item { width: 1; height: 12 }
 
                 AppText {
+                    objectName: "inquiryReplyText"
                     x: 32
                     width: parent.width - 32
                     text: sheetView.reply
@@ -152,6 +160,7 @@ Item {
                 Item { width: 1; height: 24 }
 
                 Rectangle {
+                    objectName: "inquiryWaitingBox"
                     width: parent.width
                     height: waiting.implicitHeight + 32
                     radius: 12

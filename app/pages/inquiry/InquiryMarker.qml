@@ -14,6 +14,7 @@ Row {
     spacing: 8
 
     Rectangle {
+        objectName: "markerBadge"
         width: 24
         height: 24
         radius: 12
@@ -30,6 +31,7 @@ Row {
     }
 
     AppText {
+        objectName: "markerCaption"
         anchors.verticalCenter: parent.verticalCenter
         text: marker.caption
         color: Theme.onSurfaceVariant

@@ -78,7 +78,7 @@ AppScaffold {
         Flickable {
             id: writeTab
             objectName: "inquiryWriteTab"
-            contentHeight: form.height + 32
+            contentHeight: submit.y + submit.height + 16
             clip: true
             boundsBehavior: Flickable.StopAtBounds
 
@@ -100,6 +100,7 @@ AppScaffold {
 
                     Icon {
                         id: infoIcon
+                        objectName: "inquiryInfoIcon"
                         anchors { left: parent.left; top: parent.top; margins: 16 }
                         code: Icons.messageSquare
                         size: 20
@@ -121,10 +122,12 @@ AppScaffold {
                 }
 
                 Column {
+                    objectName: "inquiryCategoryBlock"
                     width: parent.width
                     spacing: 8
 
                     AppText {
+                        objectName: "inquiryCategoryCaption"
                         text: "문의 유형"
                         color: Theme.onSurfaceVariant
                         font: Theme.withWeight(Theme.bodySmall, Font.Bold)
@@ -217,54 +220,56 @@ AppScaffold {
                         onClicked: page.controller.attachFile()
                     }
                 }
+            }
 
-                Item { width: 1; height: 8 }
+            // Below the form, 24 from the file button (the form's own
+            // spacing is 16), and 16 from the end.
+            Rectangle {
+                id: submit
+                objectName: "inquirySubmit"
+                readonly property bool busy: page.controller.isSubmitting
+                x: form.x
+                y: form.y + form.height + 24
+                width: form.width
+                height: submitRow.implicitHeight + 32
+                radius: 16
+                color: Theme.primary
+                opacity: busy ? 0.6 : 1
+                enabled: !busy
 
-                Rectangle {
-                    id: submit
-                    objectName: "inquirySubmit"
-                    readonly property bool busy: page.controller.isSubmitting
-                    width: parent.width
-                    height: submitRow.implicitHeight + 32
-                    radius: 16
-                    color: Theme.primary
-                    opacity: busy ? 0.6 : 1
-                    enabled: !busy
+                Row {
+                    id: submitRow
+                    anchors.centerIn: parent
+                    spacing: 8
 
-                    Row {
-                        id: submitRow
-                        anchors.centerIn: parent
-                        spacing: 8
-
-                        Spinner {
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: submit.busy
-                            width: 18
-                            height: 18
-                            strokeWidth: 2
-                            color: Theme.onPrimary
-                        }
-
-                        Icon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: !submit.busy
-                            code: Icons.send
-                            size: 18
-                            color: Theme.onPrimary
-                        }
-
-                        AppText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: submit.busy ? "등록 중..." : "문의 등록하기"
-                            color: Theme.onPrimary
-                            font: Theme.withWeight(Theme.bodyLarge, Font.Bold)
-                        }
+                    Spinner {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: submit.busy
+                        width: 18
+                        height: 18
+                        strokeWidth: 2
+                        color: Theme.onPrimary
                     }
 
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: page.controller.submit()
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: !submit.busy
+                        code: Icons.send
+                        size: 18
+                        color: Theme.onPrimary
                     }
+
+                    AppText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: submit.busy ? "등록 중..." : "문의 등록하기"
+                        color: Theme.onPrimary
+                        font: Theme.withWeight(Theme.bodyLarge, Font.Bold)
+                    }
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: page.controller.submit()
                 }
             }
         }
@@ -334,9 +339,11 @@ AppScaffold {
                         spacing: 8
 
                         Row {
+                            objectName: "inquiryCardHeadRow"
                             spacing: 8
 
                             InquiryStatusBadge {
+                                objectName: "inquiryCardBadge"
                                 anchors.verticalCenter: parent.verticalCenter
                                 replied: card.modelData.isReplied
                             }
@@ -353,6 +360,7 @@ AppScaffold {
                         }
 
                         AppText {
+                            objectName: "inquiryCardTitle"
                             width: parent.width
                             text: card.modelData.title
                             color: Theme.onSurface
@@ -362,9 +370,11 @@ AppScaffold {
                         }
 
                         Row {
+                            objectName: "inquiryCardDateRow"
                             spacing: 4
 
                             Icon {
+                                objectName: "inquiryCardClock"
                                 anchors.verticalCenter: parent.verticalCenter
                                 code: Icons.clock
                                 size: 12
@@ -372,6 +382,7 @@ AppScaffold {
                             }
 
                             AppText {
+                                objectName: "inquiryCardDate"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: card.modelData.dateText
                                 color: Theme.onSurfaceVariant

@@ -26,7 +26,7 @@ AppScaffold {
         id: flick
         objectName: "menuList"
         anchors.fill: parent
-        contentHeight: cards.height + 40
+        contentHeight: logout.y + logout.height + 20
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
@@ -38,6 +38,7 @@ AppScaffold {
             spacing: 20
 
             MenuSectionCard {
+                objectName: "menuAccountSection"
                 width: parent.width
                 title: "내정보 관리"
 
@@ -58,6 +59,7 @@ AppScaffold {
             }
 
             MenuSectionCard {
+                objectName: "menuMusicSection"
                 width: parent.width
                 title: "음악 관리"
 
@@ -71,6 +73,7 @@ AppScaffold {
             }
 
             MenuSectionCard {
+                objectName: "menuAppSection"
                 width: parent.width
                 title: "앱 설정"
 
@@ -103,6 +106,7 @@ AppScaffold {
             }
 
             MenuSectionCard {
+                objectName: "menuSupportSection"
                 width: parent.width
                 title: "고객센터"
 
@@ -121,20 +125,20 @@ AppScaffold {
                     onTapped: page.controller.open("/inquiry")
                 }
             }
+        }
 
-            Item {
-                width: 1
-                height: 4 // 24 before the logout button
-            }
-
-            TextButton {
-                objectName: "logoutButton"
-                width: parent.width
-                text: "로그아웃"
-                color: Theme.red
-                bold: true
-                onClicked: page.controller.logout()
-            }
+        // Below the cards, 24 from the last one: the column's own spacing
+        // is the cards' 20.
+        TextButton {
+            id: logout
+            objectName: "logoutButton"
+            x: cards.x
+            y: cards.y + cards.height + 24
+            width: cards.width
+            text: "로그아웃"
+            color: Theme.red
+            weight: Font.DemiBold
+            onClicked: page.controller.logout()
         }
     }
 }

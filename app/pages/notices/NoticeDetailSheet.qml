@@ -3,15 +3,14 @@ import Lumo
 
 // A notice in the draggable sheet: the handle, the title, the date and the
 // HTML body (already cleaned of whatever would load from elsewhere), then
-// "확인". A link in the body goes to the controller, which opens only web
-// pages.
+// "확인". Links in the body are drawn in the primary colour and lead
+// nowhere: nothing handles them.
 Item {
     id: sheetView
     objectName: "noticeSheet"
 
     readonly property bool drawsOwnFrame: true
     property OverlayRequest overlayRequest: null
-    property NoticesController controller: null
     property string title
     property string dateText
     property string body
@@ -83,14 +82,6 @@ Item {
                 color: Theme.onSurface
                 font: Theme.bodyMedium
                 wrapMode: Text.Wrap
-                onLinkActivated: (link) => {
-                    if (sheetView.controller)
-                        sheetView.controller.openLink(link)
-                }
-
-                HoverHandler {
-                    cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
-                }
             }
         }
     }

@@ -72,10 +72,12 @@ AppScaffold {
 
                 Column {
                     id: lines
+                    objectName: "noticeLines"
                     anchors { left: parent.left; leftMargin: 20; right: arrow.left; rightMargin: 8; top: parent.top; topMargin: 8 }
                     spacing: 4
 
                     Row {
+                        objectName: "noticeTitleLine"
                         width: parent.width
                         spacing: row.modelData.isPinned ? 6 : 0
 
@@ -99,28 +101,38 @@ AppScaffold {
                         }
                     }
 
+                    // The date stays whole; a long category is cut.
                     Row {
+                        id: meta
+                        objectName: "noticeMetaLine"
+                        width: parent.width
                         spacing: 8
 
                         Rectangle {
                             objectName: "noticeCategory"
                             anchors.verticalCenter: parent.verticalCenter
-                            width: categoryText.implicitWidth + 12
+                            width: Math.max(0, Math.min(categoryText.implicitWidth + 12,
+                                                        meta.width - meta.spacing - date.implicitWidth))
                             height: categoryText.implicitHeight + 4
                             radius: 4
                             color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.1)
 
                             AppText {
                                 id: categoryText
+                                objectName: "noticeCategoryText"
                                 anchors.centerIn: parent
+                                width: Math.max(0, Math.min(implicitWidth, parent.width - 12))
                                 text: row.modelData.category
                                 color: Theme.primary
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 10
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
                             }
                         }
 
                         AppText {
+                            id: date
                             objectName: "noticeDate"
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.modelData.dateText
@@ -132,6 +144,7 @@ AppScaffold {
 
                 Icon {
                     id: arrow
+                    objectName: "noticeArrow"
                     anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
                     code: Icons.chevronRight
                     size: 16
@@ -139,6 +152,7 @@ AppScaffold {
                 }
 
                 Rectangle {
+                    objectName: "noticeDivider"
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                     height: 1
                     color: Theme.divider

@@ -1,7 +1,5 @@
 #include "pages/notices/notices_controller.h"
 
-#include "platform/platform_registry.h"
-#include "platform/url_opener.h"
 #include "providers/support_notifier.h"
 #include "utils/async.h"
 #include "utils/display_date.h"
@@ -29,11 +27,10 @@ NoticesController::NoticesController(QObject *parent)
 {
 }
 
-NoticesController::NoticesController(SupportNotifier &support, OverlayController &overlay, UrlOpener *opener,
-                                     QObject *parent)
+NoticesController::NoticesController(SupportNotifier &support, OverlayController &overlay, QObject *parent)
     : NoticesController(parent)
 {
-    _attach(support, overlay, opener);
+    _attach(support, overlay);
 }
 
 void NoticesController::setContainer(AppContainer *container)
@@ -41,14 +38,13 @@ void NoticesController::setContainer(AppContainer *container)
     if (!container || _container)
         return;
     _container = container;
-    _attach(container->supportProvider(), container->overlayProvider(), container->platform().urlOpener());
+    _attach(container->supportProvider(), container->overlayProvider());
 }
 
-void NoticesController::_attach(SupportNotifier &support, OverlayController &overlay, UrlOpener *opener)
+void NoticesController::_attach(SupportNotifier &support, OverlayController &overlay)
 {
     _support = &support;
     _overlay = &overlay;
-    _opener = opener;
     connect(&support, &SupportNotifier::stateChanged, this,
             [this](const SupportState &previous, const SupportState &current) {
                 if (previous.notices != current.notices)
@@ -120,23 +116,7 @@ QCoro::Task<> NoticesController::showDetail(QString noticeId)
         {u"title"_s, title},
         {u"dateText"_s, date},
         {u"body"_s, body},
-        {u"controller"_s, QVariant::fromValue(this)},
     };
     const OverlayRequest::DraggableExtent extent{sheetInitial, sheetMin, sheetMax};
     _dialogs.keep(_overlay->openDraggableSheet(sheetView, properties, extent));
-}
-
-bool NoticesController::openLink(const QString &link)
-{
-    const QUrl url(link);
-    const QString scheme = url.scheme();
-    if (!url.isValid() || (scheme != u"http" && scheme != u"https")) {
-        qCDebug(lcSupport).noquote() << u"[Notices] 웹 주소가 아닌 링크는 열지 않습니다: "_s + scheme;
-        return false;
-    }
-    if (!_opener) {
-        qCDebug(lcSupport).noquote() << u"[Notices] 링크를 열 수 있는 브라우저가 없습니다"_s;
-        return false;
-    }
-    return _opener->open(url);
 }

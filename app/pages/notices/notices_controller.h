@@ -12,13 +12,12 @@
 
 class OverlayController;
 class SupportNotifier;
-class UrlOpener;
 
 // The notices screen's logic: the first page of notices, searched on the
 // server at every keystroke, and a tapped notice's detail in a draggable
 // sheet. The detail's HTML body is shown without anything it would fetch
-// from elsewhere (images, style sheets), and of its links only web pages
-// open, in the user's browser. The sheet closes with the screen.
+// from elsewhere (images, style sheets); its links open nothing. The sheet
+// closes with the screen.
 class NoticesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -37,9 +36,7 @@ public:
     static constexpr qreal sheetMax = 0.9;
 
     explicit NoticesController(QObject *parent = nullptr);
-    // opener may be null: links then open nowhere.
-    NoticesController(SupportNotifier &support, OverlayController &overlay, UrlOpener *opener,
-                      QObject *parent = nullptr);
+    NoticesController(SupportNotifier &support, OverlayController &overlay, QObject *parent = nullptr);
 
     AppContainer *container() const { return _container; }
     void setContainer(AppContainer *container);
@@ -56,22 +53,18 @@ public:
     Q_INVOKABLE void open(const QString &noticeId);
     // The same, awaitable. Opens nothing when this screen went meanwhile.
     QCoro::Task<> showDetail(QString noticeId);
-    // A link in a notice's body: http and https open in the browser, any
-    // other kind of address is refused.
-    Q_INVOKABLE bool openLink(const QString &link);
 
 Q_SIGNALS:
     void attached();
     void stateChanged();
 
 private:
-    void _attach(SupportNotifier &support, OverlayController &overlay, UrlOpener *opener);
+    void _attach(SupportNotifier &support, OverlayController &overlay);
     void _updateRows();
 
     QPointer<AppContainer> _container;
     QPointer<SupportNotifier> _support;
     QPointer<OverlayController> _overlay;
-    UrlOpener *_opener = nullptr;
     RowListModel *_rows;
     ScreenDialogs _dialogs;
 };

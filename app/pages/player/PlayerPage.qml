@@ -91,6 +91,7 @@ Item {
 
         // Header
         Item {
+            objectName: "playerHeader"
             width: content.width
             height: Math.max(headerText.implicitHeight, 40)
 
@@ -98,12 +99,13 @@ Item {
                 id: headerText
                 anchors { left: parent.left; right: headerButtons.left; rightMargin: 8 }
 
+                // One line of two colours: the first part ends in its
+                // space, which is the gap.
                 Row {
-                    spacing: 4
-
                     AppText {
                         id: nowPlaying
-                        text: "NOW PLAYING with"
+                        objectName: "nowPlayingText"
+                        text: "NOW PLAYING with "
                         color: Theme.primary
                         font.family: Theme.fontFamily
                         font.pixelSize: 11
@@ -111,6 +113,7 @@ Item {
                         font.letterSpacing: 1.2
                     }
                     AppText {
+                        objectName: "lumoMusicText"
                         text: "LUMO MUSIC"
                         color: page.accentCyan
                         font: nowPlaying.font

@@ -174,18 +174,37 @@ Item {
                 border.color: Theme.divider
             }
 
-            swipe.right: Rectangle {
+            // The red under the row shows only where the row has slid off
+            // it, and under the rounded corners of the row's trailing edge:
+            // a whole red card under a row at rest would show through the
+            // row's antialiased corners.
+            swipe.right: Item {
                 width: row.width
                 height: row.height
                 anchors.right: parent.right
-                radius: 16
-                color: Theme.red
-                Icon {
+
+                Item {
+                    objectName: "swipeBackdrop"
                     anchors.right: parent.right
-                    anchors.rightMargin: 24
-                    anchors.verticalCenter: parent.verticalCenter
-                    code: Icons.trash2
-                    color: "white"
+                    width: Math.min(parent.width, -row.swipe.position * row.width + 16)
+                    height: parent.height
+                    visible: row.swipe.position < 0
+                    clip: true
+
+                    Rectangle {
+                        anchors.right: parent.right
+                        width: row.width
+                        height: row.height
+                        radius: 16
+                        color: Theme.red
+                        Icon {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 24
+                            anchors.verticalCenter: parent.verticalCenter
+                            code: Icons.trash2
+                            color: "white"
+                        }
+                    }
                 }
             }
 

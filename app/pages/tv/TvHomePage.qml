@@ -321,8 +321,6 @@ Item {
                     required property lumolistCard modelData
 
                     objectName: "tvThemeCard" + index
-                    // Room above for the growth while focused.
-                    y: 8
                     name: modelData.title
                     coverUrl: modelData.coverUrl
                     songCount: modelData.songCount

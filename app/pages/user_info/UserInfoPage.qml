@@ -66,6 +66,7 @@ AppScaffold {
 
             Icon {
                 id: rowIcon
+                objectName: "infoRowIcon"
                 anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                 code: infoRow.icon
                 size: 20
@@ -73,6 +74,7 @@ AppScaffold {
             }
             AppText {
                 id: rowLabel
+                objectName: "infoRowLabel"
                 anchors { left: rowIcon.right; leftMargin: 12; verticalCenter: parent.verticalCenter }
                 text: infoRow.label
                 color: Theme.onSurface
@@ -203,9 +205,10 @@ AppScaffold {
 
             Item { width: 1; height: 32 }
 
-            SectionHeader { text: "기본 정보" }
+            SectionHeader { objectName: "basicSection"; text: "기본 정보" }
             Item { width: 1; height: 12 }
             Card {
+                objectName: "basicCard"
                 InfoRow {
                     objectName: "nicknameRow"
                     icon: Icons.user
@@ -223,15 +226,17 @@ AppScaffold {
 
             Item { width: 1; height: 24 }
 
-            SectionHeader { text: "계정 정보" }
+            SectionHeader { objectName: "accountSection"; text: "계정 정보" }
             Item { width: 1; height: 12 }
             Card {
+                objectName: "accountCard"
                 Item {
                     width: parent.width
                     height: Math.max(loginLabel.implicitHeight, 20) + 32
 
                     Icon {
                         id: loginIcon
+                        objectName: "loginMethodIcon"
                         anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                         code: Icons.logIn
                         size: 20
@@ -239,6 +244,7 @@ AppScaffold {
                     }
                     AppText {
                         id: loginLabel
+                        objectName: "loginMethodLabel"
                         anchors { left: loginIcon.right; leftMargin: 12; verticalCenter: parent.verticalCenter }
                         text: "로그인 방식"
                         color: Theme.onSurface
@@ -279,7 +285,7 @@ AppScaffold {
 
             Item { width: 1; height: 24 }
 
-            SectionHeader { text: "구독 정보" }
+            SectionHeader { objectName: "subscriptionSection"; text: "구독 정보" }
             Item { width: 1; height: 12 }
             Card {
                 objectName: "subscriptionCard"
@@ -329,6 +335,7 @@ AppScaffold {
 
                 Row {
                     id: deleteRow
+                    objectName: "deleteAccountContent"
                     anchors.centerIn: parent
                     spacing: 8
 

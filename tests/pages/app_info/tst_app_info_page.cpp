@@ -1,4 +1,5 @@
 #include "idle_wait.h"
+#include "layout_gaps.h"
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 
@@ -51,6 +52,56 @@ class TestAppInfoPage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { prepareScreenTests(); }
+
+    // The gaps the screen names, as drawn at the top of its scroll (the
+    // page is longer than the panel; the items below the fold are laid out
+    // all the same): the header card's, the sections' and the rows'.
+    void namedGaps()
+    {
+        AppInfoViewFixture f;
+        QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        QVERIFY(frameDrawn(f.view));
+        const int releases = f.findShown(u"releaseList"_s, f.page)->property("count").toInt();
+        QVERIFY(releases >= 2);
+        const QString lastRelease = u"releaseCard"_s + QString::number(releases - 1);
+        const QList<LayoutGap> gaps{
+            {u"inset above the header"_s, u"appInfoList"_s, u"appInfoHeader"_s, LayoutGap::Top, 16},
+            {u"inset left of the header"_s, u"appInfoList"_s, u"appInfoHeader"_s, LayoutGap::Left, 16},
+            {u"header's space above the logo"_s, u"appInfoHeader"_s, u"appInfoLogo"_s, LayoutGap::Top, 32},
+            {u"logo to the name"_s, u"appInfoLogo"_s, u"appInfoName"_s, LayoutGap::Below, 16},
+            {u"name to the Latin name"_s, u"appInfoName"_s, u"appInfoLatinName"_s, LayoutGap::Below, 4},
+            {u"Latin name to the pill"_s, u"appInfoLatinName"_s, u"versionPill"_s, LayoutGap::Below, 12},
+            {u"header's space below the pill"_s, u"appInfoHeader"_s, u"versionPill"_s, LayoutGap::Bottom, 32},
+            {u"pill's side space"_s, u"versionPill"_s, u"versionPillContent"_s, LayoutGap::Left, 12},
+            {u"pill's space above"_s, u"versionPill"_s, u"versionPillContent"_s, LayoutGap::Top, 6},
+            {u"version to the dot"_s, u"pillVersion"_s, u"pillDot"_s, LayoutGap::After, 8},
+            {u"dot to the build number"_s, u"pillDot"_s, u"pillBuildNumber"_s, LayoutGap::After, 8},
+            {u"header to the update button"_s, u"appInfoHeader"_s, u"updateCheckButton"_s, LayoutGap::Below, 12},
+            {u"update button to the releases"_s, u"updateCheckButton"_s, u"releasesSection"_s, LayoutGap::Below, 24},
+            {u"section title from the left"_s, u"appInfoList"_s, u"releasesSection"_s, LayoutGap::Left, 16 + 8},
+            {u"section title to its card"_s, u"releasesSection"_s, u"releaseCard0"_s, LayoutGap::Below, 12},
+            {u"release to release"_s, u"releaseCard0"_s, u"releaseCard1"_s, LayoutGap::Below, 8},
+            {u"last release to the legal section"_s, lastRelease, u"legalSection"_s, LayoutGap::Below, 16},
+            {u"legal title to its card"_s, u"legalSection"_s, u"legalCard"_s, LayoutGap::Below, 12},
+            {u"legal row's inset left"_s, u"termsRow"_s, u"legalIcon"_s, LayoutGap::Left, 16},
+            {u"legal icon to its text"_s, u"legalIcon"_s, u"legalText"_s, LayoutGap::After, 12},
+            {u"legal card to the licence section"_s, u"legalCard"_s, u"licenseSection"_s, LayoutGap::Below, 16},
+            {u"licence title to its card"_s, u"licenseSection"_s, u"licenseCard"_s, LayoutGap::Below, 12},
+            {u"licence card to the facts section"_s, u"licenseCard"_s, u"appFactsSection"_s, LayoutGap::Below, 16},
+            {u"facts title to its card"_s, u"appFactsSection"_s, u"appFactsCard"_s, LayoutGap::Below, 12},
+            {u"facts card's inset above"_s, u"appFactsCard"_s, u"factName"_s, LayoutGap::Top, 20},
+            {u"facts card's inset left"_s, u"appFactsCard"_s, u"factName"_s, LayoutGap::Left, 20},
+            {u"facts card to the footer"_s, u"appFactsCard"_s, u"appInfoFooter"_s, LayoutGap::Below, 24},
+        };
+        const QStringList misfits = misfitGaps(f.page, gaps);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        // The footer, the 16 of space after it and the column's 16 inset.
+        QQuickItem *list = f.findShown(u"appInfoList"_s, f.page);
+        QQuickItem *footer = f.findShown(u"appInfoFooter"_s, f.page);
+        const QPointF footerInList = footer->mapToItem(list->property("contentItem").value<QQuickItem *>(),
+                                                       QPointF(0, footer->height()));
+        QCOMPARE(list->property("contentHeight").toReal() - footerInList.y(), 16.0 + 16.0);
+    }
 
     // Loads without warnings; the open-source tile opens to one row with a
     // licence tag per library, and its subtitle counts them.

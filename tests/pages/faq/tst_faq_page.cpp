@@ -1,4 +1,5 @@
 #include "idle_wait.h"
+#include "layout_gaps.h"
 #include "qml_fixture.h"
 #include "support_screen_fixture.h"
 
@@ -183,6 +184,61 @@ private Q_SLOTS:
     // answer, the search's empty view whose "초기화" brings the entries
     // back, a tapped label's fetch, and the footer's link to the inquiry
     // screen.
+    // The gaps the screen names, as drawn: the search field's 16 around
+    // and 8 below, the list's 8 above, an entry's 16 at the sides and 2
+    // above and below, its tile's 12 at the sides and, opened, 16 below;
+    // the empty view's 12 and 16.
+    void namedGaps()
+    {
+        SupportScreenFixture f;
+        installFaq(f);
+        AppRouter router{RouteTable::desktop(), [] { return RedirectState{true, false, true}; }};
+        FaqController screen(f.notifier, &router);
+        QmlFixture view;
+        QQuickItem *page = view.create("FAQPage { width: 450; height: 800 }",
+                                       {{u"controller"_s, QVariant::fromValue(&screen)}});
+        QVERIFY2(page, qPrintable(view.warnings.join(u'\n')));
+        QVERIFY(view.ready());
+        QVERIFY(f.settled());
+        QTRY_COMPARE(allShown(currentPage(view), u"faqTile"_s).size(), 2);
+        QQuickItem *tile = allShown(currentPage(view), u"faqTile"_s).first();
+        view.click(allShown(tile, u"expandableTileHeader"_s).first());
+        QTRY_COMPARE(allShown(tile, u"faqAnswer"_s).size(), 1);
+        QTRY_COMPARE(tile->property("openness").toReal(), 1.0);
+        QVERIFY(frameDrawn(view.window));
+        const QList<LayoutGap> gaps{
+            {u"search below the bar"_s, u"appScaffoldTopBar"_s, u"faqSearch"_s, LayoutGap::Below, 16},
+            {u"search's left inset"_s, u"faqPage"_s, u"faqSearch"_s, LayoutGap::Left, 16},
+            {u"search's right inset"_s, u"faqPage"_s, u"faqSearch"_s, LayoutGap::Right, 16},
+            {u"search to the tabs"_s, u"faqSearch"_s, u"faqTabs"_s, LayoutGap::Below, 8},
+        };
+        QStringList misfits = misfitGaps(page, gaps);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        const QList<LayoutGap> list{
+            {u"list's 8 and the entry's 2 above"_s, u"faqList"_s, u"faqTile"_s, LayoutGap::Top, 8 + 2},
+            {u"entry's side space"_s, u"faqList"_s, u"faqTile"_s, LayoutGap::Left, 16},
+            {u"tile's side space"_s, u"faqTile"_s, u"faqQBadge"_s, LayoutGap::Left, 12},
+            {u"opened part's side space"_s, u"faqTile"_s, u"faqAnswer"_s, LayoutGap::Left, 12},
+            {u"opened part's space below"_s, u"faqTile"_s, u"faqAnswer"_s, LayoutGap::Bottom, 16},
+        };
+        misfits = misfitGaps(currentPage(view), list);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        const QList<QQuickItem *> tiles = allShown(currentPage(view), u"faqTile"_s);
+        QCOMPARE(measuredGap(tiles[0], tiles[1], LayoutGap::Below), 2.0 + 2.0);
+
+        view.click(view.find(u"faqSearch"_s));
+        view.type(u"xyz"_s);
+        QTRY_VERIFY(!allShown(currentPage(view), u"faqEmpty"_s).isEmpty());
+        QVERIFY(frameDrawn(view.window));
+        const QList<LayoutGap> empty{
+            {u"circle to the text"_s, u"faqEmptyIcon"_s, u"faqEmptyText"_s, LayoutGap::Below, 12},
+            {u"text to the reset button"_s, u"faqEmptyText"_s, u"faqReset"_s, LayoutGap::Below, 16},
+        };
+        misfits = misfitGaps(currentPage(view), empty);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
+    }
+
     void pageShowsTheTabsAndTheirEntries()
     {
         SupportScreenFixture f;

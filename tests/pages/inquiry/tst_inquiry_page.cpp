@@ -1,4 +1,5 @@
 #include "idle_wait.h"
+#include "layout_gaps.h"
 #include "qml_fixture.h"
 #include "support_screen_fixture.h"
 
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -293,6 +295,157 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->selectedCategory(), u"기술 지원"_s);
         QTRY_VERIFY(!popup->property("visible").toBool());
         QCOMPARE(field->property("displayText").toString(), u"기술 지원"_s);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
+    }
+
+    // The wheel over the content field: with nothing to scroll in it, the
+    // page scrolls; a text longer than the field scrolls the field.
+    void wheelOverTheContentField()
+    {
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        QmlFixture view;
+        QQuickItem *page = view.create("InquiryPage { width: 450; height: 800 }",
+                                       {{u"controller"_s, QVariant::fromValue(screen.get())}});
+        QVERIFY2(page, qPrintable(view.warnings.join(u'\n')));
+        QVERIFY(view.ready());
+        QVERIFY(frameDrawn(view.window));
+        QQuickItem *write = view.find(u"inquiryWriteTab"_s);
+        QQuickItem *field = view.find(u"inquiryContent"_s)->property("field").value<QQuickItem *>();
+        // The box the field shows its text in: the text's own item is as
+        // long as the text.
+        QQuickItem *box = field->parentItem();
+        while (box && !box->inherits("QQuickFlickable"))
+            box = box->parentItem();
+        QVERIFY(box && box != write);
+        QVERIFY(write->property("contentHeight").toReal() > write->height());
+        // At the top, the field's padding above its text.
+        const qreal boxTop = box->property("contentY").toReal();
+        // Three notches down, as a wheel turns: 20 ms apart by the events'
+        // times, over the middle of the field.
+        ulong time = 1000;
+        const auto wheel = [&] {
+            const QPointF at = box->mapToScene(QPointF(box->width() / 2, box->height() / 2));
+            for (int notch = 0; notch < 3; ++notch) {
+                QWheelEvent event(at, view.window.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                event.setTimestamp(time += 20);
+                QCoreApplication::sendEvent(&view.window, &event);
+            }
+        };
+        wheel();
+        QTRY_VERIFY(write->property("contentY").toReal() > 0);
+        QCOMPARE(box->property("contentY").toReal(), boxTop);
+
+        // Back to the top, with a text longer than the field's eight lines:
+        // the field scrolls, the page stays.
+        QTRY_VERIFY(!write->property("moving").toBool());
+        write->setProperty("contentY", 0);
+        QStringList lines;
+        for (int i = 1; i <= 30; ++i)
+            lines << u"문의 내용 %1"_s.arg(i);
+        screen->setContent(lines.join(u'\n'));
+        QTRY_COMPARE(field->property("text").toString(), lines.join(u'\n'));
+        QVERIFY(frameDrawn(view.window));
+        QVERIFY(box->property("contentHeight").toReal() > box->height());
+        wheel();
+        QTRY_VERIFY(box->property("contentY").toReal() > boxTop);
+        QCOMPARE(write->property("contentY").toReal(), 0.0);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
+    }
+
+    // The gaps the screen names, as drawn: the write tab's form (16 apart,
+    // 8 under the caption, 24 above the submit button and 16 below it), a
+    // history card and both kinds of detail sheet.
+    void namedGaps()
+    {
+        SupportScreenFixture f;
+        auto screen = makeScreen(f);
+        QmlFixture view;
+        QQuickItem *page = view.create("InquiryPage { width: 450; height: 800 }",
+                                       {{u"controller"_s, QVariant::fromValue(screen.get())}});
+        QVERIFY2(page, qPrintable(view.warnings.join(u'\n')));
+        QVERIFY(view.create("OverlayHost { width: 450; height: 800 }",
+                            {{u"controller"_s, QVariant::fromValue(&f.overlay)}}));
+        QVERIFY(view.ready());
+        QVERIFY(frameDrawn(view.window));
+
+        const QList<LayoutGap> form{
+            {u"inset above the box"_s, u"inquiryWriteTab"_s, u"inquiryInfoBox"_s, LayoutGap::Top, 16},
+            {u"inset left of the box"_s, u"inquiryWriteTab"_s, u"inquiryInfoBox"_s, LayoutGap::Left, 16},
+            {u"box's inset above the icon"_s, u"inquiryInfoBox"_s, u"inquiryInfoIcon"_s, LayoutGap::Top, 16},
+            {u"box's inset left of the icon"_s, u"inquiryInfoBox"_s, u"inquiryInfoIcon"_s, LayoutGap::Left, 16},
+            {u"icon to the guide"_s, u"inquiryInfoIcon"_s, u"inquiryGuide"_s, LayoutGap::After, 12},
+            {u"box to the caption"_s, u"inquiryInfoBox"_s, u"inquiryCategoryBlock"_s, LayoutGap::Below, 16},
+            {u"caption to the drop-down"_s, u"inquiryCategoryCaption"_s, u"inquiryCategory"_s, LayoutGap::Below, 8},
+            {u"drop-down to the title"_s, u"inquiryCategoryBlock"_s, u"inquiryTitle"_s, LayoutGap::Below, 16},
+            {u"title to the content"_s, u"inquiryTitle"_s, u"inquiryContent"_s, LayoutGap::Below, 16},
+            {u"content to the e-mail"_s, u"inquiryContent"_s, u"inquiryEmail"_s, LayoutGap::Below, 16},
+            {u"e-mail to the file button"_s, u"inquiryEmail"_s, u"inquiryAttachButton"_s, LayoutGap::Below, 16},
+            {u"file button to the submit button"_s, u"inquiryAttachButton"_s, u"inquirySubmit"_s, LayoutGap::Below, 24},
+        };
+        QStringList misfits = misfitGaps(page, form);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        // 16 below the submit button: the end of what the tab scrolls.
+        QQuickItem *write = view.find(u"inquiryWriteTab"_s);
+        QQuickItem *submit = view.find(u"inquirySubmit"_s);
+        QCOMPARE(write->property("contentHeight").toReal() - (submit->y() + submit->height()), 16.0);
+
+        screen->swipeTo(1);
+        QVERIFY(f.settled());
+        QTRY_COMPARE(allShown(page, u"inquiryCard"_s).size(), 2);
+        QVERIFY(frameDrawn(view.window));
+        const QList<LayoutGap> card{
+            {u"inset above the badge"_s, u"inquiryCard"_s, u"inquiryCardBadge"_s, LayoutGap::Top, 20},
+            {u"inset left of the badge"_s, u"inquiryCard"_s, u"inquiryCardBadge"_s, LayoutGap::Left, 20},
+            {u"badge's side space"_s, u"inquiryCardBadge"_s, u"inquiryStatusText"_s, LayoutGap::Left, 6},
+            {u"badge's space above"_s, u"inquiryCardBadge"_s, u"inquiryStatusText"_s, LayoutGap::Top, 2},
+            {u"badge to the category"_s, u"inquiryCardBadge"_s, u"inquiryCardCategory"_s, LayoutGap::After, 8},
+            {u"badge line to the title"_s, u"inquiryCardHeadRow"_s, u"inquiryCardTitle"_s, LayoutGap::Below, 8},
+            {u"title to the date line"_s, u"inquiryCardTitle"_s, u"inquiryCardDateRow"_s, LayoutGap::Below, 8},
+            {u"clock to the date"_s, u"inquiryCardClock"_s, u"inquiryCardDate"_s, LayoutGap::After, 4},
+        };
+        misfits = misfitGaps(page, card);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        const QList<QQuickItem *> cards = allShown(page, u"inquiryCard"_s);
+        QCOMPARE(measuredGap(cards[0], cards[1], LayoutGap::Below), 12.0);
+
+        const QList<LayoutGap> sheet{
+            {u"handle from the top"_s, u"inquirySheet"_s, u"inquirySheetHandle"_s, LayoutGap::Top, 12},
+            {u"handle to the header"_s, u"inquirySheetHandle"_s, u"inquirySheetHeader"_s, LayoutGap::Below, 16},
+            {u"header's side space"_s, u"inquirySheet"_s, u"inquirySheetHeader"_s, LayoutGap::Left, 24},
+            {u"badge line to the title"_s, u"inquirySheetBadgeRow"_s, u"inquirySheetTitle"_s, LayoutGap::Below, 12},
+            {u"title to the date"_s, u"inquirySheetTitle"_s, u"inquirySheetDate"_s, LayoutGap::Below, 4},
+            {u"header to the divider"_s, u"inquirySheetHeader"_s, u"inquirySheetDivider"_s, LayoutGap::Below, 16},
+            {u"divider to the question"_s, u"inquirySheetDivider"_s, u"inquiryQuestionMarker"_s, LayoutGap::Below, 24},
+            {u"question's side space"_s, u"inquirySheet"_s, u"inquiryQuestionMarker"_s, LayoutGap::Left, 24},
+            {u"Q to its caption"_s, u"markerBadge"_s, u"markerCaption"_s, LayoutGap::After, 8},
+            {u"marker to the question"_s, u"inquiryQuestionMarker"_s, u"inquirySheetContent"_s, LayoutGap::Below, 12},
+            {u"question's indent"_s, u"inquiryQuestionMarker"_s, u"inquirySheetContent"_s, LayoutGap::Left, 32},
+            {u"confirm's space below"_s, u"inquirySheet"_s, u"inquirySheetConfirm"_s, LayoutGap::Bottom, 24},
+            {u"confirm's side space"_s, u"inquirySheet"_s, u"inquirySheetConfirm"_s, LayoutGap::Left, 24},
+        };
+        const QList<LayoutGap> answered{
+            {u"question to the divider"_s, u"inquirySheetContent"_s, u"inquiryReplyDivider"_s, LayoutGap::Below, 24},
+            {u"divider to the answer"_s, u"inquiryReplyDivider"_s, u"inquiryAnswerMarker"_s, LayoutGap::Below, 16},
+            {u"marker to the answer"_s, u"inquiryAnswerMarker"_s, u"inquiryReplyText"_s, LayoutGap::Below, 12},
+            {u"answer's indent"_s, u"inquiryAnswerMarker"_s, u"inquiryReplyText"_s, LayoutGap::Left, 32},
+        };
+        const QList<LayoutGap> waiting{
+            {u"question to the notice"_s, u"inquirySheetContent"_s, u"inquiryWaitingBox"_s, LayoutGap::Below, 24},
+        };
+        for (const auto &[row, own] : {std::pair{1, answered}, std::pair{0, waiting}}) {
+            wait(screen->showDetail(screen->inquiries()->row<InquiryItem>(row).inquiryId));
+            QTRY_VERIFY(view.find(u"inquirySheet"_s));
+            QQuickItem *shown = view.find(u"inquirySheet"_s);
+            QTRY_COMPARE(shown->height(), 800 * 0.85);
+            // The columns place their texts at the frame's polish.
+            QVERIFY(frameDrawn(view.window));
+            misfits = misfitGaps(shown, sheet + own);
+            QVERIFY2(misfits.isEmpty(), qPrintable(u"row %1:\n"_s.arg(row) + misfits.join(u'\n')));
+            f.overlay.topRequest()->close();
+            QTRY_VERIFY(!view.find(u"inquirySheet"_s));
+        }
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
     }
 

@@ -1,3 +1,4 @@
+#include "layout_gaps.h"
 #include "qml_fixture.h"
 #include "fake_platform.h"
 #include "root_services_fixture.h"
@@ -382,6 +383,56 @@ private Q_SLOTS:
         QVERIFY(error->property("lineCount").toInt() >= 2);
         saveScreenshot(qml.window, QStringLiteral("login-keychain-missing"));
         QCOMPARE(qml.warnings, QStringList());
+    }
+
+    // The gaps the screen names, as drawn once the entrance is over: the
+    // desktop form with its help panel open, and the TV form.
+    void namedGaps_data()
+    {
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<QList<LayoutGap>>("gaps");
+        const QList<LayoutGap> both{
+            {QStringLiteral("title to the line under it"), QStringLiteral("loginTitle"), QStringLiteral("loginSubtitle"), LayoutGap::Below, 4},
+            {QStringLiteral("code to the hint"), QStringLiteral("deviceCodeInput"), QStringLiteral("loginHint"), LayoutGap::Below, 16},
+            {QStringLiteral("hint to the button"), QStringLiteral("loginHint"), QStringLiteral("loginButton"), LayoutGap::Below, 16 + 8},
+            {QStringLiteral("footer above the bottom"), QStringLiteral("loginPage"), QStringLiteral("loginFooter"), LayoutGap::Bottom, 24},
+        };
+        QTest::newRow("desktop") << false << (both + QList<LayoutGap>{
+            {QStringLiteral("logo to the title"), QStringLiteral("loginLogo"), QStringLiteral("loginTitle"), LayoutGap::Below, 12},
+            {QStringLiteral("logo block to the code"), QStringLiteral("loginLogoBlock"), QStringLiteral("deviceCodeInput"), LayoutGap::Below, 20},
+            {QStringLiteral("button to the help row"), QStringLiteral("loginButton"), QStringLiteral("loginHelpRow"), LayoutGap::Below, 24},
+            {QStringLiteral("help link to its text"), QStringLiteral("loginHelpLink"), QStringLiteral("loginHelpText"), LayoutGap::Below, 16},
+            {QStringLiteral("help text to the button"), QStringLiteral("loginHelpText"), QStringLiteral("loginSupportButton"), LayoutGap::Below, 8},
+        });
+        QTest::newRow("tv") << true << (both + QList<LayoutGap>{
+            {QStringLiteral("logo to the title"), QStringLiteral("loginLogo"), QStringLiteral("loginTitle"), LayoutGap::Below, 8},
+            {QStringLiteral("logo block to the code"), QStringLiteral("loginLogoBlock"), QStringLiteral("deviceCodeInput"), LayoutGap::Below, 12},
+            {QStringLiteral("button to the TV line"), QStringLiteral("loginButton"), QStringLiteral("loginTvHint"), LayoutGap::Below, 24},
+            {QStringLiteral("boxes to the keypad"), QStringLiteral("codeBoxes"), QStringLiteral("tvKeypad"), LayoutGap::Below, 20},
+            {QStringLiteral("keypad cell to cell"), QStringLiteral("keypad_1"), QStringLiteral("keypad_2"), LayoutGap::After, 10},
+            {QStringLiteral("keypad row to row"), QStringLiteral("keypad_1"), QStringLiteral("keypad_4"), LayoutGap::Below, 10},
+        });
+    }
+
+    void namedGaps()
+    {
+        QFETCH(bool, tv);
+        QFETCH(QList<LayoutGap>, gaps);
+        LoginPageView view(QUrl(QStringLiteral("http://127.0.0.1:9")), tv);
+        QQuickItem *page = view.page;
+        QVERIFY2(page, qPrintable(view.qml.warnings.join(u'\n')));
+        QTRY_COMPARE(page->property("_footerIn").toReal(), 1.0);
+        QCOMPARE(page->property("_logoIn").toReal(), 1.0);
+        QCOMPARE(page->property("_inputIn").toReal(), 1.0);
+        if (!tv) {
+            view.qml.click(view.qml.find(QStringLiteral("loginHelpRow")));
+            QQuickItem *panel = view.qml.find(QStringLiteral("loginHelpPanel"));
+            QTRY_COMPARE(panel->property("opacity").toReal(), 1.0);
+            QTRY_VERIFY(panel->height() > 0 && panel->height() == panel->childItems().first()->height());
+        }
+        QVERIFY(frameDrawn(view.qml.window));
+        const QStringList misfits = misfitGaps(page, gaps);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
     }
 
     // A page that nobody touches redraws only for the caret's blink: no

@@ -1,9 +1,12 @@
 #include "idle_wait.h"
+#include "layout_gaps.h"
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 
+#include "config/app_theme.h"
 #include "overlay/overlay_request.h"
 
+#include <QFont>
 #include <QQuickItem>
 #include <QTest>
 
@@ -57,6 +60,30 @@ private Q_SLOTS:
         QVERIFY(f.findShown(u"menuItemArrow"_s, f.findShown(u"menuUserInfo"_s, f.page)));
         saveScreenshot(f.view, u"menu"_s, 300);
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+
+    // The cards 20 apart and the logout button 24 below the last, as
+    // drawn; the button's label is red and semi-bold.
+    void gapsAndTheLogoutLabel()
+    {
+        MenuViewFixture f;
+        QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        QVERIFY(frameDrawn(f.view));
+        const QList<LayoutGap> gaps{
+            {u"account to music"_s, u"menuAccountSection"_s, u"menuMusicSection"_s, LayoutGap::Below, 20},
+            {u"music to settings"_s, u"menuMusicSection"_s, u"menuAppSection"_s, LayoutGap::Below, 20},
+            {u"settings to support"_s, u"menuAppSection"_s, u"menuSupportSection"_s, LayoutGap::Below, 20},
+            {u"support to logout"_s, u"menuSupportSection"_s, u"logoutButton"_s, LayoutGap::Below, 24},
+        };
+        const QStringList misfits = misfitGaps(f.page, gaps);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        QQuickItem *label = f.findShown(u"textButtonLabel"_s, f.findShown(u"logoutButton"_s, f.page));
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), u"로그아웃"_s);
+        QCOMPARE(label->property("font").value<QFont>().weight(), QFont::DemiBold);
+        QCOMPARE(label->property("color").value<QColor>(), f.container->appProvider().isDark()
+                                                                 ? AppTheme::darkTheme().red
+                                                                 : AppTheme::lightTheme().red);
     }
 
     // The row's own tap does nothing; its switch changes the theme.

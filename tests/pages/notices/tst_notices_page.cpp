@@ -1,5 +1,7 @@
 #include "idle_wait.h"
+#include "layout_gaps.h"
 #include "qml_fixture.h"
+#include "router_view_fixture.h"
 #include "support_screen_fixture.h"
 
 #include "config/app_theme.h"
@@ -8,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -34,7 +37,7 @@ private Q_SLOTS:
     void searchesAtEveryKeystroke()
     {
         SupportScreenFixture f;
-        NoticesController screen(f.notifier, f.overlay, &f.opener);
+        NoticesController screen(f.notifier, f.overlay);
         screen.start();
         QVERIFY(f.settled());
         QCOMPARE(f.queries(u"/notices"_s), QStringList{u"page=1&limit=20"_s});
@@ -63,7 +66,7 @@ private Q_SLOTS:
     void detailOpensAfterItsAnswer()
     {
         SupportScreenFixture f;
-        NoticesController screen(f.notifier, f.overlay, &f.opener);
+        NoticesController screen(f.notifier, f.overlay);
         screen.start();
         QVERIFY(f.settled());
         DevHold *hold = f.server.holdNext("GET", noticePath(u"notice-7"_s));
@@ -93,7 +96,7 @@ private Q_SLOTS:
     void sheetClosesWithTheScreen()
     {
         SupportScreenFixture f;
-        auto screen = std::make_unique<NoticesController>(f.notifier, f.overlay, &f.opener);
+        auto screen = std::make_unique<NoticesController>(f.notifier, f.overlay);
         screen->start();
         QVERIFY(f.settled());
         screen->open(u"notice-7"_s);
@@ -108,7 +111,7 @@ private Q_SLOTS:
     void failedDetailOpensTheRow()
     {
         SupportScreenFixture f;
-        NoticesController screen(f.notifier, f.overlay, &f.opener);
+        NoticesController screen(f.notifier, f.overlay);
         screen.start();
         QVERIFY(f.settled());
         f.server.enqueue("GET", noticePath(u"notice-8"_s), DevAnswer::error(500, u"INTERNAL"_s));
@@ -124,7 +127,7 @@ private Q_SLOTS:
     void noSheetAfterTheScreenWent()
     {
         SupportScreenFixture f;
-        auto screen = std::make_unique<NoticesController>(f.notifier, f.overlay, &f.opener);
+        auto screen = std::make_unique<NoticesController>(f.notifier, f.overlay);
         screen->start();
         QVERIFY(f.settled());
         DevHold *hold = f.server.holdNext("GET", noticePath(u"notice-6"_s));
@@ -212,31 +215,58 @@ private Q_SLOTS:
         QCOMPARE(bold, html.contains(u"<b>굵게</b>"_s));
     }
 
-    // Only web pages open, in the browser; other kinds of link do nothing.
-    void linksOpenOnlyWebPages_data()
+    // A link in a notice's body is drawn and leads nowhere: a click on its
+    // words reaches the text and opens nothing, also where the platform
+    // has a browser.
+    void bodyLinksOpenNothing()
     {
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<bool>("opens");
-        QTest::newRow("https") << u"https://lumomusic.example/terms"_s << true;
-        QTest::newRow("http") << u"http://lumomusic.example/guide"_s << true;
-        QTest::newRow("upper-case scheme") << u"HTTPS://lumomusic.example/"_s << true;
-        QTest::newRow("javascript") << u"javascript:alert(1)"_s << false;
-        QTest::newRow("file") << u"file:///etc/passwd"_s << false;
-        QTest::newRow("mail") << u"mailto:help@lumomusic.example"_s << false;
-        QTest::newRow("relative") << u"/terms"_s << false;
-        QTest::newRow("app link") << u"lumomusic://notices"_s << false;
-    }
+        RouterViewFixture f;
+        OpenedUrls *browser = f.platform.registry.add<UrlOpener>(std::make_unique<OpenedUrls>(), u"OpenedUrls"_s);
+        f.skipWelcome();
+        f.signInAsStore1234();
+        f.server.route("GET", noticePath(u"notice-7"_s), [](const DevRequest &) {
+            return DevAnswer::data(QJsonObject{
+                {u"notice_id"_s, u"notice-7"_s},
+                {u"title"_s, u"안내"_s},
+                {u"content"_s, u"<p><a href=\"https://lumomusic.example/guide\">자세히 보기 자세히 보기</a></p>"_s},
+                {u"created_at"_s, u"2026-12-10T01:00:00Z"_s},
+            });
+        });
+        QmlFixture view;
+        QQuickItem *page = view.create("NoticesPage { width: 450; height: 800 }",
+                                       {{u"container"_s, QVariant::fromValue(f.container.get())}});
+        QVERIFY2(page, qPrintable(view.warnings.join(u'\n')));
+        QVERIFY(view.create("OverlayHost { width: 450; height: 800 }",
+                            {{u"controller"_s, QVariant::fromValue(&f.overlay())}}));
+        QVERIFY(view.ready());
+        QTRY_VERIFY(!allShown(page, u"noticeRow"_s).isEmpty());
+        view.click(allShown(page, u"noticeRow"_s).first());
+        QTRY_VERIFY(view.find(u"noticeSheet"_s));
+        QTRY_COMPARE(view.find(u"noticeSheet"_s)->height(), 800 * 0.7);
+        QQuickItem *body = view.find(u"noticeBody"_s);
+        QTRY_VERIFY(body->height() > 0);
 
-    void linksOpenOnlyWebPages()
-    {
-        QFETCH(QString, link);
-        QFETCH(bool, opens);
-        SupportScreenFixture f;
-        NoticesController screen(f.notifier, f.overlay, &f.opener);
-        QCOMPARE(screen.openLink(link), opens);
-        QCOMPARE(f.opener.opened.size(), opens ? 1 : 0);
-        if (opens)
-            QCOMPARE(f.opener.opened.first(), QUrl(link));
+        // A point on the link's words, as the text finds them.
+        const auto linkAt = [body](QPointF at) {
+            QString link;
+            QMetaObject::invokeMethod(body, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, at.x()),
+                                      Q_ARG(qreal, at.y()));
+            return link;
+        };
+        QPointF onLink(-1, -1);
+        for (qreal y = 1; y < body->height() && onLink.x() < 0; y += 2) {
+            for (qreal x = 1; x < body->width() && onLink.x() < 0; x += 2) {
+                if (!linkAt(QPointF(x, y)).isEmpty() && !linkAt(QPointF(x + 6, y + 2)).isEmpty())
+                    onLink = QPointF(x + 6, y + 2);
+            }
+        }
+        QVERIFY(onLink.x() >= 0);
+        QCOMPARE(linkAt(onLink), u"https://lumomusic.example/guide"_s);
+        QSignalSpy clicked(body, SIGNAL(linkActivated(QString)));
+        QTest::mouseClick(&view.window, Qt::LeftButton, Qt::NoModifier, body->mapToScene(onLink).toPoint());
+        QCOMPARE(clicked.size(), 1);
+        QVERIFY(browser->opened.isEmpty());
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
     }
 
     // The body's links take the theme's primary colour (here the dark
@@ -269,9 +299,105 @@ private Q_SLOTS:
         QTRY_VERIFY2(countNear(primary) > 20, qPrintable(QString::number(countNear(primary))));
     }
 
+    // The gaps the screen names, as drawn: the search field's inset, a
+    // pinned row's insets and lines, and the detail sheet.
+    void namedGaps()
+    {
+        SupportScreenFixture f;
+        NoticesController screen(f.notifier, f.overlay);
+        QmlFixture view;
+        QQuickItem *page = view.create("NoticesPage { width: 450; height: 800 }",
+                                       {{u"controller"_s, QVariant::fromValue(&screen)}});
+        QVERIFY2(page, qPrintable(view.warnings.join(u'\n')));
+        QVERIFY(view.create("OverlayHost { width: 450; height: 800 }",
+                            {{u"controller"_s, QVariant::fromValue(&f.overlay)}}));
+        QVERIFY(view.ready());
+        QVERIFY(f.settled());
+        QTRY_VERIFY(!allShown(page, u"noticeRow"_s).isEmpty());
+        QVERIFY(frameDrawn(view.window));
+        const QList<LayoutGap> screenGaps{
+            {u"search below the bar"_s, u"appScaffoldTopBar"_s, u"noticeSearch"_s, LayoutGap::Below, 16},
+            {u"search's left inset"_s, u"noticesPage"_s, u"noticeSearch"_s, LayoutGap::Left, 16},
+            {u"search's right inset"_s, u"noticesPage"_s, u"noticeSearch"_s, LayoutGap::Right, 16},
+            {u"search to the list"_s, u"noticeSearch"_s, u"noticeList"_s, LayoutGap::Below, 16},
+        };
+        QStringList misfits = misfitGaps(page, screenGaps);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        // The first row is pinned.
+        QQuickItem *row = allShown(page, u"noticeRow"_s).first();
+        const QList<LayoutGap> rowGaps{
+            {u"inset above"_s, u"noticeRow"_s, u"noticeLines"_s, LayoutGap::Top, 8},
+            {u"inset left"_s, u"noticeRow"_s, u"noticeLines"_s, LayoutGap::Left, 20},
+            {u"inset below"_s, u"noticeLines"_s, u"noticeDivider"_s, LayoutGap::Below, 8},
+            {u"arrow's inset right"_s, u"noticeRow"_s, u"noticeArrow"_s, LayoutGap::Right, 20},
+            {u"pin to the title"_s, u"noticePin"_s, u"noticeTitle"_s, LayoutGap::After, 6},
+            {u"title line to the second"_s, u"noticeTitleLine"_s, u"noticeMetaLine"_s, LayoutGap::Below, 4},
+            {u"badge to the date"_s, u"noticeCategory"_s, u"noticeDate"_s, LayoutGap::After, 8},
+        };
+        misfits = misfitGaps(row, rowGaps);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+
+        view.click(row);
+        QTRY_VERIFY(view.find(u"noticeSheet"_s));
+        QQuickItem *sheet = view.find(u"noticeSheet"_s);
+        QTRY_COMPARE(sheet->height(), 800 * 0.7);
+        QVERIFY(frameDrawn(view.window));
+        const QList<LayoutGap> sheetGaps{
+            {u"handle from the top"_s, u"noticeSheet"_s, u"noticeSheetHandle"_s, LayoutGap::Top, 12},
+            {u"handle to the title"_s, u"noticeSheetHandle"_s, u"noticeSheetTitle"_s, LayoutGap::Below, 24},
+            {u"title's side space"_s, u"noticeSheet"_s, u"noticeSheetTitle"_s, LayoutGap::Left, 24},
+            {u"title to the date"_s, u"noticeSheetTitle"_s, u"noticeSheetDate"_s, LayoutGap::Below, 8},
+            {u"date to the body"_s, u"noticeSheetDate"_s, u"noticeBody"_s, LayoutGap::Below, 20},
+            {u"confirm's space below"_s, u"noticeSheet"_s, u"noticeSheetConfirm"_s, LayoutGap::Bottom, 24},
+            {u"confirm's side space"_s, u"noticeSheet"_s, u"noticeSheetConfirm"_s, LayoutGap::Left, 24},
+        };
+        misfits = misfitGaps(sheet, sheetGaps);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
+    }
+
+    // A long category is cut in its badge; the date beside it stays whole,
+    // inside the row, 8 after the badge.
+    void longCategoryKeepsTheDate()
+    {
+        SupportScreenFixture f;
+        const QJsonObject notice{
+            {u"notice_id"_s, u"notice-long"_s},
+            {u"title"_s, u"안내"_s},
+            {u"category"_s, u"maintenance-and-service-update-for-every-store-in-every-region-of-the-country"_s},
+            {u"is_pinned"_s, false},
+            {u"created_at"_s, u"2026-12-10T01:00:00Z"_s},
+        };
+        f.server.route("GET", DevServer::api(u"/notices"_s), [notice](const DevRequest &) {
+            const QJsonObject pagination{{u"page"_s, 1}, {u"limit"_s, 20}, {u"total"_s, 1}, {u"total_pages"_s, 1}};
+            return DevAnswer::json(200, QJsonObject{{u"data"_s, QJsonArray{notice}}, {u"pagination"_s, pagination}});
+        });
+        NoticesController screen(f.notifier, f.overlay);
+        QmlFixture view;
+        QQuickItem *page = view.create("NoticesPage { width: 450; height: 800 }",
+                                       {{u"controller"_s, QVariant::fromValue(&screen)}});
+        QVERIFY2(page, qPrintable(view.warnings.join(u'\n')));
+        QVERIFY(view.ready());
+        QVERIFY(f.settled());
+        QTRY_COMPARE(allShown(page, u"noticeRow"_s).size(), 1);
+        QVERIFY(frameDrawn(view.window));
+        QQuickItem *row = allShown(page, u"noticeRow"_s).first();
+        QQuickItem *date = QmlFixture::find(row, u"noticeDate"_s);
+        QQuickItem *category = QmlFixture::find(row, u"noticeCategoryText"_s);
+        QCOMPARE(date->property("text").toString(), u"2026.12.10"_s);
+        QVERIFY(sceneBox(date).right() <= sceneBox(QmlFixture::find(row, u"noticeLines"_s)).right());
+        QVERIFY(sceneBox(date).right() <= sceneBox(row).right());
+        QVERIFY(!date->property("truncated").toBool());
+        QCOMPARE(date->width(), date->implicitWidth());
+        QVERIFY(category->property("truncated").toBool());
+        QCOMPARE(measuredGap(QmlFixture::find(row, u"noticeCategory"_s), date, LayoutGap::After), 8.0);
+        saveScreenshot(view.window, u"notices_long_category"_s);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
+    }
+
     // The page: the rows with the pin marker, the category badge and the
     // date; a tapped row's sheet shows the notice's body without fetching
-    // its image, and the body's links reach the browser only for web pages.
+    // its image.
     void pageShowsTheRowsAndTheSheet()
     {
         SupportScreenFixture f;
@@ -285,7 +411,7 @@ private Q_SLOTS:
                 {u"created_at"_s, u"2026-12-10T01:00:00Z"_s},
             });
         });
-        NoticesController screen(f.notifier, f.overlay, &f.opener);
+        NoticesController screen(f.notifier, f.overlay);
         QmlFixture view;
         QQuickItem *page = view.create("NoticesPage { width: 450; height: 800 }",
                                        {{u"controller"_s, QVariant::fromValue(&screen)}});
@@ -323,11 +449,6 @@ private Q_SLOTS:
         QVERIFY(f.server.requestsTo("GET", u"/remote.png"_s).isEmpty());
         saveScreenshot(view.window, u"notice_sheet"_s);
 
-        for (const QString &link : {u"javascript:alert(1)"_s, u"file:///etc/passwd"_s})
-            QMetaObject::invokeMethod(body, "linkActivated", Q_ARG(QString, link));
-        QVERIFY(f.opener.opened.isEmpty());
-        QMetaObject::invokeMethod(body, "linkActivated", Q_ARG(QString, u"https://lumomusic.example/maintenance"_s));
-        QCOMPARE(f.opener.opened, QList<QUrl>{QUrl(u"https://lumomusic.example/maintenance"_s)});
 
         view.click(view.find(u"noticeSheetConfirm"_s));
         QTRY_COMPARE(f.overlay.openCount(), 0);

@@ -1,4 +1,5 @@
 #include "playback_alert_checks.h"
+#include "layout_gaps.h"
 #include "playback_fixture.h"
 #include "qml_fixture.h"
 
@@ -9,6 +10,7 @@
 #include "overlay/overlay_controller.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
@@ -425,6 +427,7 @@ private Q_SLOTS:
             return std::pair{box.top(), box.bottom()};
         };
         layOut(page);
+        QCOMPARE(edges(u"artArea"_s).first - edges(u"playerHeader"_s).second, 16.0);
         QCOMPARE(edges(u"songInfo"_s).first - edges(u"artArea"_s).second, 16.0);
         QCOMPARE(edges(u"playbackProgressBar"_s).first - edges(u"songInfo"_s).second, 16.0);
         QCOMPARE(edges(u"playerControls"_s).first - edges(u"playbackProgressBar"_s).second, 8.0);
@@ -436,6 +439,56 @@ private Q_SLOTS:
         QVERIFY(screen.controller->showLyrics());
         QVERIFY(qml.find(u"lyricsButton"_s)->property("on").toBool());
         QCOMPARE(qml.warnings, QStringList());
+    }
+
+    // The header's first line is one text in two colours: "NOW PLAYING
+    // with " ends in its space, which is the only gap before "LUMO MUSIC".
+    void headerLineIsOneText()
+    {
+        PlaybackFixture f;
+        f.playRestoredQueue();
+        PlayerScreen screen(f);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *page = screen.show(qml);
+        QVERIFY(page);
+        layOut(page);
+        QQuickItem *first = qml.find(u"nowPlayingText"_s);
+        QQuickItem *second = qml.find(u"lumoMusicText"_s);
+        QVERIFY(first && second);
+        QCOMPARE(first->property("text").toString(), u"NOW PLAYING with "_s);
+        QCOMPARE(second->property("text").toString(), u"LUMO MUSIC"_s);
+        QCOMPARE(measuredGap(first, second, LayoutGap::After), 0.0);
+        const QFontMetricsF metrics(first->property("font").value<QFont>());
+        QCOMPARE(first->width(), metrics.horizontalAdvance(u"NOW PLAYING with "_s));
+        QVERIFY(first->width() > metrics.horizontalAdvance(u"NOW PLAYING with"_s));
+    }
+
+    // The buttons the screen spaces by name: the two on the art square 8
+    // apart, and the controls' five 8 apart.
+    void buttonGaps()
+    {
+        PlaybackFixture f;
+        f.playRestoredQueue();
+        PlayerScreen screen(f);
+        QmlFixture qml;
+        QVERIFY(qml.ready());
+        QQuickItem *page = screen.show(qml);
+        QVERIFY(page);
+        layOut(page);
+        const QList<LayoutGap> gaps{
+            {u"like to skip"_s, u"likeButton"_s, u"skipButton"_s, LayoutGap::After, 8},
+            {u"skip from the square's right"_s, u"artSquare"_s, u"skipButton"_s, LayoutGap::Right, 12},
+            {u"like from the square's top"_s, u"artSquare"_s, u"likeButton"_s, LayoutGap::Top, 12},
+            {u"lyrics from the square's right"_s, u"artSquare"_s, u"lyricsButton"_s, LayoutGap::Right, 12},
+            {u"lyrics from the square's bottom"_s, u"artSquare"_s, u"lyricsButton"_s, LayoutGap::Bottom, 12},
+            {u"shuffle to previous"_s, u"shuffleButton"_s, u"previousButton"_s, LayoutGap::After, 8},
+            {u"previous to play"_s, u"previousButton"_s, u"playPauseButton"_s, LayoutGap::After, 8},
+            {u"play to next"_s, u"playPauseButton"_s, u"nextButton"_s, LayoutGap::After, 8},
+            {u"next to repeat"_s, u"nextButton"_s, u"repeatButton"_s, LayoutGap::After, 8},
+        };
+        const QStringList misfits = misfitGaps(page, gaps);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
     }
 
     // The repeat button cycles none, all, one; it shows the repeat-one icon

@@ -345,6 +345,81 @@ private Q_SLOTS:
         QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
     }
 
+    // A short drag that springs back leaves nothing of the red under the
+    // row: once at rest the row's corners are drawn as those of a row never
+    // dragged. While it is dragged, the red keeps to the row's rounded
+    // shape: outside its trailing corners the page shows.
+    void springBackLeavesNoRed()
+    {
+        QueueScreen screen;
+        screen.play(queueOf(u"a b c d"_s), 0);
+        QmlFixture qml;
+        QVERIFY(qml.create("PlaylistPage { width: 450; height: 800 }",
+                           {{u"controller"_s, QVariant::fromValue(screen.controller.get())}}));
+        QVERIFY(qml.ready());
+        QTRY_VERIFY(qml.find(u"queueRow3"_s));
+        QVERIFY(frameDrawn(qml.window));
+        QQuickItem *dragged = qml.find(u"queueRow2"_s);
+        QQuickItem *untouched = qml.find(u"queueRow3"_s);
+        auto *swipe = dragged->property("swipe").value<QObject *>();
+
+        // The pixels of a row's corners (squares of 12 at each, clear of its
+        // picture and buttons), or of the bits just outside its trailing
+        // rounded corners, from the window as drawn now.
+        const auto corners = [&qml](QQuickItem *row) {
+            const QImage drawn = qml.window.grabWindow();
+            const QRect box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).toRect();
+            QList<QRgb> pixels;
+            for (const QPoint &origin : {box.topLeft(), box.topRight() - QPoint(11, 0),
+                                         box.bottomLeft() - QPoint(0, 11), box.bottomRight() - QPoint(11, 11)}) {
+                for (int y = 0; y < 12; ++y) {
+                    for (int x = 0; x < 12; ++x)
+                        pixels << drawn.pixel(origin + QPoint(x, y));
+                }
+            }
+            return pixels;
+        };
+        const auto outsideTrailingCorners = [&qml](QQuickItem *row) {
+            const QImage drawn = qml.window.grabWindow();
+            const QRect box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).toRect();
+            QList<QRgb> pixels;
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; i + j < 3; ++j)
+                    pixels << drawn.pixel(box.right() - i, box.top() + j) << drawn.pixel(box.right() - i, box.bottom() - j);
+            }
+            return pixels;
+        };
+        const auto differing = [](const QList<QRgb> &a, const QList<QRgb> &b) {
+            int count = 0;
+            for (qsizetype i = 0; i < a.size(); ++i) {
+                if (std::abs(qRed(a[i]) - qRed(b[i])) + std::abs(qGreen(a[i]) - qGreen(b[i]))
+                        + std::abs(qBlue(a[i]) - qBlue(b[i])) > 6)
+                    ++count;
+            }
+            return count;
+        };
+        const QList<QRgb> plainCorners = corners(untouched);
+        const QList<QRgb> plainOutside = outsideTrailingCorners(untouched);
+
+        // Slow and short: it springs back.
+        const QPoint from = dragged->mapToScene(QPointF(150, dragged->height() / 2)).toPoint();
+        QTest::mousePress(&qml.window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int dx = 10; dx <= 60; dx += 10)
+            QTest::mouseMove(&qml.window, from - QPoint(dx, 0), 40);
+        QTRY_VERIFY(swipe->property("position").toReal() < 0);
+        QVERIFY(frameDrawn(qml.window));
+        QCOMPARE(differing(outsideTrailingCorners(dragged), plainOutside), 0);
+        QTest::mouseRelease(&qml.window, Qt::LeftButton, Qt::NoModifier, from - QPoint(60, 0), 40);
+        QTest::mouseMove(&qml.window, QPoint(440, 790));
+        QTRY_COMPARE(swipe->property("position").toReal(), 0.0);
+        QVERIFY(frameDrawn(qml.window));
+        QCOMPARE(differing(corners(dragged), plainCorners), 0);
+        QVERIFY(allShown(dragged, u"swipeBackdrop"_s).isEmpty());
+        screen.f.idle();
+        QCOMPARE(screen.f.state().playlist.size(), 4);
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join(u'\n')));
+    }
+
     // A row dragged from right to left leaves by its position, and the red
     // item its swipe uncovered goes with it; pausing takes the bars off the
     // current row and puts the play icon there.

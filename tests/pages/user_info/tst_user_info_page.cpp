@@ -1,4 +1,5 @@
 #include "idle_wait.h"
+#include "layout_gaps.h"
 #include "qml_fixture.h"
 #include "router_view_fixture.h"
 
@@ -86,6 +87,40 @@ private Q_SLOTS:
         f.container->subscriptionProvider().reset();
         QTRY_VERIFY(!f.findShown(u"subscriptionRow0"_s, f.page));
         QVERIFY2(f.warnings.isEmpty(), qPrintable(f.warnings.join(u'\n')));
+    }
+
+    // The gaps the screen names, as drawn at the top of its scroll: the
+    // avatar 8 below the 24 inset, the name 16 under it and the e-mail 4,
+    // the sections 32, 24, 24 and the delete button 32 apart, the rows'
+    // insets.
+    void namedGaps()
+    {
+        UserInfoViewFixture f;
+        QVERIFY2(f.open(), qPrintable(f.warnings.join(u'\n')));
+        QTRY_VERIFY(f.findShown(u"subscriptionRow2"_s, f.page));
+        QVERIFY(frameDrawn(f.view));
+        const QList<LayoutGap> gaps{
+            {u"inset and gap above the avatar"_s, u"userInfoList"_s, u"userAvatar"_s, LayoutGap::Top, 24 + 8},
+            {u"avatar to the name"_s, u"userAvatar"_s, u"userName"_s, LayoutGap::Below, 16},
+            {u"name to the e-mail"_s, u"userName"_s, u"userEmail"_s, LayoutGap::Below, 4},
+            {u"e-mail to the first section"_s, u"userEmail"_s, u"basicSection"_s, LayoutGap::Below, 32},
+            {u"section title from the left"_s, u"userInfoList"_s, u"basicSection"_s, LayoutGap::Left, 24 + 8},
+            {u"first title to its card"_s, u"basicSection"_s, u"basicCard"_s, LayoutGap::Below, 12},
+            {u"first card to the second section"_s, u"basicCard"_s, u"accountSection"_s, LayoutGap::Below, 24},
+            {u"second card to the third section"_s, u"accountCard"_s, u"subscriptionSection"_s, LayoutGap::Below, 24},
+            {u"third card to the button"_s, u"subscriptionCard"_s, u"deleteAccountButton"_s, LayoutGap::Below, 32},
+            {u"row's inset left"_s, u"nicknameRow"_s, u"infoRowIcon"_s, LayoutGap::Left, 16},
+            {u"row's icon to its label"_s, u"infoRowIcon"_s, u"infoRowLabel"_s, LayoutGap::After, 12},
+            {u"row's inset right"_s, u"nicknameRow"_s, u"infoRowValue"_s, LayoutGap::Right, 16},
+            {u"login row's inset left"_s, u"accountCard"_s, u"loginMethodIcon"_s, LayoutGap::Left, 16},
+            {u"login icon to its label"_s, u"loginMethodIcon"_s, u"loginMethodLabel"_s, LayoutGap::After, 12},
+            {u"badge to the provider"_s, u"providerBadge"_s, u"providerLabel"_s, LayoutGap::After, 8},
+            {u"provider's inset right"_s, u"accountCard"_s, u"providerLabel"_s, LayoutGap::Right, 16},
+            {u"button's space above its content"_s, u"deleteAccountButton"_s, u"deleteAccountContent"_s, LayoutGap::Top, 16},
+            {u"button's space below its content"_s, u"deleteAccountButton"_s, u"deleteAccountContent"_s, LayoutGap::Bottom, 16},
+        };
+        const QStringList misfits = misfitGaps(f.page, gaps);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
     }
 
     // The button asks first; a refused deletion shows the red bar.
