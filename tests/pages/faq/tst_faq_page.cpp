@@ -212,8 +212,7 @@ private Q_SLOTS:
             {u"search's right inset"_s, u"faqPage"_s, u"faqSearch"_s, LayoutGap::Right, 16},
             {u"search to the tabs"_s, u"faqSearch"_s, u"faqTabs"_s, LayoutGap::Below, 8},
         };
-        QStringList misfits = misfitGaps(page, gaps);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(page, gaps);
         const QList<LayoutGap> list{
             {u"list's 8 and the entry's 2 above"_s, u"faqList"_s, u"faqTile"_s, LayoutGap::Top, 8 + 2},
             {u"entry's side space"_s, u"faqList"_s, u"faqTile"_s, LayoutGap::Left, 16},
@@ -221,8 +220,7 @@ private Q_SLOTS:
             {u"opened part's side space"_s, u"faqTile"_s, u"faqAnswer"_s, LayoutGap::Left, 12},
             {u"opened part's space below"_s, u"faqTile"_s, u"faqAnswer"_s, LayoutGap::Bottom, 16},
         };
-        misfits = misfitGaps(currentPage(view), list);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(currentPage(view), list);
         const QList<QQuickItem *> tiles = allShown(currentPage(view), u"faqTile"_s);
         QCOMPARE(measuredGap(tiles[0], tiles[1], LayoutGap::Below), 2.0 + 2.0);
 
@@ -234,8 +232,7 @@ private Q_SLOTS:
             {u"circle to the text"_s, u"faqEmptyIcon"_s, u"faqEmptyText"_s, LayoutGap::Below, 12},
             {u"text to the reset button"_s, u"faqEmptyText"_s, u"faqReset"_s, LayoutGap::Below, 16},
         };
-        misfits = misfitGaps(currentPage(view), empty);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(currentPage(view), empty);
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
     }
 

@@ -487,8 +487,7 @@ private Q_SLOTS:
             {u"play to next"_s, u"playPauseButton"_s, u"nextButton"_s, LayoutGap::After, 8},
             {u"next to repeat"_s, u"nextButton"_s, u"repeatButton"_s, LayoutGap::After, 8},
         };
-        const QStringList misfits = misfitGaps(page, gaps);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(page, gaps);
     }
 
     // The repeat button cycles none, all, one; it shows the repeat-one icon

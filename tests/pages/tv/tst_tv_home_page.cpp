@@ -240,8 +240,7 @@ private Q_SLOTS:
                 {u"space below the row"_s, u"tvThemeRow0"_s, u"tvCardList"_s, LayoutGap::Bottom, 16},
                 {u"row to row"_s, u"tvThemeRow0"_s, u"tvThemeRow1"_s, LayoutGap::Below, 0},
             };
-            const QStringList misfits = misfitGaps(f.home(), themes);
-            QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+            VERIFY_GAPS(f.home(), themes);
         }
 
         TvHomeView fallback;
@@ -259,8 +258,7 @@ private Q_SLOTS:
             {u"first card from the left"_s, u"tvFallbackList"_s, u"tvPlaylistCard0"_s, LayoutGap::Left, 48},
             {u"card to card"_s, u"tvPlaylistCard0"_s, u"tvPlaylistCard1"_s, LayoutGap::After, 20},
         };
-        const QStringList fallbackMisfits = misfitGaps(fallback.home(), row);
-        QVERIFY2(fallbackMisfits.isEmpty(), qPrintable(fallbackMisfits.join(u'\n')));
+        VERIFY_GAPS(fallback.home(), row);
     }
 
     // Without themes: one row of every lumolist, moved through by the
