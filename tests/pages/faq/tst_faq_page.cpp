@@ -180,10 +180,6 @@ private Q_SLOTS:
         QCOMPARE(ids(screen.entries(0)), (QStringList{u"f1"_s, u"f2"_s}));
     }
 
-    // The page: the four tabs, the Q badges, a tile that opens to its
-    // answer, the search's empty view whose "초기화" brings the entries
-    // back, a tapped label's fetch, and the footer's link to the inquiry
-    // screen.
     // The gaps the screen names, as drawn: the search field's 16 around
     // and 8 below, the list's 8 above, an entry's 16 at the sides and 2
     // above and below, its tile's 12 at the sides and, opened, 16 below;
@@ -236,6 +232,10 @@ private Q_SLOTS:
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
     }
 
+    // The page: the four tabs, the Q badges, a tile that opens to its
+    // answer, the search's empty view whose "초기화" brings the entries
+    // back, a tapped label's fetch, and the footer's link to the inquiry
+    // screen.
     void pageShowsTheTabsAndTheirEntries()
     {
         SupportScreenFixture f;

@@ -446,7 +446,6 @@ private Q_SLOTS:
         QVERIFY(f.server.requestsTo("GET", u"/remote.png"_s).isEmpty());
         saveScreenshot(view.window, u"notice_sheet"_s);
 
-
         view.click(view.find(u"noticeSheetConfirm"_s));
         QTRY_COMPARE(f.overlay.openCount(), 0);
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
