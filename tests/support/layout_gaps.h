@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <cmath>
 
@@ -86,3 +87,11 @@ inline QStringList misfitGaps(QQuickItem *under, const QList<LayoutGap> &gaps)
     }
     return misfits;
 }
+
+// Fails the test, one line per misfit, unless every gap of the table under
+// `under` is as named.
+#define VERIFY_GAPS(under, gaps)                                                                                   \
+    do {                                                                                                           \
+        const QStringList misfits_ = misfitGaps((under), (gaps));                                                  \
+        QVERIFY2(misfits_.isEmpty(), qPrintable(misfits_.join(u'\n')));                                            \
+    } while (false)

@@ -93,8 +93,7 @@ private Q_SLOTS:
             {u"facts card's inset left"_s, u"appFactsCard"_s, u"factName"_s, LayoutGap::Left, 20},
             {u"facts card to the footer"_s, u"appFactsCard"_s, u"appInfoFooter"_s, LayoutGap::Below, 24},
         };
-        const QStringList misfits = misfitGaps(f.page, gaps);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(f.page, gaps);
         // The footer, the 16 of space after it and the column's 16 inset.
         QQuickItem *list = f.findShown(u"appInfoList"_s, f.page);
         QQuickItem *footer = f.findShown(u"appInfoFooter"_s, f.page);

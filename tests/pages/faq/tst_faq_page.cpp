@@ -180,10 +180,6 @@ private Q_SLOTS:
         QCOMPARE(ids(screen.entries(0)), (QStringList{u"f1"_s, u"f2"_s}));
     }
 
-    // The page: the four tabs, the Q badges, a tile that opens to its
-    // answer, the search's empty view whose "초기화" brings the entries
-    // back, a tapped label's fetch, and the footer's link to the inquiry
-    // screen.
     // The gaps the screen names, as drawn: the search field's 16 around
     // and 8 below, the list's 8 above, an entry's 16 at the sides and 2
     // above and below, its tile's 12 at the sides and, opened, 16 below;
@@ -212,8 +208,7 @@ private Q_SLOTS:
             {u"search's right inset"_s, u"faqPage"_s, u"faqSearch"_s, LayoutGap::Right, 16},
             {u"search to the tabs"_s, u"faqSearch"_s, u"faqTabs"_s, LayoutGap::Below, 8},
         };
-        QStringList misfits = misfitGaps(page, gaps);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(page, gaps);
         const QList<LayoutGap> list{
             {u"list's 8 and the entry's 2 above"_s, u"faqList"_s, u"faqTile"_s, LayoutGap::Top, 8 + 2},
             {u"entry's side space"_s, u"faqList"_s, u"faqTile"_s, LayoutGap::Left, 16},
@@ -221,8 +216,7 @@ private Q_SLOTS:
             {u"opened part's side space"_s, u"faqTile"_s, u"faqAnswer"_s, LayoutGap::Left, 12},
             {u"opened part's space below"_s, u"faqTile"_s, u"faqAnswer"_s, LayoutGap::Bottom, 16},
         };
-        misfits = misfitGaps(currentPage(view), list);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(currentPage(view), list);
         const QList<QQuickItem *> tiles = allShown(currentPage(view), u"faqTile"_s);
         QCOMPARE(measuredGap(tiles[0], tiles[1], LayoutGap::Below), 2.0 + 2.0);
 
@@ -234,11 +228,14 @@ private Q_SLOTS:
             {u"circle to the text"_s, u"faqEmptyIcon"_s, u"faqEmptyText"_s, LayoutGap::Below, 12},
             {u"text to the reset button"_s, u"faqEmptyText"_s, u"faqReset"_s, LayoutGap::Below, 16},
         };
-        misfits = misfitGaps(currentPage(view), empty);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(currentPage(view), empty);
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
     }
 
+    // The page: the four tabs, the Q badges, a tile that opens to its
+    // answer, the search's empty view whose "초기화" brings the entries
+    // back, a tapped label's fetch, and the footer's link to the inquiry
+    // screen.
     void pageShowsTheTabsAndTheirEntries()
     {
         SupportScreenFixture f;

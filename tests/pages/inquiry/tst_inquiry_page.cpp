@@ -384,8 +384,7 @@ private Q_SLOTS:
             {u"e-mail to the file button"_s, u"inquiryEmail"_s, u"inquiryAttachButton"_s, LayoutGap::Below, 16},
             {u"file button to the submit button"_s, u"inquiryAttachButton"_s, u"inquirySubmit"_s, LayoutGap::Below, 24},
         };
-        QStringList misfits = misfitGaps(page, form);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(page, form);
         // 16 below the submit button: the end of what the tab scrolls.
         QQuickItem *write = view.find(u"inquiryWriteTab"_s);
         QQuickItem *submit = view.find(u"inquirySubmit"_s);
@@ -405,8 +404,7 @@ private Q_SLOTS:
             {u"title to the date line"_s, u"inquiryCardTitle"_s, u"inquiryCardDateRow"_s, LayoutGap::Below, 8},
             {u"clock to the date"_s, u"inquiryCardClock"_s, u"inquiryCardDate"_s, LayoutGap::After, 4},
         };
-        misfits = misfitGaps(page, card);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(page, card);
         const QList<QQuickItem *> cards = allShown(page, u"inquiryCard"_s);
         QCOMPARE(measuredGap(cards[0], cards[1], LayoutGap::Below), 12.0);
 
@@ -441,7 +439,7 @@ private Q_SLOTS:
             QTRY_COMPARE(shown->height(), 800 * 0.85);
             // The columns place their texts at the frame's polish.
             QVERIFY(frameDrawn(view.window));
-            misfits = misfitGaps(shown, sheet + own);
+            const QStringList misfits = misfitGaps(shown, sheet + own);
             QVERIFY2(misfits.isEmpty(), qPrintable(u"row %1:\n"_s.arg(row) + misfits.join(u'\n')));
             f.overlay.topRequest()->close();
             QTRY_VERIFY(!view.find(u"inquirySheet"_s));

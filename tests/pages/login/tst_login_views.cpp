@@ -431,8 +431,7 @@ private Q_SLOTS:
             QTRY_VERIFY(panel->height() > 0 && panel->height() == panel->childItems().first()->height());
         }
         QVERIFY(frameDrawn(view.qml.window));
-        const QStringList misfits = misfitGaps(page, gaps);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(page, gaps);
     }
 
     // A page that nobody touches redraws only for the caret's blink: no

@@ -75,8 +75,7 @@ private Q_SLOTS:
             {u"settings to support"_s, u"menuAppSection"_s, u"menuSupportSection"_s, LayoutGap::Below, 20},
             {u"support to logout"_s, u"menuSupportSection"_s, u"logoutButton"_s, LayoutGap::Below, 24},
         };
-        const QStringList misfits = misfitGaps(f.page, gaps);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(f.page, gaps);
         QQuickItem *label = f.findShown(u"textButtonLabel"_s, f.findShown(u"logoutButton"_s, f.page));
         QVERIFY(label);
         QCOMPARE(label->property("text").toString(), u"로그아웃"_s);

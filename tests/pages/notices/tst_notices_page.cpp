@@ -321,8 +321,7 @@ private Q_SLOTS:
             {u"search's right inset"_s, u"noticesPage"_s, u"noticeSearch"_s, LayoutGap::Right, 16},
             {u"search to the list"_s, u"noticeSearch"_s, u"noticeList"_s, LayoutGap::Below, 16},
         };
-        QStringList misfits = misfitGaps(page, screenGaps);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(page, screenGaps);
         // The first row is pinned.
         QQuickItem *row = allShown(page, u"noticeRow"_s).first();
         const QList<LayoutGap> rowGaps{
@@ -334,8 +333,7 @@ private Q_SLOTS:
             {u"title line to the second"_s, u"noticeTitleLine"_s, u"noticeMetaLine"_s, LayoutGap::Below, 4},
             {u"badge to the date"_s, u"noticeCategory"_s, u"noticeDate"_s, LayoutGap::After, 8},
         };
-        misfits = misfitGaps(row, rowGaps);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(row, rowGaps);
 
         view.click(row);
         QTRY_VERIFY(view.find(u"noticeSheet"_s));
@@ -351,8 +349,7 @@ private Q_SLOTS:
             {u"confirm's space below"_s, u"noticeSheet"_s, u"noticeSheetConfirm"_s, LayoutGap::Bottom, 24},
             {u"confirm's side space"_s, u"noticeSheet"_s, u"noticeSheetConfirm"_s, LayoutGap::Left, 24},
         };
-        misfits = misfitGaps(sheet, sheetGaps);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(sheet, sheetGaps);
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join(u'\n')));
     }
 
@@ -448,7 +445,6 @@ private Q_SLOTS:
         QVERIFY(QmlFixture::pictureRoundTrip(view.engine, QUrl(f.server.rootUrl().toString() + u"/covers/after-the-body?w=4"_s)));
         QVERIFY(f.server.requestsTo("GET", u"/remote.png"_s).isEmpty());
         saveScreenshot(view.window, u"notice_sheet"_s);
-
 
         view.click(view.find(u"noticeSheetConfirm"_s));
         QTRY_COMPARE(f.overlay.openCount(), 0);

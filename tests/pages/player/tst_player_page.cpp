@@ -44,10 +44,13 @@ struct PlayerScreen {
         return *controller;
     }
 
-    // The page on the panel, over a controller attached now.
-    QQuickItem *show(QmlFixture &qml)
+    // The page, of the panel's size unless told, over a controller attached
+    // now.
+    QQuickItem *show(QmlFixture &qml, QSize size = QSize(450, 800))
     {
-        return qml.create("PlayerPage { width: 450; height: 800 }", {{u"controller"_s, QVariant::fromValue(&attach())}});
+        return qml.create("PlayerPage {}", {{u"controller"_s, QVariant::fromValue(&attach())},
+                                             {u"width"_s, size.width()},
+                                             {u"height"_s, size.height()}});
     }
 
     QStringList openTitles() const { return ::openTitles(overlay); }
@@ -75,6 +78,26 @@ void layOut(QQuickItem *item)
         layOut(child);
     item->ensurePolished();
 }
+
+// A restored queue playing, and its page shown over it, laid out.
+struct ShownPlayer {
+    PlaybackFixture f;
+    PlayerScreen screen{f};
+    QmlFixture qml;
+    QQuickItem *page = nullptr;
+
+    // False when the window or the page did not come (the warnings say why).
+    bool show(QSize size = QSize(450, 800))
+    {
+        f.playRestoredQueue();
+        page = qml.ready() ? screen.show(qml, size) : nullptr;
+        if (page)
+            layOut(page);
+        return page;
+    }
+
+    QQuickItem *find(const QString &name) const { return qml.find(name); }
+};
 
 // The code point of the icon drawn inside a button.
 int drawnIconCode(QQuickItem *button)
@@ -405,56 +428,44 @@ private Q_SLOTS:
 
     void pageShowsTheSong()
     {
-        PlaybackFixture f;
-        f.playRestoredQueue();
-        PlayerScreen screen(f);
-        QmlFixture qml;
-        QVERIFY(qml.ready());
-        QQuickItem *page = screen.show(qml);
-        QVERIFY(page);
-        QVERIFY(qml.find(u"songView"_s)->isVisible());
-        QCOMPARE(qml.find(u"songTitle"_s)->property("text").toString(), u"Song s0"_s);
-        QCOMPARE(qml.find(u"storeTitle"_s)->property("text").toString(), u"매장의 음악"_s);
-        QCOMPARE(qml.find(u"moodText"_s)->property("text").toString(), u"현재 무드: 잔잔한"_s);
-        const qreal side = qml.find(u"artSquare"_s)->width();
+        ShownPlayer shown;
+        QVERIFY2(shown.show(), qPrintable(shown.qml.warnings.join(u'\n')));
+        QVERIFY(shown.find(u"songView"_s)->isVisible());
+        QCOMPARE(shown.find(u"songTitle"_s)->property("text").toString(), u"Song s0"_s);
+        QCOMPARE(shown.find(u"storeTitle"_s)->property("text").toString(), u"매장의 음악"_s);
+        QCOMPARE(shown.find(u"moodText"_s)->property("text").toString(), u"현재 무드: 잔잔한"_s);
+        const qreal side = shown.find(u"artSquare"_s)->width();
         QVERIFY(side >= 200 && side <= 720);
         // 16 between the parts, 8 between the progress bar and the
         // controls, and the art area takes all the rest down to the margin.
-        QQuickItem *songView = qml.find(u"songView"_s);
+        QQuickItem *songView = shown.find(u"songView"_s);
         const auto edges = [&](const QString &name) {
-            QQuickItem *item = qml.find(name);
+            QQuickItem *item = shown.find(name);
             const QRectF box = item->mapRectToItem(songView, QRectF(0, 0, item->width(), item->height()));
             return std::pair{box.top(), box.bottom()};
         };
-        layOut(page);
         QCOMPARE(edges(u"artArea"_s).first - edges(u"playerHeader"_s).second, 16.0);
         QCOMPARE(edges(u"songInfo"_s).first - edges(u"artArea"_s).second, 16.0);
         QCOMPARE(edges(u"playbackProgressBar"_s).first - edges(u"songInfo"_s).second, 16.0);
         QCOMPARE(edges(u"playerControls"_s).first - edges(u"playbackProgressBar"_s).second, 8.0);
         QCOMPARE(edges(u"playerControls"_s).second, songView->height());
         // The cover's shadow.
-        QVERIFY2(misfitShadows(page).isEmpty(), qPrintable(misfitShadows(page).join(u'\n')));
+        QVERIFY2(misfitShadows(shown.page).isEmpty(), qPrintable(misfitShadows(shown.page).join(u'\n')));
 
-        qml.click(qml.find(u"lyricsButton"_s));
-        QVERIFY(screen.controller->showLyrics());
-        QVERIFY(qml.find(u"lyricsButton"_s)->property("on").toBool());
-        QCOMPARE(qml.warnings, QStringList());
+        shown.qml.click(shown.find(u"lyricsButton"_s));
+        QVERIFY(shown.screen.controller->showLyrics());
+        QVERIFY(shown.find(u"lyricsButton"_s)->property("on").toBool());
+        QCOMPARE(shown.qml.warnings, QStringList());
     }
 
     // The header's first line is one text in two colours: "NOW PLAYING
     // with " ends in its space, which is the only gap before "LUMO MUSIC".
     void headerLineIsOneText()
     {
-        PlaybackFixture f;
-        f.playRestoredQueue();
-        PlayerScreen screen(f);
-        QmlFixture qml;
-        QVERIFY(qml.ready());
-        QQuickItem *page = screen.show(qml);
-        QVERIFY(page);
-        layOut(page);
-        QQuickItem *first = qml.find(u"nowPlayingText"_s);
-        QQuickItem *second = qml.find(u"lumoMusicText"_s);
+        ShownPlayer shown;
+        QVERIFY2(shown.show(), qPrintable(shown.qml.warnings.join(u'\n')));
+        QQuickItem *first = shown.find(u"nowPlayingText"_s);
+        QQuickItem *second = shown.find(u"lumoMusicText"_s);
         QVERIFY(first && second);
         QCOMPARE(first->property("text").toString(), u"NOW PLAYING with "_s);
         QCOMPARE(second->property("text").toString(), u"LUMO MUSIC"_s);
@@ -468,14 +479,8 @@ private Q_SLOTS:
     // apart, and the controls' five 8 apart.
     void buttonGaps()
     {
-        PlaybackFixture f;
-        f.playRestoredQueue();
-        PlayerScreen screen(f);
-        QmlFixture qml;
-        QVERIFY(qml.ready());
-        QQuickItem *page = screen.show(qml);
-        QVERIFY(page);
-        layOut(page);
+        ShownPlayer shown;
+        QVERIFY2(shown.show(), qPrintable(shown.qml.warnings.join(u'\n')));
         const QList<LayoutGap> gaps{
             {u"like to skip"_s, u"likeButton"_s, u"skipButton"_s, LayoutGap::After, 8},
             {u"skip from the square's right"_s, u"artSquare"_s, u"skipButton"_s, LayoutGap::Right, 12},
@@ -487,8 +492,7 @@ private Q_SLOTS:
             {u"play to next"_s, u"playPauseButton"_s, u"nextButton"_s, LayoutGap::After, 8},
             {u"next to repeat"_s, u"nextButton"_s, u"repeatButton"_s, LayoutGap::After, 8},
         };
-        const QStringList misfits = misfitGaps(page, gaps);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(shown.page, gaps);
     }
 
     // The repeat button cycles none, all, one; it shows the repeat-one icon
@@ -508,25 +512,19 @@ private Q_SLOTS:
     void repeatButtonShowsTheMode()
     {
         QFETCH(int, clicks);
-        PlaybackFixture f;
-        f.playRestoredQueue();
-        PlayerScreen screen(f);
-        QmlFixture qml;
-        QVERIFY(qml.ready());
-        QQuickItem *page = screen.show(qml);
-        QVERIFY(page);
-        layOut(page);
-        QQuickItem *repeat = qml.find(u"repeatButton"_s);
+        ShownPlayer shown;
+        QVERIFY2(shown.show(), qPrintable(shown.qml.warnings.join(u'\n')));
+        QQuickItem *repeat = shown.find(u"repeatButton"_s);
         QVERIFY(repeat);
 
         for (int click = 0; click < clicks; ++click)
-            qml.click(repeat);
+            shown.qml.click(repeat);
 
         QFETCH(PlayRepeatMode, mode);
-        QCOMPARE(int(f.state().repeatMode), int(mode));
+        QCOMPARE(int(shown.f.state().repeatMode), int(mode));
         QTEST(drawnIconCode(repeat), "icon");
         QTEST(repeat->property("on").toBool(), "lit");
-        QCOMPARE(qml.warnings, QStringList());
+        QCOMPARE(shown.qml.warnings, QStringList());
     }
 
     // Font and padding grow with the square from 280 points on, each
@@ -590,18 +588,10 @@ private Q_SLOTS:
     {
         QFETCH(QSize, page);
         QFETCH(QString, bound);
-        PlaybackFixture f;
-        f.playRestoredQueue();
-        PlayerScreen screen(f);
-        QmlFixture qml;
-        QVERIFY(qml.ready());
-        QQuickItem *item = qml.create("PlayerPage {}", {{u"controller"_s, QVariant::fromValue(&screen.attach())},
-                                                        {u"width"_s, page.width()},
-                                                        {u"height"_s, page.height()}});
-        QVERIFY(item);
-        layOut(item);
-        QQuickItem *area = qml.find(u"artArea"_s);
-        QQuickItem *square = qml.find(u"artSquare"_s);
+        ShownPlayer shown;
+        QVERIFY2(shown.show(page), qPrintable(shown.qml.warnings.join(u'\n')));
+        QQuickItem *area = shown.find(u"artArea"_s);
+        QQuickItem *square = shown.find(u"artSquare"_s);
         QVERIFY(area && square);
 
         qreal side = 0;
@@ -621,34 +611,29 @@ private Q_SLOTS:
         QCOMPARE(square->width(), side);
         QCOMPARE(square->height(), side);
         QCOMPARE(QmlFixture::find(square, u"lyricsView"_s)->property("side").toReal(), side);
-        QCOMPARE(qml.warnings, QStringList());
+        QCOMPARE(shown.qml.warnings, QStringList());
     }
 
     // Behind another tab the progress bar holds still, so the window draws
     // no frame for it; shown again it shows the position at once.
     void hiddenProgressBarHoldsStill()
     {
-        PlaybackFixture f;
-        f.playRestoredQueue();
-        PlayerScreen screen(f);
-        QmlFixture qml;
-        QVERIFY(qml.ready());
-        QQuickItem *page = screen.show(qml);
-        QVERIFY(page);
-        QQuickItem *left = qml.find(u"progressLeftText"_s);
-        QQuickItem *slider = qml.find(u"progressSlider"_s);
+        ShownPlayer shown;
+        QVERIFY2(shown.show(), qPrintable(shown.qml.warnings.join(u'\n')));
+        QQuickItem *left = shown.find(u"progressLeftText"_s);
+        QQuickItem *slider = shown.find(u"progressSlider"_s);
         QVERIFY(left && slider);
         QCOMPARE(left->property("text").toString(), u"0:00"_s);
 
-        page->setVisible(false);
+        shown.page->setVisible(false);
         QSignalSpy texts(left, SIGNAL(textChanged(QString)));
         QSignalSpy moves(slider, SIGNAL(valueChanged()));
-        f.player.advancePosition(65000);
-        QVERIFY(f.settle([&] { return f.state().playedSeconds == 65; }));
+        shown.f.player.advancePosition(65000);
+        QVERIFY(shown.f.settle([&] { return shown.f.state().playedSeconds == 65; }));
         QCOMPARE(texts.size(), 0);
         QCOMPARE(moves.size(), 0);
 
-        page->setVisible(true);
+        shown.page->setVisible(true);
         QCOMPARE(left->property("text").toString(), u"1:05"_s);
         QCOMPARE(moves.size(), 1);
     }

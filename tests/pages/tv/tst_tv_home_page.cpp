@@ -221,37 +221,21 @@ private Q_SLOTS:
     // card grows): 48 above the first row, the name 48 in from the left, the
     // cards 10 under it, 20 apart and 48 in, 16 below a row; without themes
     // the title 48 in and 16 above the row, whose cards have 16 above them.
-    void namedGaps()
+    void namedGaps_data()
     {
-        {
-            TvHomeView f;
-            f.answerThemes(tvThemesOfSizes({6, 3}));
-            QVERIFY2(f.show(), qPrintable(f.warnings().join(u'\n')));
-            QTRY_COMPARE(f.focused(), u"0/0"_s);
-            f.rail()->forceActiveFocus();
-            QTRY_COMPARE(f.card(0, 0)->scale(), 1.0);
-            QVERIFY(frameDrawn(f.qml.window));
-            const QList<LayoutGap> themes{
-                {u"space above the first row"_s, u"tvThemeList"_s, u"tvThemeRow0"_s, LayoutGap::Top, 48},
-                {u"name from the left"_s, u"tvThemeRow0"_s, u"tvThemeTitle"_s, LayoutGap::Left, 48},
-                {u"name to the cards"_s, u"tvThemeTitle"_s, u"tvThemeCard1"_s, LayoutGap::Below, 10},
-                {u"first card from the left"_s, u"tvThemeRow0"_s, u"tvThemeCard0"_s, LayoutGap::Left, 48},
-                {u"card to card"_s, u"tvThemeCard0"_s, u"tvThemeCard1"_s, LayoutGap::After, 20},
-                {u"space below the row"_s, u"tvThemeRow0"_s, u"tvCardList"_s, LayoutGap::Bottom, 16},
-                {u"row to row"_s, u"tvThemeRow0"_s, u"tvThemeRow1"_s, LayoutGap::Below, 0},
-            };
-            const QStringList misfits = misfitGaps(f.home(), themes);
-            QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
-        }
-
-        TvHomeView fallback;
-        fallback.answerThemes({});
-        QVERIFY2(fallback.show(), qPrintable(fallback.warnings().join(u'\n')));
-        QTRY_COMPARE(fallback.focused(), u"tvPlaylistCard0"_s);
-        fallback.rail()->forceActiveFocus();
-        QTRY_COMPARE(fallback.fallbackCard(0)->scale(), 1.0);
-        QVERIFY(frameDrawn(fallback.qml.window));
-        const QList<LayoutGap> row{
+        QTest::addColumn<QList<int>>("themes"); // the rows' sizes
+        QTest::addColumn<QString>("firstFocus");
+        QTest::addColumn<QList<LayoutGap>>("gaps");
+        QTest::newRow("themes") << QList<int>{6, 3} << u"0/0"_s << QList<LayoutGap>{
+            {u"space above the first row"_s, u"tvThemeList"_s, u"tvThemeRow0"_s, LayoutGap::Top, 48},
+            {u"name from the left"_s, u"tvThemeRow0"_s, u"tvThemeTitle"_s, LayoutGap::Left, 48},
+            {u"name to the cards"_s, u"tvThemeTitle"_s, u"tvThemeCard1"_s, LayoutGap::Below, 10},
+            {u"first card from the left"_s, u"tvThemeRow0"_s, u"tvThemeCard0"_s, LayoutGap::Left, 48},
+            {u"card to card"_s, u"tvThemeCard0"_s, u"tvThemeCard1"_s, LayoutGap::After, 20},
+            {u"space below the row"_s, u"tvThemeRow0"_s, u"tvCardList"_s, LayoutGap::Bottom, 16},
+            {u"row to row"_s, u"tvThemeRow0"_s, u"tvThemeRow1"_s, LayoutGap::Below, 0},
+        };
+        QTest::newRow("no themes") << QList<int>{} << u"tvPlaylistCard0"_s << QList<LayoutGap>{
             {u"title from the left"_s, u"home"_s, u"tvFallbackTitle"_s, LayoutGap::Left, 48},
             {u"title from the top"_s, u"home"_s, u"tvFallbackTitle"_s, LayoutGap::Top, 48},
             {u"title to the row"_s, u"tvFallbackTitle"_s, u"tvFallbackList"_s, LayoutGap::Below, 16},
@@ -259,8 +243,22 @@ private Q_SLOTS:
             {u"first card from the left"_s, u"tvFallbackList"_s, u"tvPlaylistCard0"_s, LayoutGap::Left, 48},
             {u"card to card"_s, u"tvPlaylistCard0"_s, u"tvPlaylistCard1"_s, LayoutGap::After, 20},
         };
-        const QStringList fallbackMisfits = misfitGaps(fallback.home(), row);
-        QVERIFY2(fallbackMisfits.isEmpty(), qPrintable(fallbackMisfits.join(u'\n')));
+    }
+
+    void namedGaps()
+    {
+        QFETCH(QList<int>, themes);
+        QFETCH(QString, firstFocus);
+        QFETCH(QList<LayoutGap>, gaps);
+        TvHomeView f;
+        f.answerThemes(tvThemesOfSizes(themes));
+        QVERIFY2(f.show(), qPrintable(f.warnings().join(u'\n')));
+        QTRY_COMPARE(f.focused(), firstFocus);
+        QQuickItem *first = themes.isEmpty() ? f.fallbackCard(0) : f.card(0, 0);
+        f.rail()->forceActiveFocus();
+        QTRY_COMPARE(first->scale(), 1.0);
+        QVERIFY(frameDrawn(f.qml.window));
+        VERIFY_GAPS(f.home(), gaps);
     }
 
     // Without themes: one row of every lumolist, moved through by the

@@ -119,8 +119,7 @@ private Q_SLOTS:
             {u"button's space above its content"_s, u"deleteAccountButton"_s, u"deleteAccountContent"_s, LayoutGap::Top, 16},
             {u"button's space below its content"_s, u"deleteAccountButton"_s, u"deleteAccountContent"_s, LayoutGap::Bottom, 16},
         };
-        const QStringList misfits = misfitGaps(f.page, gaps);
-        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+        VERIFY_GAPS(f.page, gaps);
     }
 
     // The button asks first; a refused deletion shows the red bar.

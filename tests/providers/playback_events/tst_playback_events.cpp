@@ -37,6 +37,17 @@ struct Playing : PlaybackFixture {
     }
 
     int loads() const { return int(player.calls.filter(u"setSources"_s).size()); }
+
+    // Paused, then resumed by the user, whose resume starts the heartbeats:
+    // true once their first false and true have arrived.
+    bool resumedByTheUser()
+    {
+        wait(engine->togglePlay());
+        VirtualClock::drain();
+        wait(engine->togglePlay());
+        VirtualClock::drain();
+        return settle([this] { return heartbeatsAre(1, 1); });
+    }
 };
 
 } // namespace
@@ -219,11 +230,7 @@ private Q_SLOTS:
     void becomingNoisyPausesOnlyWhilePlaying()
     {
         Playing f;
-        wait(f.engine->togglePlay()); // pause
-        VirtualClock::drain();
-        wait(f.engine->togglePlay()); // the user's resume starts the heartbeats
-        VirtualClock::drain();
-        QVERIFY(f.settle([&] { return f.heartbeatsAre(1, 1); }));
+        QVERIFY(f.resumedByTheUser());
 
         Q_EMIT f.audioSession.becomingNoisy();
         QVERIFY(!f.state().isPlaying);
@@ -269,10 +276,7 @@ private Q_SLOTS:
         QFETCH(QString, move);
         QFETCH(QString, nextSong);
         Playing f;
-        wait(f.engine->togglePlay()); // pause
-        wait(f.engine->togglePlay()); // the user's resume starts the heartbeats
-        VirtualClock::drain();
-        QVERIFY(f.settle([&] { return f.heartbeatsAre(1, 1); }));
+        QVERIFY(f.resumedByTheUser());
         const qsizetype mark = f.player.calls.size();
 
         if (move == u"next")
@@ -319,10 +323,7 @@ private Q_SLOTS:
         QFETCH(int, outsidePauses);
         QFETCH(int, falses);
         Playing f;
-        wait(f.engine->togglePlay()); // pause
-        wait(f.engine->togglePlay()); // the user's resume starts the heartbeats
-        VirtualClock::drain();
-        QVERIFY(f.settle([&] { return f.heartbeatsAre(1, 1); }));
+        QVERIFY(f.resumedByTheUser());
 
         LogCapture log;
         if (cause == u"outside") {
