@@ -37,12 +37,14 @@ void write(unsigned char *at, int bytes, quint64 value)
 }
 
 // One box: its type and its body (after the header, and after the version
-// and flags of a full box where the reader skips them).
+// and flags of a full box where the reader skips them). A box that was not
+// found has none; every box inside it is not found either.
 struct Box {
     unsigned char *begin = nullptr;
     unsigned char *body = nullptr;
     unsigned char *end = nullptr;
 
+    explicit operator bool() const { return begin != nullptr; }
     std::size_t bodySize() const { return std::size_t(end - body); }
     bool is(const char *type) const { return std::memcmp(begin + 4, type, 4) == 0; }
 };
@@ -70,36 +72,39 @@ QList<Box> children(unsigned char *from, unsigned char *to)
     return boxes;
 }
 
-std::optional<Box> child(const Box &parent, const char *type, std::size_t skip = 0)
+Box child(const Box &parent, const char *type, std::size_t skip = 0)
 {
-    if (parent.bodySize() < skip)
-        return std::nullopt;
+    if (!parent || parent.bodySize() < skip)
+        return {};
     for (const Box &box : children(parent.body + skip, parent.end)) {
         if (box.is(type))
             return box;
     }
-    return std::nullopt;
+    return {};
 }
 
 // The time scale and duration of an 'mvhd' or 'mdhd' body, and where the
-// duration is written (version 1 has 64-bit times).
+// duration is written (version 1 has 64-bit times). None (a scale of 0) for
+// a header that is missing or unreadable.
 struct Timing {
     quint64 scale = 0;
     quint64 duration = 0;
     unsigned char *durationAt = nullptr;
     int durationBytes = 4;
+
+    explicit operator bool() const { return scale != 0; }
 };
 
-std::optional<Timing> timing(const Box &header)
+Timing timing(const Box &header)
 {
-    const int version = header.bodySize() >= 1 ? header.body[0] : -1;
+    const int version = header && header.bodySize() >= 1 ? header.body[0] : -1;
     const std::size_t times = version == 1 ? 8 : 4;
     if ((version != 0 && version != 1) || header.bodySize() < 4 + 2 * times + 4 + times)
-        return std::nullopt;
+        return {};
     unsigned char *scaleAt = header.body + 4 + 2 * times;
     Timing t{read(scaleAt, 4), read(scaleAt + 4, int(times)), scaleAt + 4, int(times)};
     if (t.scale == 0 || t.scale > maxScale || t.duration > t.scale * maxSeconds)
-        return std::nullopt;
+        return {};
     return t;
 }
 
@@ -131,25 +136,24 @@ std::optional<Edit> plainEdit(const Box &elst)
 // moov/udta/meta/ilst/'----' with the name "iTunSMPB".
 std::optional<Mp4GaplessTrim> iTunSmpb(const Box &moov)
 {
-    const auto udta = child(moov, "udta");
-    const auto meta = udta ? child(*udta, "meta") : std::nullopt;
+    const Box meta = child(child(moov, "udta"), "meta");
     // 'meta' is a full box in MP4 files (QuickTime's has no version).
-    std::optional<Box> ilst = meta ? child(*meta, "ilst", 4) : std::nullopt;
-    if (!ilst && meta)
-        ilst = child(*meta, "ilst");
+    Box ilst = child(meta, "ilst", 4);
+    if (!ilst)
+        ilst = child(meta, "ilst");
     if (!ilst)
         return std::nullopt;
-    for (const Box &item : children(ilst->body, ilst->end)) {
+    for (const Box &item : children(ilst.body, ilst.end)) {
         if (!item.is("----"))
             continue;
-        const auto name = child(item, "name");
-        const auto data = child(item, "data");
-        if (!name || !data || name->bodySize() < 4 || data->bodySize() < 8)
+        const Box name = child(item, "name");
+        const Box data = child(item, "data");
+        if (!name || !data || name.bodySize() < 4 || data.bodySize() < 8)
             continue;
-        if (QByteArray(reinterpret_cast<const char *>(name->body + 4), qsizetype(name->bodySize() - 4)) != "iTunSMPB")
+        if (QByteArray(reinterpret_cast<const char *>(name.body + 4), qsizetype(name.bodySize() - 4)) != "iTunSMPB")
             continue;
         const QList<QByteArray> fields =
-            QByteArray(reinterpret_cast<const char *>(data->body + 8), qsizetype(data->bodySize() - 8)).simplified().split(' ');
+            QByteArray(reinterpret_cast<const char *>(data.body + 8), qsizetype(data.bodySize() - 8)).simplified().split(' ');
         if (fields.size() < 4)
             return std::nullopt;
         bool ok[3] = {};
@@ -188,9 +192,8 @@ std::optional<Mp4GaplessTrim> Mp4GaplessTrim::take(unsigned char *data, std::siz
     if (top.size() != 1 || !top.first().is("moov"))
         return std::nullopt;
     const Box &moov = top.first();
-    const auto mvhd = child(moov, "mvhd");
-    const auto movie = mvhd ? timing(*mvhd) : std::nullopt;
-    std::optional<Box> trak;
+    const Timing movie = timing(child(moov, "mvhd"));
+    Box trak;
     for (const Box &box : children(moov.body, moov.end)) {
         if (!box.is("trak"))
             continue;
@@ -202,45 +205,42 @@ std::optional<Mp4GaplessTrim> Mp4GaplessTrim::take(unsigned char *data, std::siz
         return std::nullopt;
 
     // One AAC track: its media time scale is its sample rate.
-    const auto mdia = child(*trak, "mdia");
-    const auto mdhd = mdia ? child(*mdia, "mdhd") : std::nullopt;
-    const auto hdlr = mdia ? child(*mdia, "hdlr") : std::nullopt;
-    const auto minf = mdia ? child(*mdia, "minf") : std::nullopt;
-    const auto stbl = minf ? child(*minf, "stbl") : std::nullopt;
-    const auto stsd = stbl ? child(*stbl, "stsd") : std::nullopt;
-    const auto media = mdhd ? timing(*mdhd) : std::nullopt;
-    if (!media || !hdlr || hdlr->bodySize() < 12 || std::memcmp(hdlr->body + 8, "soun", 4) != 0 || !stsd
-        || stsd->bodySize() < 16 || std::memcmp(stsd->body + 12, "mp4a", 4) != 0)
+    const Box mdia = child(trak, "mdia");
+    const Box hdlr = child(mdia, "hdlr");
+    const Box stsd = child(child(child(mdia, "minf"), "stbl"), "stsd");
+    const Timing media = timing(child(mdia, "mdhd"));
+    if (!media || !hdlr || hdlr.bodySize() < 12 || std::memcmp(hdlr.body + 8, "soun", 4) != 0 || !stsd
+        || stsd.bodySize() < 16 || std::memcmp(stsd.body + 12, "mp4a", 4) != 0)
         return std::nullopt;
 
-    const auto edts = child(*trak, "edts");
-    const auto elst = edts ? child(*edts, "elst") : std::nullopt;
+    const Box edts = child(trak, "edts");
+    const Box elst = child(edts, "elst");
     std::optional<Mp4GaplessTrim> trim;
     if (elst) {
-        const auto edit = plainEdit(*elst);
+        const auto edit = plainEdit(elst);
         if (!edit)
             return std::nullopt;
         // The edit's length is in the movie's coarser time scale (often
         // milliseconds); the track's own length is exact where they agree.
-        qint64 samples = qint64((edit->length * media->scale + movie->scale / 2) / movie->scale);
-        const qint64 wholeTrack = qint64(media->duration) - edit->mediaStart;
-        if (std::abs(samples - wholeTrack) * qint64(movie->scale) < qint64(media->scale))
+        qint64 samples = qint64((edit->length * media.scale + movie.scale / 2) / movie.scale);
+        const qint64 wholeTrack = qint64(media.duration) - edit->mediaStart;
+        if (std::abs(samples - wholeTrack) * qint64(movie.scale) < qint64(media.scale))
             samples = wholeTrack;
-        trim = Mp4GaplessTrim{qint64(media->scale), edit->mediaStart, samples};
+        trim = Mp4GaplessTrim{qint64(media.scale), edit->mediaStart, samples};
     } else if (!edts) {
         trim = iTunSmpb(moov);
         if (trim)
-            trim->rate = qint64(media->scale);
+            trim->rate = qint64(media.scale);
     }
-    if (!trim || trim->samples <= 0 || trim->priming + trim->samples > qint64(media->duration))
+    if (!trim || trim->samples <= 0 || trim->priming + trim->samples > qint64(media.duration))
         return std::nullopt;
 
-    const quint64 wholeMedia = (media->duration * movie->scale + media->scale - 1) / media->scale;
-    if (movie->durationBytes == 4 && wholeMedia > 0xffffffffu)
+    const quint64 wholeMedia = (media.duration * movie.scale + media.scale - 1) / media.scale;
+    if (movie.durationBytes == 4 && wholeMedia > 0xffffffffu)
         return std::nullopt;
-    if (wholeMedia > movie->duration)
-        write(movie->durationAt, movie->durationBytes, wholeMedia);
+    if (wholeMedia > movie.duration)
+        write(movie.durationAt, movie.durationBytes, wholeMedia);
     if (elst)
-        std::memcpy(elst->begin + 4, "free", 4);
+        std::memcpy(elst.begin + 4, "free", 4);
     return trim;
 }
