@@ -255,16 +255,15 @@ private Q_SLOTS:
     void handOverIsSampleExact_data()
     {
         QTest::addColumn<AudioFormat>("format");
-        // Ogg/Vorbis is left out: GStreamer 1.22 hands over one sample more
-        // than its song, which the player does not correct.
-        for (AudioFormat format : {AudioFormat::wav, AudioFormat::mp3, AudioFormat::m4a})
+        for (AudioFormat format : {AudioFormat::wav, AudioFormat::ogg, AudioFormat::mp3, AudioFormat::m4a})
             QTest::newRow(qPrintable(audioFormatName(format))) << format;
     }
 
     // Songs follow each other sample for sample, as the catalogue's gapless
     // information says: each one is heard whole, without the encoder's
     // priming or padding (AAC in MP4: its edit list), and the next one's
-    // first sample comes right after the last one's, without silence.
+    // first sample comes right after the last one's, without silence and
+    // without overlap (Ogg/Vorbis: its decoder kept a sample past the end).
     void handOverIsSampleExact()
     {
         QFETCH(AudioFormat, format);
