@@ -1,6 +1,7 @@
 #include "plugins/gst_audio_player.h"
 
 #include "plugins/gst_download_files.h"
+#include "plugins/gst_exact_clip.h"
 #include "plugins/gst_mp4_gapless.h"
 #include "plugins/gst_removed_combiners.h"
 #include "utils/log.h"
@@ -107,6 +108,7 @@ void GstAudioPlayer::_build(GstElement *sink)
     gst_util_set_object_arg(G_OBJECT(_pipeline), "flags", playbinFlags);
     unlinkDownloadFilesOnCreation(_pipeline);
     trimMp4Gaplessly(_pipeline);
+    clipDecodedAudioExactly(_pipeline);
     keepRemovedCombinersStopped(_pipeline);
     if (sink)
         g_object_set(_pipeline, "audio-sink", sink, nullptr);

@@ -2,9 +2,9 @@
 
 #include <QQuickView>
 
-// The one application window. It starts fixed at 450 x 800 and centred, so
-// that it never shows another size before the library applies its own window
-// options.
+// The one application window. It starts fixed at 450 x 800 and centred, its
+// title bar without a maximise button, so that it never shows another size
+// before the library applies its own window options.
 class MainWindow : public QQuickView {
     Q_OBJECT
 public:

@@ -14,7 +14,21 @@ namespace {
 // QWINDOWSIZE_MAX: the largest size a QWindow accepts as a limit.
 const QSize unlimited(16777215, 16777215);
 
+const Qt::WindowFlags titleBar = Qt::FramelessWindowHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+    | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint | Qt::WindowShadeButtonHint;
+
 } // namespace
+
+Qt::WindowFlags QuickWindowManager::titleBarFlags(Qt::WindowFlags current, bool resizable)
+{
+    const Qt::WindowFlags kept = current & ~(titleBar | Qt::WindowType_Mask);
+    if (resizable)
+        return kept | Qt::Window;
+    // Customised: only the title bar's parts named here are shown.
+    return kept | Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+}
 
 QuickWindowManager::QuickWindowManager(QQuickWindow *window, QObject *parent)
     : WindowManager(parent)
@@ -54,9 +68,7 @@ QCoro::Task<> QuickWindowManager::waitUntilReadyToShow(WindowOptions options)
         else
             _window->setWindowStates(Qt::WindowNoState);
     }
-    Qt::WindowFlags flags = _window->flags();
-    flags &= ~(Qt::FramelessWindowHint | Qt::CustomizeWindowHint | Qt::WindowType_Mask);
-    _window->setFlags(flags | Qt::Window);
+    _window->setFlags(titleBarFlags(_window->flags(), _resizable));
     if (options.skipTaskbar)
         qCInfo(lcPlatform) << "[Window] 작업 표시줄에서 숨기기는 지원하지 않습니다";
 
@@ -85,6 +97,8 @@ QCoro::Task<> QuickWindowManager::waitUntilReadyToShow(WindowOptions options)
 void QuickWindowManager::setResizable(bool resizable)
 {
     _resizable = resizable;
+    if (_window)
+        _window->setFlags(titleBarFlags(_window->flags(), _resizable));
     // In full screen the current size is the screen's; the size to keep is
     // the one from before.
     if (!_resizable && _window && !isFullScreen())

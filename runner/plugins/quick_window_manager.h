@@ -12,14 +12,22 @@ class QQuickWindow;
 //
 // Qt has no "resizable" switch: a fixed window is one whose minimum and
 // maximum are both its current size. On X11 Qt turns equal limits into the
-// WM_NORMAL_HINTS min = max pair, which window managers read as "fixed size"
-// and use to hide the maximise button. The limits asked for and the resizable
-// switch are kept apart, so that making the window resizable again brings
-// back the limits asked for.
+// WM_NORMAL_HINTS min = max pair, which window managers read as "fixed size";
+// not all of them drop the maximise button for it, so a fixed window also
+// asks for a title bar without that button (its window flags, the Motif hints
+// on X11). openbox 3.6 keeps drawing the button whatever the hints say, but
+// refuses to maximise a window of one size. The limits asked for and the
+// resizable switch are kept apart, so that making the window resizable again
+// brings back the limits asked for.
 class QuickWindowManager : public WindowManager {
     Q_OBJECT
 public:
     explicit QuickWindowManager(QQuickWindow *window, QObject *parent = nullptr);
+
+    // A normal title bar: a resizable window gets the window system's
+    // buttons, a fixed one the same without maximise. Flags of `current`
+    // other than the window's type and its title bar stay.
+    static Qt::WindowFlags titleBarFlags(Qt::WindowFlags current, bool resizable);
 
     QCoro::Task<> ensureInitialized() override;
     QCoro::Task<> waitUntilReadyToShow(WindowOptions options) override;

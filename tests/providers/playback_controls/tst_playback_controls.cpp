@@ -403,7 +403,11 @@ void TestPlaybackControls::streamThatNeverLoadsEndsTheHeartbeats()
         QVERIFY(f.settle([&] { return log.lines.filter(u"스트림 로드 실패"_s).size() == attempt; }));
         f.clock.advance(f.timings.streamRetryDelay);
     }
-    QVERIFY(f.settle([&] { return f.requestCount("GET", u"/songs/s1/stream"_s) == 1 + PlaybackNotifier::streamAttempts; }));
+    // The last attempt fails as well. The engine then goes on to the queue's
+    // first song, whose preload may ask for this stream once more: the
+    // attempts are counted by their failures, the requests at least.
+    QVERIFY(f.settle([&] { return log.lines.filter(u"스트림 로드 실패"_s).size() == PlaybackNotifier::streamAttempts; }));
+    QVERIFY(f.requestCount("GET", u"/songs/s1/stream"_s) >= 1 + PlaybackNotifier::streamAttempts);
     QVERIFY(f.settle([&] { return f.heartbeats() == u"FTF"_s; }));
     QVERIFY(!f.wakeLock.enabled);
 

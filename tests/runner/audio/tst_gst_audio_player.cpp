@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cstdio>
@@ -254,16 +255,15 @@ private Q_SLOTS:
     void handOverIsSampleExact_data()
     {
         QTest::addColumn<AudioFormat>("format");
-        // Ogg/Vorbis is left out: GStreamer 1.22 hands over one sample more
-        // than its song, which the player does not correct.
-        for (AudioFormat format : {AudioFormat::wav, AudioFormat::mp3, AudioFormat::m4a})
+        for (AudioFormat format : {AudioFormat::wav, AudioFormat::ogg, AudioFormat::mp3, AudioFormat::m4a})
             QTest::newRow(qPrintable(audioFormatName(format))) << format;
     }
 
     // Songs follow each other sample for sample, as the catalogue's gapless
     // information says: each one is heard whole, without the encoder's
     // priming or padding (AAC in MP4: its edit list), and the next one's
-    // first sample comes right after the last one's, without silence.
+    // first sample comes right after the last one's, without silence and
+    // without overlap (Ogg/Vorbis: its decoder kept a sample past the end).
     void handOverIsSampleExact()
     {
         QFETCH(AudioFormat, format);
@@ -279,9 +279,21 @@ private Q_SLOTS:
         QList<QUrl> songs;
         for (int i = 0; i < 3; ++i)
             songs << toneUrl(server, u"exact-%1"_s.arg(i), songMs, format);
+        EventLog events(player);
         wait(player.setSources(songs));
+        // A tone this short fits whole in the pipeline's queues, so playbin
+        // hands the second song over while the first is still paused after
+        // its load. A state change of the pipeline while playbin builds that
+        // song's source reaches it before it has its address ("No URI
+        // specified to play from"): the play waits until the second song has
+        // been asked for, the sign that its source has its address.
+        QVERIFY(QTest::qWaitFor([&] { return !server.requestsTo("GET", songs.at(1).path()).isEmpty(); }, 60000));
         player.play();
-        QTRY_VERIFY_WITH_TIMEOUT(player.processingState() == ProcessingState::completed, 20000);
+        // The end as the player reports it (its other events on failure).
+        const QString completed = u"state:%1"_s.arg(int(ProcessingState::completed));
+        QVERIFY2(QTest::qWaitFor([&] { return events.contains(completed); }, 60000),
+                 qPrintable(QStringList(events.filter(QRegularExpression(u"^(?!position)"_s))).join(u',')));
+        QCOMPARE(player.processingState(), ProcessingState::completed);
         // The length is the song's too, not its encoded media's.
         QCOMPARE(player.durationMs(), std::optional<qint64>(songMs));
 

@@ -23,6 +23,20 @@ WindowOptions startupOptions()
     return options;
 }
 
+// The flags that make the title bar: a normal one, with the window system's
+// buttons (not customised) on a window that can change its size, and the
+// same without maximise on a fixed one.
+Qt::WindowFlags titleBar(Qt::WindowFlags flags)
+{
+    return flags
+        & (Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+           | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint | Qt::WindowShadeButtonHint);
+}
+const Qt::WindowFlags resizableTitleBar = Qt::Window;
+const Qt::WindowFlags fixedTitleBar = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
 // Runs the task on the event loop until it completes.
 void runToEnd(QCoro::Task<> task)
 {
@@ -48,6 +62,7 @@ private Q_SLOTS:
         QCOMPARE(window.maximumSize(), fixedSize);
         QCOMPARE(window.title(), QStringLiteral("루모뮤직"));
         QCOMPARE(window.resizeMode(), QQuickView::SizeRootObjectToView);
+        QCOMPARE(titleBar(window.flags()), fixedTitleBar);
         const QRect area = QtScreenQuery().displayAreaUnderPointer();
         QCOMPARE(window.geometry().center(), QRect(QtScreenQuery::centredTopLeft(fixedSize, area), fixedSize).center());
     }
@@ -87,12 +102,30 @@ private Q_SLOTS:
         QCOMPARE(window.minimumSize(), fixedSize);
         QCOMPARE(window.maximumSize(), fixedSize);
         QCOMPARE(window.title(), QStringLiteral("루모뮤직"));
-        QVERIFY(!(window.flags() & Qt::FramelessWindowHint));
+        QCOMPARE(titleBar(window.flags()), fixedTitleBar);
 
         window.resize(1000, 500);
         QTRY_COMPARE(window.size(), fixedSize);
         QVERIFY(windowSystemRoundTrip());
         QCOMPARE(window.size(), fixedSize);
+    }
+
+    // Background mode makes the window resizable for its full screen and
+    // fixes it again after; the maximise button follows.
+    void maximiseButtonFollowsTheResizableSwitch()
+    {
+        QQuickWindow window;
+        window.setFlag(Qt::WindowStaysOnTopHint);
+        QuickWindowManager manager(&window);
+        runToEnd(manager.waitUntilReadyToShow(startupOptions()));
+        manager.setResizable(false);
+        QCOMPARE(titleBar(window.flags()), fixedTitleBar);
+        manager.setResizable(true);
+        QCOMPARE(titleBar(window.flags()), resizableTitleBar);
+        manager.setResizable(false);
+        QCOMPARE(titleBar(window.flags()), fixedTitleBar);
+        // What the title bar does not decide stays.
+        QVERIFY(window.flags() & Qt::WindowStaysOnTopHint);
     }
 
     void readyToShowLeavesFullScreen()
