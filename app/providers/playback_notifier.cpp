@@ -138,13 +138,12 @@ PlaybackNotifier::PlaybackNotifier(PlaybackEnvironment environment, QObject *par
               .publish = [this](const EditOf<PlaybackState> &edit) { _publish(edit); },
               .preload = [this] { _preloadWithoutWaiting(); },
               .queueEnded = [this] { _navigator->queueEnded(); },
-              .pausedOutside = [this] { _pauseAndStopHeartbeats({}, false); },
+              .stoppedPlaying = [this] { _pauseAndStopHeartbeats({}, false); },
               .resumedOutside =
                   [this] {
                       _publish([](PlaybackState &next) { next.isPlaying = true; });
                       _startHeartbeats();
                   },
-              .stoppedForSwitch = [this] { _pauseAndStopHeartbeats({}, false); },
               .networkLost = [this] { _enterNetworkLossMode(); },
               .next = [this] { _nextSongWithoutWaiting(); },
               .startSong = [this] { _startSongWithoutWaiting(); },

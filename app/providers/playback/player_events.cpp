@@ -121,14 +121,11 @@ void PlayerEvents::_onPlaying(bool playing)
     if (_released || playing != _player.playing())
         return;
     if (_state.isPlaying && !playing) {
-        // The engine's own stop before it changes songs, not a pause from
+        // The engine's own stop before it changes songs is no pause from
         // outside; it ends the heartbeats all the same.
-        if (_trackSwitch.isActive()) {
-            _hooks.stoppedForSwitch();
-            return;
-        }
-        qCInfo(lcPlayback) << "[Playback] 외부 일시정지 감지 (오디오 포커스 손실)";
-        _hooks.pausedOutside();
+        if (!_trackSwitch.isActive())
+            qCInfo(lcPlayback) << "[Playback] 외부 일시정지 감지 (오디오 포커스 손실)";
+        _hooks.stoppedPlaying();
     } else if (!_state.isPlaying && playing) {
         qCInfo(lcPlayback) << "[Playback] 외부 재생 재개 감지 (오디오 포커스 복구)";
         _hooks.resumedOutside();

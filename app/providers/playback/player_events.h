@@ -33,14 +33,11 @@ public:
         std::function<void()> preload;
         // The player's list ended: what plays next is the engine's call.
         std::function<void()> queueEnded;
-        // The player paused or played by itself (audio focus): the state,
-        // the heartbeats and the desktop's controls follow.
-        std::function<void()> pausedOutside;
+        // The player stopped playing, by itself (audio focus) or at the
+        // engine's own stop before a song change, or played by itself: the
+        // state, the heartbeats and the desktop's controls follow.
+        std::function<void()> stoppedPlaying;
         std::function<void()> resumedOutside;
-        // The player stopped playing at the engine's own stop or rebuild
-        // before a song change (a track switch): the same, without the
-        // outside pause's log line.
-        std::function<void()> stoppedForSwitch;
         std::function<void()> networkLost;
         std::function<void()> next;
         std::function<void()> startSong;
