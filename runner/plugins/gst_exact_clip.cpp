@@ -22,6 +22,11 @@ GstPadProbeReturn onDecoded(GstPad *pad, GstPadProbeInfo *info, gpointer)
     const GstClockTime start = GST_BUFFER_PTS(buffer);
     if (!forward || !GST_CLOCK_TIME_IS_VALID(stop) || start >= stop)
         return GST_PAD_PROBE_OK;
+    // Every buffer but a song's last ends well before the segment: only one
+    // that reaches to within a millisecond of its end (several samples at
+    // any rate) is measured.
+    if (GST_BUFFER_DURATION_IS_VALID(buffer) && start + GST_BUFFER_DURATION(buffer) + GST_MSECOND < stop)
+        return GST_PAD_PROBE_OK;
 
     GstAudioInfo audio;
     GstCaps *caps = gst_pad_get_current_caps(pad);
